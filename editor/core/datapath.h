@@ -1,0 +1,16 @@
+// Finding the font and library files: the current directory, the user's data directory,
+// then the program's own data directory.
+#pragma once
+#include <string>
+
+namespace zx {
+
+std::string userDataDir();  // $XDG_DATA_HOME/zeltorix or ~/.local/share/zeltorix
+// The file to read for name (with extension). A name with a directory part is used as given
+// (resolved without regard to case). Empty when found nowhere.
+std::string findDataFile(const std::string& name, const std::string& programDataDir);
+// A library file the user can write: when path lies in a directory the user cannot write,
+// it is copied into the user's data directory first and the copy is returned.
+std::string writableCopy(const std::string& path);
+
+}  // namespace zx

@@ -1,0 +1,115 @@
+// The editor's shared state: one record that every command receives.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editor/core/drawing.h"
+#include "editor/core/strokefont.h"
+#include "editor/symbols/library.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+#include "platform/textscreen.h"
+
+namespace zx {
+
+// The platform services the editor runs on.
+struct Platform {
+    plat::Screen& screen;
+    plat::Console& console;
+    plat::Graphics& gfx;
+    plat::TextScreen& text;
+    plat::Printer& printer;
+};
+
+// Screen geometry, fixed at start-up from the driver in use.
+struct Geometry {
+    int driver = plat::kEGA;
+    int mode = 1;
+    int maxX = 639, maxY = 349;
+    int rowHeight = 14;
+    int menuTextTop = 3;
+    int areaRight = 598;   // maxX - 41
+    int areaBottom = 335;  // 191 with 8-pixel rows
+    int crossHalfWidth = 9, crossHalfHeight = 7;
+};
+
+struct ViewWindow {
+    int16_t originX = 0, originY = 0;
+    int16_t width = 299, height = 335;
+    int16_t halfWidth = 150, halfHeight = 168;
+};
+
+struct Settings {
+    std::string fontName = "linechar";
+    std::string libraryName = "electron";
+    std::string fileMask = "*.*";
+    std::string drawingName;
+    std::string objectName;
+    int plotDevice = 1;
+    int16_t symbolScale = 10;
+    int16_t labelScale = 1;
+    int menuRow = 0;
+    bool stepping = true;
+    int step = 10;
+    bool smallCross = false;
+    bool showCoordinates = true;
+    bool upperCaseEntry = true;
+    bool gridShown = false;
+    int gridStep = 20;
+    int gridColourIndex = 1;
+    int gridColour = 3;
+    int drawColour = 15;
+    int cycleColour = 15;
+};
+
+// Results of the last box selection.
+struct BoxSelection {
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int16_t upperLeftX = 0, upperLeftY = 0;
+    std::vector<int> lines, symbols, labels;
+};
+
+constexpr int kMenuItems = 24;
+extern const char* const kMenuLabels[kMenuItems];
+
+struct Editor {
+    explicit Editor(Platform p) : platform(p), gfx(p.gfx), text(p.text), console(p.console) {}
+
+    Platform platform;
+    plat::Graphics& gfx;
+    plat::TextScreen& text;
+    plat::Console& console;
+
+    Drawing drawing;
+    SymbolLibrary library;
+    StrokeFont font;
+    Geometry geo;
+    ViewWindow win;
+    Settings settings;
+    BoxSelection box;
+
+    int16_t cursorX = 150, cursorY = 168;
+    bool escFlag = false;
+    uint8_t pickKey = 0;
+
+    bool mousePresent = false;
+    uint8_t mouseQueue[4] = {255, 255, 255, 255};
+
+    plat::Image highlightBuffer;  // menu highlight block
+
+    // Where the default font and library are looked for (see datapath.h).
+    std::string programDataDir;
+};
+
+// Start-up (the title screen, font and library, the first redraw) from the positional
+// parameters (font, library, colour, plot device, driver). Returns 0 when the editor is ready,
+// else the exit code after a fatal start-up error (message already shown).
+int startUp(Editor& ed, const std::vector<std::string>& args);
+// startUp, then the main loop; returns the exit code. A used-up key script or a closed
+// window end the run through the exceptions of plat::Console, which the caller handles.
+int runEditor(Editor& ed, const std::vector<std::string>& args);
+
+}  // namespace zx

@@ -1,0 +1,21 @@
+// The one key reader of the editor: keyboard first, a mouse standing in for keys.
+#pragma once
+#include <cstdint>
+
+namespace zx {
+struct Editor;
+
+constexpr uint8_t kEnter = 13, kEsc = 27, kBackspace = 8, kTab = 9, kSpace = 32;
+constexpr uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kPgUp = 73, kPgDn = 81;
+constexpr uint8_t kF2 = 60, kF3 = 61, kF4 = 62;
+
+void detectMouse(Editor& ed);
+uint8_t readKey(Editor& ed);
+bool keyWaiting(Editor& ed);
+void discardKeys(Editor& ed);  // drop every key waiting in the keyboard buffer
+// "Hit any key": discard type-ahead, then wait for one key.
+uint8_t waitForKey(Editor& ed);
+// A choice: read a key, then keep reading while more are waiting; the last one counts.
+uint8_t readChoice(Editor& ed);
+
+}  // namespace zx

@@ -1,0 +1,20 @@
+// The StatusLine and the one-line text fields.
+#pragma once
+#include <string>
+
+namespace zx {
+struct Editor;
+
+int statusY(const Editor& ed);                    // maxY - 7
+void clearStatusFrom(Editor& ed, int column);     // at the text position's y; pen to column
+void showCommandPrompt(Editor& ed);
+void writeStatus(Editor& ed, const std::string& text);          // OutText at the pen
+void writeStatusAt(Editor& ed, int column, const std::string& text);  // on the StatusLine
+std::string formatCoordinates(int x, int y);      // "%3d  %3d"
+void writeCoordinates(Editor& ed);                // read-out at (0, maxY - 7)
+// Graphics text field at the pen. text: in and out. Sets escFlag on Esc.
+void editText(Editor& ed, std::string& text, int maxLen);
+// The same on the text screen at the text cursor.
+void editTextOnTextScreen(Editor& ed, std::string& text, int maxLen);
+
+}  // namespace zx

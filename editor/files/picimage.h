@@ -1,0 +1,26 @@
+// Reading and writing .PIC drawing images, pure of any screen work.
+#pragma once
+#include <string>
+
+#include "editor/core/drawing.h"
+
+namespace zx {
+
+enum class PicResult { kOk, kCannotOpen, kShort, kDamaged };
+
+// Reads the first 22,014 bytes of the file; refuses an image that is not sound.
+PicResult readPicFile(const std::string& path, Drawing& out);
+// Writes the whole image; the old file stays whole unless the new one was written completely.
+bool writePicFile(const std::string& path, const Drawing& drawing);
+
+// Merges src into dst within the editor's limits; reports which kinds did not fit.
+struct MergeReport {
+    bool tooManyLines = false;
+    bool tooManySymbols = false;
+    bool tooManyLabels = false;
+};
+void mergeLines(Drawing& dst, const Drawing& src, MergeReport& report);
+void mergeSymbols(Drawing& dst, const Drawing& src, MergeReport& report);
+void mergeLabels(Drawing& dst, const Drawing& src, MergeReport& report);
+
+}  // namespace zx

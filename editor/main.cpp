@@ -1,0 +1,100 @@
+// ZELTORIX: the schematic editor's entry point. Chooses the backend, then runs the editor.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "editor/core/editor.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless_console.h"
+#include "platform/options.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+#include "platform/sdl/sdl_console.h"
+#include "platform/textscreen.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: zeltorix [options] [font [library [colour [plotdevice [driver]]]]]\n"
+    "  font        stroke font file without .fon (default linechar)\n"
+    "  library     symbol library without .sym (default electron)\n"
+    "  colour      colour that F2 steps through, 0 to 15 (default 15)\n"
+    "  plotdevice  1 Epson 216, 2 Epson 144, 3 IBM, 4 HPGL file (default 1)\n"
+    "  driver      0 detect, 1 CGA, 2 MCGA, 3 EGA, 4 EGA64, 5 EGA mono, 7 Hercules,\n"
+    "              9 VGA, 10 3270 PC (default 0)\n"
+    "options:\n"
+    "  --video=sdl|headless   window (default) or no display at all\n"
+    "  --keys=FILE            key script to type ('-' for standard input)\n"
+    "  --mouse                headless: a mouse is present\n"
+    "  --screenshot=FILE.png  picture of the last screen when the key script is used up\n"
+    "  --printer=DEST         printer destination: a file, a device or |COMMAND\n"
+    "                         (default printer.prn)\n";
+
+// The program's own data directory: build/data beside a program run from the build tree,
+// else share/zeltorix of the installation.
+std::string programDataDir() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ZELTORIX_INSTALL_DATA_DIR;
+    std::string exe(buf, static_cast<size_t>(n));
+    std::string dir = exe.substr(0, exe.rfind('/'));
+    if (access((dir + "/data").c_str(), R_OK) == 0) return dir + "/data";
+    std::string prefix = dir.substr(0, dir.rfind('/'));
+    return prefix + "/share/zeltorix";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    plat::Options opt;
+    std::string error;
+    if (!plat::parseOptions(argc, argv, opt, error)) {
+        std::fprintf(stderr, "zeltorix: %s\n%s", error.c_str(), kUsage);
+        return 1;
+    }
+    if (opt.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+
+    plat::Screen screen;
+    plat::Graphics gfx(screen);
+    plat::TextScreen text(screen);
+    plat::Printer printer(opt.printer);
+
+    std::unique_ptr<plat::Console> console;
+    if (opt.video == "headless") {
+        plat::KeyScript script;
+        if (!plat::loadKeyScript(opt.keysGiven ? opt.keysFile : "-", script, error)) {
+            std::fprintf(stderr, "zeltorix: %s\n", error.c_str());
+            return 1;
+        }
+        console = std::make_unique<plat::HeadlessConsole>(screen, std::move(script), opt.mouse,
+                                                          opt.screenshot);
+    } else if (opt.video == "sdl") {
+        plat::KeyScript script;
+        if (opt.keysGiven && !plat::loadKeyScript(opt.keysFile, script, error)) {
+            std::fprintf(stderr, "zeltorix: %s\n", error.c_str());
+            return 1;
+        }
+        console = plat::makeSdlConsole(screen, "ZELTORIX", opt.keysGiven ? &script : nullptr,
+                                       opt.screenshot);
+    } else {
+        std::fprintf(stderr, "zeltorix: unknown video backend '%s'\n%s", opt.video.c_str(), kUsage);
+        return 1;
+    }
+
+    zx::Editor ed(zx::Platform{screen, *console, gfx, text, printer});
+    ed.programDataDir = programDataDir();
+    try {
+        return zx::runEditor(ed, opt.positional);
+    } catch (const plat::ScriptEnded&) {
+        return 2;
+    } catch (const plat::QuitRequested&) {
+        gfx.closeGraph();
+        return 0;
+    }
+}

@@ -1,0 +1,52 @@
+// One Console per backend (SDL window, headless key script, terminal): the keyboard buffer,
+// the mouse driver services, the delay, and presenting the Screen.
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace plat {
+
+// Thrown by a backend when the run must end from inside a blocking wait: the window was
+// closed (QuitRequested, ends like the DOS item's Exit) or a key script was used up
+// (ScriptEnded, exit code 2). Caught only by the programs' entry points and by tests.
+struct QuitRequested : std::runtime_error {
+    QuitRequested() : std::runtime_error("quit requested") {}
+};
+struct ScriptEnded : std::runtime_error {
+    ScriptEnded() : std::runtime_error("key script used up") {}
+};
+
+enum MouseButton { kLeftButton = 0, kRightButton = 1 };
+
+class Console {
+public:
+    virtual ~Console() = default;
+
+    // Opens the display for graphics; false with a message when none can be opened.
+    virtual bool openDisplay(std::string& error) = 0;
+
+    // Keyboard buffer. keyWaiting never blocks; readKey blocks until a code is there.
+    // Extended keys arrive as 0 followed by the scan code.
+    virtual bool keyWaiting() = 0;
+    virtual uint8_t readKey() = 0;
+    // Blocks until new input may have arrived (a key, a mouse movement or button).
+    // Used by callers that poll the mouse between keys.
+    virtual void waitForInput() = 0;
+
+    // Mouse driver services (reset, read position and buttons, set position, release counts).
+    virtual bool mouseReset() = 0;  // true when a mouse is present
+    virtual void mousePosition(int& x, int& y, int& buttons) = 0;
+    virtual void mouseSetPosition(int x, int y) = 0;
+    virtual int mouseReleases(MouseButton button) = 0;  // releases since the last call
+
+    virtual void delay(int ms) = 0;
+
+    // Shows the Screen if it changed; backends also do this themselves before every wait.
+    virtual void refresh() = 0;
+
+    // Called while a child program runs (the DOS shell), so a window stays responsive.
+    virtual void idle() {}
+};
+
+}  // namespace plat

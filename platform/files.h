@@ -1,0 +1,70 @@
+// DOS-like file services on Linux. Every operation reports success or failure (the I/O
+// result); none throws. Names typed as in DOS work: backslashes are separators, and a path
+// that does not exist as given is matched component by component without regard to case.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// The path as given with '\' turned into '/', and each component that does not exist as
+// written replaced by the entry of its directory that matches it case-insensitively (the
+// first in directory order). Components that match nothing are kept as given.
+std::string resolvePath(const std::string& path);
+
+// The path under which a new file of this name is created: an existing file that matches it
+// case-insensitively is the one replaced, otherwise the name as given (directories resolved).
+std::string resolveForCreate(const std::string& path);
+
+bool fileExists(const std::string& path);  // resolved, ordinary file
+
+class File {
+public:
+    File() = default;
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Opens an existing file for reading (and, with write true, writing in place).
+    bool open(const std::string& path, bool write = false);
+    // Creates (or truncates) a file for writing.
+    bool create(const std::string& path);
+    bool close();  // false when the last write could not be flushed
+    bool isOpen() const { return f_ != nullptr; }
+
+    // Fixed-size records.
+    void setRecordSize(size_t size) { recordSize_ = size; }
+    bool readRecord(void* buffer);  // false on a short or failed read
+    bool writeRecord(const void* buffer);
+    bool seekRecord(long record);   // 0-based record number
+    long recordCount();             // whole records in the file
+
+    // Raw bytes and 16-bit little-endian words.
+    bool read(void* buffer, size_t size);
+    bool write(const void* buffer, size_t size);
+    bool readWord(int16_t& value);
+    bool writeWord(int16_t value);
+
+    // Text lines: reading takes LF or CR LF as the end; writing ends each line with CR LF.
+    bool readLine(std::string& line, size_t maxLength = 255);  // longer lines are cut
+    bool writeLine(const std::string& line);
+    bool eof();
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::FILE* f_ = nullptr;
+    size_t recordSize_ = 128;
+    std::string path_;
+};
+
+// Writes data to path so that the old file stays whole unless the new one was written
+// completely: a new file beside it, flushed and closed, then renamed over the old one.
+bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+
+// Reads a whole small file; false when it cannot be opened or read.
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes);
+
+}  // namespace plat

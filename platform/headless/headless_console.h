@@ -1,0 +1,44 @@
+// The headless backend: no display at all, keys and mouse from a key script.
+#pragma once
+#include <deque>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/keyscript.h"
+#include "platform/screen.h"
+
+namespace plat {
+
+class HeadlessConsole : public Console {
+public:
+    // mouse: whether a mouse is present. screenshotAtEnd: PNG written when the script is used up.
+    HeadlessConsole(Screen& screen, KeyScript script, bool mouse = false,
+                    std::string screenshotAtEnd = "");
+
+    bool openDisplay(std::string& error) override;
+    bool keyWaiting() override;
+    uint8_t readKey() override;
+    void waitForInput() override;
+    bool mouseReset() override;
+    void mousePosition(int& x, int& y, int& buttons) override;
+    void mouseSetPosition(int x, int y) override;
+    int mouseReleases(MouseButton button) override;
+    void delay(int ms) override;  // no wait at all
+    void refresh() override {}
+
+    // Tests may type into the buffer directly.
+    void pushKeys(const std::vector<uint8_t>& codes);
+    bool scriptUsedUp() const { return player_.usedUp(); }
+
+private:
+    void deliverNext();  // one token from the player; throws ScriptEnded when none is left
+
+    Screen& screen_;
+    ScriptPlayer player_;
+    std::deque<uint8_t> buffer_;
+    bool mouse_ = false;
+    int mouseX_ = 0, mouseY_ = 0;
+    int releases_[2] = {0, 0};
+};
+
+}  // namespace plat

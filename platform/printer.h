@@ -1,0 +1,39 @@
+// The printer: the device channel (escape sequences and line ends) and the byte-wise channel
+// with its status, both going to one destination: a file (appended to), a device, or
+// "|COMMAND" piped into a command. Nothing here hangs or raises SIGPIPE.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace plat {
+
+constexpr uint8_t kPrinterIoError = 0x08;  // status bit 3
+
+class Printer {
+public:
+    explicit Printer(std::string destination = "printer.prn");
+    ~Printer();
+    Printer(const Printer&) = delete;
+    Printer& operator=(const Printer&) = delete;
+
+    const std::string& destination() const { return destination_; }
+
+    // Device channel: false when the destination cannot be opened or written.
+    bool write(const void* data, size_t size);
+    bool write(const std::string& text) { return write(text.data(), text.size()); }
+    // Byte-wise channel: returns the status byte; kPrinterIoError set on failure.
+    uint8_t printByte(uint8_t byte);
+    // Flushes and closes the destination (it is opened again on the next write).
+    bool close();
+
+private:
+    bool ensureOpen();
+    std::string destination_;
+    std::FILE* f_ = nullptr;
+    bool pipe_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,59 @@
+// Runs the editor in the test process on the headless platform with a key script.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/core/editor.h"
+#include "editor/core/mainloop.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless_console.h"
+#include "platform/keyscript.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+#include "platform/snapshot.h"
+#include "platform/textscreen.h"
+
+namespace zxtest {
+
+struct HeadlessRun {
+    plat::Screen screen;
+    plat::Graphics gfx{screen};
+    plat::TextScreen text{screen};
+    std::unique_ptr<plat::HeadlessConsole> console;
+    std::unique_ptr<plat::Printer> printer;
+    std::unique_ptr<zx::Editor> ed;
+    std::vector<std::string> args;
+
+    // script: the key-script text; args: the editor's positional parameters.
+    explicit HeadlessRun(const std::string& script, std::vector<std::string> arguments = {},
+                         bool mouse = false, const std::string& printerDest = "/dev/null")
+        : args(std::move(arguments)) {
+        plat::KeyScript ks;
+        std::string error;
+        if (!plat::parseKeyScript(script, ks, error)) throw std::runtime_error(error);
+        console = std::make_unique<plat::HeadlessConsole>(screen, std::move(ks), mouse);
+        printer = std::make_unique<plat::Printer>(printerDest);
+        ed = std::make_unique<zx::Editor>(zx::Platform{screen, *console, gfx, text, *printer});
+        ed->programDataDir = TEST_BUILD_DIR "/data";
+    }
+
+    // Runs start-up, then setup (to prepare the Drawing, say), then the main loop, until the
+    // script is used up (exit code 2) or the editor ends.
+    int run(const std::function<void(zx::Editor&)>& setup = {}) {
+        try {
+            int rc = zx::startUp(*ed, args);
+            if (rc != 0) return rc;
+            if (setup) setup(*ed);
+            return zx::mainLoop(*ed);
+        } catch (const plat::ScriptEnded&) {
+            return 2;
+        }
+    }
+
+    std::string status() const { return plat::readStatusLine(screen); }
+    uint8_t pixel(int x, int y) const { return screen.fb.at(x, y); }
+};
+
+}  // namespace zxtest
