@@ -1,0 +1,139 @@
+// The PickCursor: a cross-hair drawn in XOR over the DrawingArea, moved in world units.
+#include "editor/core/pick.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "editor/core/editor.h"
+#include "editor/core/input.h"
+#include "editor/core/screen.h"
+#include "editor/core/status.h"
+
+namespace zx {
+
+namespace {
+
+bool isDigit(uint8_t k) { return k >= '0' && k <= '9'; }
+uint8_t upper(uint8_t k) { return k >= 'a' && k <= 'z' ? static_cast<uint8_t>(k - 'a' + 'A') : k; }
+
+// The full-length vertical line at world x, or the horizontal one at world y.
+void verticalLine(Editor& ed, int x) {
+    const int sx = worldToScreenX(ed, x);
+    ed.gfx.line(sx, 0, sx, ed.geo.areaBottom);
+}
+void horizontalLine(Editor& ed, int y) {
+    const int sy = worldToScreenY(ed, y);
+    ed.gfx.line(0, sy, ed.geo.areaRight, sy);
+}
+
+// One number of the read-out: the strip [x1, x2] cleared, the value written at textX.
+void showReadout(Editor& ed, int x1, int x2, int textX, int value) {
+    plat::Graphics& g = ed.gfx;
+    const int y = statusY(ed);
+    g.setWriteMode(plat::kCopyPut);
+    g.setViewPort(x1, y, x2, y + 7, true);
+    g.clearViewPort();
+    setScreenViewport(ed);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%3d", value);
+    g.outTextXY(textX, y, buf);
+    g.setWriteMode(plat::kXorPut);
+}
+
+}  // namespace
+
+void drawCross(Editor& ed, int x, int y) {
+    plat::Graphics& g = ed.gfx;
+    const int sx = worldToScreenX(ed, x), sy = worldToScreenY(ed, y);
+    if (ed.settings.smallCross) {
+        const int hw = ed.geo.crossHalfWidth, hh = ed.geo.crossHalfHeight;
+        g.line(sx - hw, sy, sx + hw, sy);
+        g.line(sx, sy + hh, sx, sy - hh);
+    } else {
+        g.line(sx, 0, sx, ed.geo.areaBottom);
+        g.line(0, sy, ed.geo.areaRight, sy);
+    }
+}
+
+void pickPoint(Editor& ed, const std::string& endingKeys) {
+    plat::Graphics& g = ed.gfx;
+    Settings& st = ed.settings;
+    g.setWriteMode(plat::kXorPut);
+    drawCross(ed, ed.cursorX, ed.cursorY);
+
+    uint8_t key = 0;
+    for (;;) {
+        const int oldX = ed.cursorX, oldY = ed.cursorY;
+        discardKeys(ed);
+        key = upper(readKey(ed));
+        if (key == kSpace) key = kEsc;
+
+        if (key != 0) {
+            if (key == kTab) {
+                st.stepping = !st.stepping;
+            } else if (isDigit(key)) {
+                const int tens = 10 * (key - '0');
+                uint8_t second = readKey(ed);
+                if (isDigit(second))
+                    st.step = tens + (second - '0');
+                else if (second == 0)
+                    readKey(ed);  // an extended key: its scan code goes with it
+            } else if (key < 128 && endingKeys.find(static_cast<char>(key)) != std::string::npos) {
+                break;
+            }
+        } else {
+            const uint8_t code = readKey(ed);
+            const int move = st.stepping ? st.step : 1;
+            const ViewWindow& w = ed.win;
+            switch (code) {
+                case kF3:
+                    drawCross(ed, ed.cursorX, ed.cursorY);
+                    st.smallCross = !st.smallCross;
+                    drawCross(ed, ed.cursorX, ed.cursorY);
+                    break;
+                case kUp:
+                    ed.cursorY = static_cast<int16_t>(std::min(ed.cursorY + move, w.originY + w.height));
+                    break;
+                case kDown:
+                    ed.cursorY = static_cast<int16_t>(std::max(ed.cursorY - move, static_cast<int>(w.originY)));
+                    break;
+                case kRight:
+                    ed.cursorX = static_cast<int16_t>(std::min(ed.cursorX + move, w.originX + w.width));
+                    break;
+                case kLeft:
+                    ed.cursorX = static_cast<int16_t>(std::max(ed.cursorX - move, static_cast<int>(w.originX)));
+                    break;
+                default:
+                    break;
+            }
+        }
+
+        if (ed.cursorX != oldX) {
+            if (st.smallCross) {
+                drawCross(ed, oldX, oldY);
+                drawCross(ed, ed.cursorX, ed.cursorY);
+            } else {
+                verticalLine(ed, oldX);
+                verticalLine(ed, ed.cursorX);
+            }
+            if (st.showCoordinates) showReadout(ed, 0, 24, 0, ed.cursorX);
+        }
+        if (ed.cursorY != oldY) {
+            if (st.smallCross) {
+                drawCross(ed, ed.cursorX, oldY);
+                drawCross(ed, ed.cursorX, ed.cursorY);
+            } else {
+                horizontalLine(ed, oldY);
+                horizontalLine(ed, ed.cursorY);
+            }
+            if (st.showCoordinates) showReadout(ed, 32, 64, 40, ed.cursorY);
+        }
+    }
+
+    drawCross(ed, ed.cursorX, ed.cursorY);
+    g.moveTo(0, statusY(ed));
+    g.setWriteMode(plat::kCopyPut);
+    ed.pickKey = key;
+}
+
+}  // namespace zx

@@ -1,0 +1,127 @@
+// Start-up: parameters, graphics, the title screen, font and library, the first redraw.
+#include <cstdio>
+
+#include "editor/core/editor.h"
+#include "editor/core/input.h"
+#include "editor/core/label.h"
+#include "editor/core/mainloop.h"
+#include "editor/core/screen.h"
+#include "editor/core/status.h"
+#include "editor/symbols/symbols.h"
+
+namespace zx {
+
+namespace {
+
+// A message that ends the run: on the text screen and, so that it outlives a closed window,
+// on standard error.
+int fatal(Editor& ed, const std::string& message) {
+    ed.text.writeLine(message);
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return 1;
+}
+
+void titleScreen(Editor& ed) {
+    plat::Graphics& g = ed.gfx;
+    const int cx = ed.geo.maxX / 2, cy = ed.geo.maxY / 2;
+    g.setTextStyle(0, 0, 5);
+    g.outTextXY(cx - 160, cy - 40, "ZELTORIX");
+    g.setTextStyle(0, 0, 1);
+    g.outTextXY(cx - 48, cy + 30, "Version 1.3GR");
+    g.outTextXY(cx - 120, cy + 50, "Schematic editor for circuits");
+    ed.console.refresh();
+}
+
+}  // namespace
+
+int startUp(Editor& ed, const std::vector<std::string>& args) {
+    plat::Graphics& g = ed.gfx;
+
+    ed.text.clear();
+
+    // Fresh state: defaults and an empty Drawing.
+    ed.settings = Settings{};
+    ed.drawing.clear();
+    ed.win = ViewWindow{};
+    ed.box = BoxSelection{};
+    ed.escFlag = false;
+    ed.pickKey = 0;
+    ed.mousePresent = false;
+    for (uint8_t& entry : ed.mouseQueue) entry = 255;
+
+    int driver = readParameters(ed, args);
+    int mode = 0;
+    if (driver != plat::kDetect) {
+        setGeometry(ed, driver);
+        mode = ed.geo.mode;
+    }
+
+    std::string error;
+    if (!ed.console.openDisplay(error)) return fatal(ed, error);
+
+    const plat::DriverImage images[] = {plat::kDriverCGA, plat::kDriverEGAVGA, plat::kDriverHerc,
+                                        plat::kDriverPC3270};
+    for (plat::DriverImage image : images) {
+        const int r = g.registerDriver(image);
+        if (r < 0) {
+            int code = g.graphResult();
+            return fatal(ed, plat::Graphics::graphErrorMsg(code != plat::grOk ? code : r));
+        }
+    }
+
+    g.initGraph(driver, mode, "");
+    const int result = g.graphResult();
+    if (result != plat::grOk) return fatal(ed, plat::Graphics::graphErrorMsg(result));
+
+    setGeometry(ed, driver);
+    g.setGraphMode(ed.geo.mode);
+
+    Settings& st = ed.settings;
+    st.drawColour = g.getMaxColor();
+    if (driver == plat::kEGA || driver == plat::kEGA64 || driver == plat::kVGA)
+        g.setPalette(st.gridColourIndex, st.gridColour);
+
+    ed.console.delay(500);
+    detectMouse(ed);
+
+    ed.win.originX = ed.win.originY = 0;
+    ed.cursorX = ed.win.halfWidth;
+    ed.cursorY = ed.win.halfHeight;
+
+    g.setTextJustify(0, 2);
+    g.setColor(st.drawColour);
+    if (driver == plat::kCGA || driver == plat::kMCGA)
+        g.setBkColor(st.cycleColour);
+    else
+        g.setBkColor(0);
+
+    ed.highlightBuffer = plat::Image{};
+    ed.highlightBuffer.pixels.reserve(g.imageSize(0, 0, 40, ed.geo.rowHeight));
+
+    titleScreen(ed);
+
+    loadFont(ed);
+    if (ed.escFlag) {
+        g.closeGraph();
+        return fatal(ed, "Unable to read font file");
+    }
+    loadSymbolLibrary(ed, st.libraryName);
+    if (ed.escFlag) {
+        g.closeGraph();
+        return fatal(ed, "Unable to read symbol file");
+    }
+
+    ed.console.delay(3000);
+    rdraw(ed);
+    g.moveTo(0, statusY(ed));
+    clearStatusFrom(ed, 21);
+    return 0;
+}
+
+int runEditor(Editor& ed, const std::vector<std::string>& args) {
+    const int rc = startUp(ed, args);
+    if (rc != 0) return rc;
+    return mainLoop(ed);
+}
+
+}  // namespace zx

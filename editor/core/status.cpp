@@ -1,0 +1,195 @@
+// The StatusLine (the bottom text row of the graphics screen) and the one-line text fields.
+#include "editor/core/status.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "editor/core/editor.h"
+#include "editor/core/input.h"
+
+namespace zx {
+
+namespace {
+
+constexpr int kCharWidth = 8;
+
+int columnX(int column) { return kCharWidth * (column - 1); }
+
+// Clears the 8-pixel strip at the pen's y from pixel x to the right edge; the pen goes to x.
+void clearStatusFromX(Editor& ed, int x) {
+    plat::Graphics& g = ed.gfx;
+    int y = g.getY();
+    g.setViewPort(x, y, ed.geo.maxX, y + 7, true);
+    g.clearViewPort();
+    g.setViewPort(0, 0, ed.geo.maxX, ed.geo.maxY, true);
+    g.moveTo(x, y);
+}
+
+uint8_t upper(uint8_t k) { return k >= 'a' && k <= 'z' ? static_cast<uint8_t>(k - 'a' + 'A') : k; }
+
+// One key of a text field; an extended key counts as 0 (its scan code is dropped).
+uint8_t fieldKey(Editor& ed, bool capitals) {
+    uint8_t k = readKey(ed);
+    if (k == 0) {
+        readKey(ed);
+        return 0;
+    }
+    return capitals ? upper(k) : k;
+}
+
+bool accepted(uint8_t k) { return k >= 32 && k <= 125; }
+
+// Graphics field: erase the last character and the cursor, put the cursor in its place.
+void fieldBackspace(Editor& ed, std::string& text) {
+    plat::Graphics& g = ed.gfx;
+    g.moveRel(-kCharWidth, 0);
+    g.setColor(0);
+    g.outText(std::string(1, text.back()) + "_");
+    g.setColor(ed.settings.drawColour);
+    g.moveRel(-2 * kCharWidth, 0);
+    g.outText("_");
+    g.moveRel(-kCharWidth, 0);
+    text.pop_back();
+}
+
+void fieldAppend(Editor& ed, std::string& text, uint8_t k) {
+    plat::Graphics& g = ed.gfx;
+    g.setColor(0);
+    g.outText("_");
+    g.setColor(ed.settings.drawColour);
+    g.moveRel(-kCharWidth, 0);
+    g.outText(std::string(1, static_cast<char>(k)) + "_");
+    g.moveRel(-kCharWidth, 0);
+    text.push_back(static_cast<char>(k));
+}
+
+}  // namespace
+
+int statusY(const Editor& ed) { return ed.geo.maxY - 7; }
+
+void clearStatusFrom(Editor& ed, int column) { clearStatusFromX(ed, columnX(column)); }
+
+std::string formatCoordinates(int x, int y) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%3d  %3d", x, y);
+    return buf;
+}
+
+void writeCoordinates(Editor& ed) {
+    ed.gfx.outTextXY(0, statusY(ed), formatCoordinates(ed.cursorX, ed.cursorY));
+}
+
+void showCommandPrompt(Editor& ed) {
+    ed.gfx.moveTo(0, statusY(ed));
+    clearStatusFrom(ed, 1);
+    writeCoordinates(ed);
+    ed.gfx.moveTo(columnX(12), statusY(ed));
+    ed.gfx.outText("Command:");
+}
+
+void writeStatus(Editor& ed, const std::string& text) { ed.gfx.outText(text); }
+
+void writeStatusAt(Editor& ed, int column, const std::string& text) {
+    ed.gfx.moveTo(columnX(column), statusY(ed));
+    ed.gfx.outText(text);
+}
+
+void editText(Editor& ed, std::string& text, int maxLen) {
+    plat::Graphics& g = ed.gfx;
+    if (maxLen < 1) maxLen = 1;
+    if (maxLen > 255) maxLen = 255;
+    ed.escFlag = false;
+    if (static_cast<int>(text.size()) > maxLen) text.resize(static_cast<size_t>(maxLen));
+
+    const int startX = g.getX();
+    g.outText(text + "_");
+    g.moveRel(-kCharWidth, 0);
+
+    const bool capitals = ed.settings.upperCaseEntry;
+    uint8_t key = fieldKey(ed, capitals);
+    if (key != 0 && key != kBackspace && key != kEnter && key != kEsc) {
+        // Typing replaces the offered text.
+        clearStatusFromX(ed, startX);
+        g.outText("_");
+        g.moveRel(-kCharWidth, 0);
+        text.clear();
+    }
+
+    for (;;) {
+        if (key == kEnter) break;
+        if (key == kEsc) {
+            ed.escFlag = true;
+            break;
+        }
+        if (key == kBackspace) {
+            if (!text.empty()) fieldBackspace(ed, text);
+        } else if (accepted(key)) {
+            fieldAppend(ed, text, key);
+        }
+
+        if (static_cast<int>(text.size()) >= maxLen) {
+            // Full: only Backspace and Enter count.
+            uint8_t k = 0;
+            do k = fieldKey(ed, false);
+            while (k != kBackspace && k != kEnter);
+            if (k == kEnter) break;
+            fieldBackspace(ed, text);
+        }
+        key = fieldKey(ed, capitals);
+    }
+
+    g.setColor(0);
+    g.outText("_");
+    g.setColor(ed.settings.drawColour);
+    g.moveRel(-kCharWidth, 0);
+}
+
+void editTextOnTextScreen(Editor& ed, std::string& text, int maxLen) {
+    plat::TextScreen& t = ed.text;
+    if (maxLen < 1) maxLen = 1;
+    if (maxLen > 255) maxLen = 255;
+    ed.escFlag = false;
+    if (static_cast<int>(text.size()) > maxLen) text.resize(static_cast<size_t>(maxLen));
+
+    const int startCol = t.whereX(), startRow = t.whereY();
+    t.write(text);
+
+    auto backspace = [&]() {
+        t.backspace();
+        t.write(" ");
+        t.backspace();
+        text.pop_back();
+    };
+
+    uint8_t key = fieldKey(ed, false);
+    if (key != kBackspace && key != kEnter && key != kEsc) {
+        t.gotoXY(startCol, startRow);
+        t.clearToEol();
+        text.clear();
+    }
+
+    for (;;) {
+        if (key == kEnter) break;
+        if (key == kEsc) {
+            ed.escFlag = true;
+            break;
+        }
+        if (key == kBackspace) {
+            if (!text.empty()) backspace();
+        } else if (accepted(key)) {
+            t.write(std::string(1, static_cast<char>(key)));
+            text.push_back(static_cast<char>(key));
+        }
+
+        if (static_cast<int>(text.size()) >= maxLen) {
+            uint8_t k = 0;
+            do k = fieldKey(ed, false);
+            while (k != kBackspace && k != kEnter);
+            if (k == kEnter) break;
+            backspace();
+        }
+        key = fieldKey(ed, false);
+    }
+}
+
+}  // namespace zx
