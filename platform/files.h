@@ -9,9 +9,14 @@
 
 namespace plat {
 
+// '\' turned into '/', and a leading drive letter with its colon ("B:", "c:\") taken as the
+// root directory "/": drives have no meaning here, the root is the nearest thing to one.
+std::string toLinuxPath(const std::string& path);
+
 // The path as given with '\' turned into '/', and each component that does not exist as
 // written replaced by the entry of its directory that matches it case-insensitively (the
-// first in directory order). Components that match nothing are kept as given.
+// first in directory order). Components that match nothing are kept as given. When the path
+// does not exist as given, a leading drive letter is read as by toLinuxPath.
 std::string resolvePath(const std::string& path);
 
 // The path under which a new file of this name is created: an existing file that matches it
@@ -28,7 +33,7 @@ public:
     File& operator=(const File&) = delete;
 
     // Opens an existing file for reading (and, with write true, writing in place).
-    bool open(const std::string& path, bool write = false);
+    bool open(const std::string& path, bool write = false);  // not a directory
     // Creates (or truncates) a file for writing.
     bool create(const std::string& path);
     bool close();  // false when the last write could not be flushed
@@ -38,8 +43,8 @@ public:
     void setRecordSize(size_t size) { recordSize_ = size; }
     bool readRecord(void* buffer);  // false on a short or failed read
     bool writeRecord(const void* buffer);
-    bool seekRecord(long record);   // 0-based record number
-    long recordCount();             // whole records in the file
+    bool seekRecord(long record);   // 0-based record number, at most recordCount()
+    long recordCount();             // whole records in the file; -1 on error
 
     // Raw bytes and 16-bit little-endian words.
     bool read(void* buffer, size_t size);
@@ -48,7 +53,9 @@ public:
     bool writeWord(int16_t value);
 
     // Text lines: reading takes LF or CR LF as the end; writing ends each line with CR LF.
-    bool readLine(std::string& line, size_t maxLength = 255);  // longer lines are cut
+    // A longer line is cut to maxLength and the rest of it skipped; false at the end of the
+    // file (a last line without a line end is still read) or on a read error.
+    bool readLine(std::string& line, size_t maxLength = 255);
     bool writeLine(const std::string& line);
     bool eof();
 
@@ -61,10 +68,13 @@ private:
 };
 
 // Writes data to path so that the old file stays whole unless the new one was written
-// completely: a new file beside it, flushed and closed, then renamed over the old one.
+// completely: a new file beside it, flushed and closed, then renamed over the old one. The
+// target is resolved as by resolveForCreate; a link is followed, and a target that is not an
+// ordinary file (a directory, a device) is refused.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size);
 
-// Reads a whole small file; false when it cannot be opened or read.
+// Reads a whole small file; false when it cannot be opened or read, or is longer than
+// maxBytes. out is changed only on success.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes);
 
 }  // namespace plat

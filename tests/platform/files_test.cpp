@@ -1,0 +1,367 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/files_test.XXXXXX";
+        char* p = mkdtemp(tmpl);
+        if (p == nullptr) throw std::runtime_error("mkdtemp failed");
+        path = p;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string operator/(const std::string& rel) const { return path + "/" + rel; }
+};
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::set<std::string> entries(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// Sub/Deep/Draw.Pic, plus a plain file SUB beside the directory Sub, so that a directory
+// component must pick the directory whichever comes first.
+struct NameTree : TempDir {
+    NameTree() {
+        fs::create_directories(path + "/Sub/Deep");
+        writeBytes(path + "/Sub/Deep/Draw.Pic", "old");
+        writeBytes(path + "/SUB", "plain file");
+        fs::create_directory(path + "/Sub/Deep/Out.pic");
+    }
+};
+
+}  // namespace
+
+TEST(FileNames, ResolvePathMatchesEachComponentWithoutCase) {
+    NameTree t;
+    struct Case {
+        std::string given, expected;
+    } cases[] = {
+        {"Sub/Deep/Draw.Pic", "Sub/Deep/Draw.Pic"},
+        {"SUB/DEEP/DRAW.PIC", "Sub/Deep/Draw.Pic"},
+        {"sub\\deep\\draw.pic", "Sub/Deep/Draw.Pic"},
+        {"SUB\\Deep/draw.PIC", "Sub/Deep/Draw.Pic"},
+        {"sub/deep/", "Sub/Deep/"},
+        {"SUB/DEEP/NEW.PIC", "Sub/Deep/NEW.PIC"},
+        {"NOPE/DEEP/DRAW.PIC", "NOPE/DEEP/DRAW.PIC"},
+        {"sub//deep/DRAW.pic", "Sub/Deep/Draw.Pic"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::resolvePath(t / c.given), t / c.expected) << c.given;
+    EXPECT_EQ(plat::resolvePath(""), "");
+}
+
+TEST(FileNames, ResolvePathWorksOnRelativeNames) {
+    NameTree t;
+    std::string old = fs::current_path();
+    ASSERT_EQ(chdir(t.path.c_str()), 0);
+    std::string deep = plat::resolvePath("sub\\DEEP\\draw.pic");
+    std::string plain = plat::resolvePath("DRAW.PIC");
+    ASSERT_EQ(chdir(old.c_str()), 0);
+    EXPECT_EQ(deep, "Sub/Deep/Draw.Pic");
+    EXPECT_EQ(plain, "DRAW.PIC");
+}
+
+TEST(FileNames, ResolveForCreateReplacesTheFileThatMatchesWithoutCase) {
+    NameTree t;
+    struct Case {
+        std::string given, expected;
+    } cases[] = {
+        {"SUB/DEEP/DRAW.PIC", "Sub/Deep/Draw.Pic"},  // the existing file is the one replaced
+        {"sub\\deep\\NEW.pic", "Sub/Deep/NEW.pic"},  // a new name stays as typed
+        {"SUB/DEEP/OUT.PIC", "Sub/Deep/OUT.PIC"},    // a directory is not a file to replace
+        {"NOPE/X.PIC", "NOPE/X.PIC"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::resolveForCreate(t / c.given), t / c.expected) << c.given;
+}
+
+TEST(FileNames, CreatingUnderAnotherCaseOverwritesTheExistingFile) {
+    NameTree t;
+    plat::File f;
+    ASSERT_TRUE(f.create(t / "sub\\deep\\DRAW.PIC"));
+    ASSERT_TRUE(f.write("new!", 4));
+    ASSERT_TRUE(f.close());
+    EXPECT_EQ(entries(t / "Sub/Deep"), (std::set<std::string>{"Draw.Pic", "Out.pic"}));
+    EXPECT_EQ(readBytes(t / "Sub/Deep/Draw.Pic"), "new!");
+}
+
+TEST(FileNames, FileExistsOnlyForOrdinaryFiles) {
+    NameTree t;
+    EXPECT_TRUE(plat::fileExists(t / "SUB\\DEEP\\DRAW.PIC"));
+    EXPECT_FALSE(plat::fileExists(t / "Sub/Deep/Out.pic"));
+    EXPECT_FALSE(plat::fileExists(t / "Sub/Deep/Missing.pic"));
+}
+
+TEST(FileNames, DriveLetterMeansTheRoot) {
+    EXPECT_EQ(plat::toLinuxPath("C:\\TMP\\X.PIC"), "/TMP/X.PIC");
+    EXPECT_EQ(plat::toLinuxPath("b:"), "/");
+    EXPECT_EQ(plat::toLinuxPath("B:NAME"), "/NAME");
+    EXPECT_EQ(plat::toLinuxPath("dir\\name"), "dir/name");
+    EXPECT_EQ(plat::toLinuxPath("1:x"), "1:x");
+    EXPECT_EQ(plat::resolvePath("C:\\TMP"), "/tmp");
+}
+
+TEST(FileOpen, FailuresAreReportedNotThrown) {
+    TempDir t;
+    fs::create_directory(t / "dir");
+    plat::File f;
+    EXPECT_FALSE(f.open(t / "missing"));
+    EXPECT_FALSE(f.open(t / "dir"));
+    EXPECT_FALSE(f.isOpen());
+    EXPECT_FALSE(f.create(t / "no/such/dir/file"));
+    EXPECT_FALSE(f.create(t / "dir"));
+    char buf[4];
+    int16_t w;
+    std::string line;
+    EXPECT_FALSE(f.read(buf, 4));
+    EXPECT_FALSE(f.write(buf, 4));
+    EXPECT_FALSE(f.readRecord(buf));
+    EXPECT_FALSE(f.seekRecord(0));
+    EXPECT_EQ(f.recordCount(), -1);
+    EXPECT_FALSE(f.readWord(w));
+    EXPECT_FALSE(f.readLine(line));
+    EXPECT_TRUE(f.eof());
+    EXPECT_TRUE(f.close());
+}
+
+TEST(FileOpen, CloseReportsDataThatCouldNotBeWritten) {
+    plat::File f;
+    ASSERT_TRUE(f.create("/dev/full"));
+    f.write("some bytes", 10);  // may succeed: it only reaches the buffer
+    EXPECT_FALSE(f.close());
+}
+
+TEST(FileRecords, FixedSizeRecordsByNumber) {
+    TempDir t;
+    constexpr size_t kSize = 271;
+    std::string image;
+    for (char c : std::string("ABC")) image += std::string(kSize, c);
+    writeBytes(t / "lib.sym", image + "X");  // one stray byte that is not a record
+
+    plat::File f;
+    f.setRecordSize(kSize);
+    ASSERT_TRUE(f.open(t / "LIB.SYM"));
+    EXPECT_EQ(f.recordCount(), 3);
+    std::vector<char> rec(kSize);
+    ASSERT_TRUE(f.readRecord(rec.data()));
+    EXPECT_EQ(rec[0], 'A');
+    ASSERT_TRUE(f.seekRecord(2));
+    ASSERT_TRUE(f.readRecord(rec.data()));
+    EXPECT_EQ(rec[kSize - 1], 'C');
+    EXPECT_FALSE(f.readRecord(rec.data())) << "one byte left is a short read";
+    EXPECT_TRUE(f.seekRecord(3));
+    EXPECT_FALSE(f.seekRecord(5)) << "no seeking past the end";
+    EXPECT_FALSE(f.seekRecord(-1));
+    EXPECT_TRUE(f.close());
+}
+
+TEST(FileRecords, WritingInPlaceAndAppending) {
+    TempDir t;
+    constexpr size_t kSize = 271;
+    writeBytes(t / "lib.sym", std::string(kSize, 'A') + std::string(kSize, 'B'));
+    plat::File f;
+    f.setRecordSize(kSize);
+    ASSERT_TRUE(f.open(t / "lib.sym", true));
+    std::string z(kSize, 'Z'), n(kSize, 'N');
+    ASSERT_TRUE(f.seekRecord(0));
+    ASSERT_TRUE(f.writeRecord(z.data()));
+    EXPECT_EQ(f.recordCount(), 2);
+    ASSERT_TRUE(f.seekRecord(2));
+    ASSERT_TRUE(f.writeRecord(n.data()));
+    EXPECT_EQ(f.recordCount(), 3);
+    ASSERT_TRUE(f.close());
+    EXPECT_EQ(readBytes(t / "lib.sym"), z + std::string(kSize, 'B') + n);
+}
+
+TEST(FileRecords, ShortFileFailsToReadOneRecord) {
+    TempDir t;
+    writeBytes(t / "font.fon", std::string(4559, '\x01'));
+    plat::File f;
+    f.setRecordSize(4560);
+    ASSERT_TRUE(f.open(t / "FONT.FON"));
+    EXPECT_EQ(f.recordCount(), 0);
+    std::vector<char> rec(4560);
+    EXPECT_FALSE(f.readRecord(rec.data()));
+}
+
+TEST(FileWords, LittleEndianSixteenBitWords) {
+    TempDir t;
+    const int16_t values[] = {0, 1, -1, 0x1234, 32767, -32768};
+    plat::File f;
+    ASSERT_TRUE(f.create(t / "w.obj"));
+    for (int16_t v : values) ASSERT_TRUE(f.writeWord(v));
+    ASSERT_TRUE(f.write("\x07", 1));
+    ASSERT_TRUE(f.close());
+    EXPECT_EQ(readBytes(t / "w.obj"),
+              std::string("\x00\x00\x01\x00\xff\xff\x34\x12\xff\x7f\x00\x80\x07", 13));
+
+    ASSERT_TRUE(f.open(t / "w.obj"));
+    for (int16_t v : values) {
+        int16_t got = 99;
+        ASSERT_TRUE(f.readWord(got));
+        EXPECT_EQ(got, v);
+    }
+    int16_t rest;
+    EXPECT_FALSE(f.readWord(rest)) << "a single byte is not a word";
+}
+
+TEST(FileLines, WrittenWithCarriageReturnLineFeed) {
+    TempDir t;
+    plat::File f;
+    ASSERT_TRUE(f.create(t / "p.plt"));
+    ASSERT_TRUE(f.writeLine("IN SP 1;"));
+    ASSERT_TRUE(f.writeLine(""));
+    ASSERT_TRUE(f.writeLine("PU 0,0; SP;"));
+    ASSERT_TRUE(f.close());
+    EXPECT_EQ(readBytes(t / "p.plt"), "IN SP 1;\r\n\r\nPU 0,0; SP;\r\n");
+}
+
+TEST(FileLines, ReadWithEitherLineEndAndCutWhenLong) {
+    struct Case {
+        std::string content;
+        size_t max;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\nb\nc", 255, {"a", "b", "c"}},
+        {"\n\r\n", 255, {"", ""}},
+        {"", 255, {}},
+        {"abcdef\r\nxy\r\n", 4, {"abcd", "xy"}},
+        {"abcd\r\nxy", 4, {"abcd", "xy"}},   // the CR just past the limit is no character
+        {"abcde\nxy", 4, {"abcd", "xy"}},
+        {"abc\r\r\n", 10, {"abc\r"}},        // only the CR of the line end goes
+        {"abcdefgh", 3, {"abc"}},
+        {"x\ry\n", 10, {"x\ry"}},
+    };
+    TempDir t;
+    for (const auto& c : cases) {
+        writeBytes(t / "in.txt", c.content);
+        plat::File f;
+        ASSERT_TRUE(f.open(t / "in.txt"));
+        std::vector<std::string> got;
+        std::string line;
+        while (f.readLine(line, c.max)) got.push_back(line);
+        EXPECT_EQ(got, c.lines) << "content: " << c.content;
+        EXPECT_TRUE(f.eof());
+    }
+}
+
+TEST(FileLines, EofBeforeAndAfterTheLastLine) {
+    TempDir t;
+    writeBytes(t / "in.txt", "one\r\n");
+    plat::File f;
+    ASSERT_TRUE(f.open(t / "in.txt"));
+    EXPECT_FALSE(f.eof());
+    std::string line;
+    ASSERT_TRUE(f.readLine(line));
+    EXPECT_EQ(line, "one");
+    EXPECT_TRUE(f.eof());
+    EXPECT_FALSE(f.readLine(line));
+}
+
+// ---------------------------------------------------------------------------------------
+
+TEST(AtomicWrite, ReplacesTheFileMatchingWithoutCaseAndKeepsItsMode) {
+    NameTree t;
+    ASSERT_EQ(chmod((t / "Sub/Deep/Draw.Pic").c_str(), 0640), 0);
+    ASSERT_TRUE(plat::writeFileAtomically(t / "SUB\\DEEP\\DRAW.PIC", "replaced", 8));
+    EXPECT_EQ(readBytes(t / "Sub/Deep/Draw.Pic"), "replaced");
+    EXPECT_EQ(entries(t / "Sub/Deep"), (std::set<std::string>{"Draw.Pic", "Out.pic"}));
+    struct stat st;
+    ASSERT_EQ(stat((t / "Sub/Deep/Draw.Pic").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    ASSERT_TRUE(plat::writeFileAtomically(t / "Sub/Deep/Fresh.pic", "", 0));
+    EXPECT_TRUE(fs::is_regular_file(t / "Sub/Deep/Fresh.pic"));
+    EXPECT_EQ(fs::file_size(t / "Sub/Deep/Fresh.pic"), 0u);
+}
+
+TEST(AtomicWrite, WritesThroughALink) {
+    TempDir t;
+    writeBytes(t / "real.sym", "old");
+    fs::create_symlink(t / "real.sym", t / "link.sym");
+    ASSERT_TRUE(plat::writeFileAtomically(t / "link.sym", "new", 3));
+    EXPECT_TRUE(fs::is_symlink(t / "link.sym"));
+    EXPECT_EQ(readBytes(t / "real.sym"), "new");
+}
+
+TEST(AtomicWrite, RefusedTargetsLeaveEverythingAsItWas) {
+    TempDir t;
+    fs::create_directory(t / "target.pic");
+    writeBytes(t / "target.pic/inside", "keep");
+    EXPECT_FALSE(plat::writeFileAtomically(t / "target.pic", "data", 4));
+    EXPECT_EQ(readBytes(t / "target.pic/inside"), "keep");
+    EXPECT_FALSE(plat::writeFileAtomically(t / "no/such/dir/x.pic", "data", 4));
+    EXPECT_EQ(entries(t.path), (std::set<std::string>{"target.pic"}));
+}
+
+// A write that runs out of room part-way (here: the file size limit of the process, which
+// fails the write just as a full disk does) keeps the old file and leaves no temporary file.
+TEST(AtomicWrite, FailedWriteKeepsTheOldFile) {
+    TempDir t;
+    writeBytes(t / "draw.pic", "old contents");
+    std::string big(64 * 1024, 'n');
+
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tight = old;
+    tight.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    bool ok = plat::writeFileAtomically(t / "DRAW.PIC", big.data(), big.size());
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(readBytes(t / "draw.pic"), "old contents");
+    EXPECT_EQ(entries(t.path), (std::set<std::string>{"draw.pic"}));
+}
+
+TEST(WholeFile, ReadsUpToTheCap) {
+    TempDir t;
+    writeBytes(t / "small.bin", std::string("\x00\x01\x02\x03", 4));
+    fs::create_directory(t / "dir");
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(plat::readWholeFile(t / "SMALL.BIN", out, 4));
+    EXPECT_EQ(out, (std::vector<uint8_t>{0, 1, 2, 3}));
+
+    std::vector<uint8_t> kept{9};
+    EXPECT_FALSE(plat::readWholeFile(t / "small.bin", kept, 3));
+    EXPECT_FALSE(plat::readWholeFile(t / "missing.bin", kept, 100));
+    EXPECT_FALSE(plat::readWholeFile(t / "dir", kept, 100));
+    EXPECT_EQ(kept, std::vector<uint8_t>{9}) << "unchanged after a failure";
+
+    writeBytes(t / "empty.bin", "");
+    EXPECT_TRUE(plat::readWholeFile(t / "empty.bin", kept, 100));
+    EXPECT_TRUE(kept.empty());
+}
