@@ -1,1 +1,111 @@
-int main() { return 0; }
+// TAVRIN: prints an HP-GL plot file on a 24-pin printer at 180 dots per inch.
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/headless/headless_console.h"
+#include "platform/options.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+#include "platform/snapshot.h"
+#include "platform/terminal/terminal_console.h"
+#include "platform/textscreen.h"
+#include "plotprint/page_decoder.h"
+#include "plotprint/printer_port.h"
+#include "plotprint/tavrin.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: tavrin [options] [name]\n"
+    "Prints the plot file name.PLT on a 24-pin printer at 180 dots per inch.\n"
+    "  --printer=DEST     printer bytes to a file (appended to), a device, or \"|COMMAND\"\n"
+    "                     (default printer.prn)\n"
+    "  --preview=FILE.png the page as the printer would print it, read back from its bytes\n"
+    "                     (add --printer=/dev/null for the picture alone)\n"
+    "  --keys=FILE        type the keys of a key script (\"-\" for standard input)\n"
+    "Without a terminal the keys come from standard input and the last screen is printed.\n"
+    "Exit code 0 when printed, 1 when the file cannot be read or the printer fails,\n"
+    "2 when the key script runs out.\n";
+
+// The text screen as lines without trailing blanks, blank lines at the end left out.
+std::string screenText(const plat::Screen& screen) {
+    std::istringstream in(plat::textScreenDump(screen));
+    std::string out, line, pendingBlank;
+    while (std::getline(in, line)) {
+        size_t end = line.find_last_not_of(' ');
+        line = end == std::string::npos ? "" : line.substr(0, end + 1);
+        if (line.empty()) {
+            pendingBlank += "\n";
+        } else {
+            out += pendingBlank + line + "\n";
+            pendingBlank.clear();
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    plat::Options opts;
+    std::string error;
+    if (!plat::parseOptions(argc, argv, opts, error)) {
+        std::cerr << "tavrin: " << error << "\n" << kUsage;
+        return 2;
+    }
+    if (opts.help) {
+        std::cout << kUsage;
+        return 0;
+    }
+
+    plat::Screen screen;
+    screen.textMode = true;
+    std::unique_ptr<plat::Console> console;
+    bool terminal = false;
+    if (!opts.keysGiven && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+        console = plat::makeTerminalConsole(screen);
+        terminal = console != nullptr;
+    }
+    if (!console) {
+        plat::KeyScript script;
+        if (!plat::loadKeyScript(opts.keysGiven ? opts.keysFile : "-", script, error)) {
+            std::cerr << "tavrin: " << error << "\n";
+            return 2;
+        }
+        console = std::make_unique<plat::HeadlessConsole>(screen, std::move(script));
+    }
+
+    plat::TextScreen text(screen);
+    plat::Printer printer(opts.printer);
+    tav::PageDecoder page;
+    tav::PrinterPort port{&printer, opts.preview.empty() ? nullptr : &page};
+    auto run = std::make_unique<tav::TavrinRun>(text, *console, port);
+    if (!opts.positional.empty()) run->argument = opts.positional.front();
+
+    int code = 0;
+    try {
+        code = tav::runTavrin(*run);
+    } catch (const plat::ScriptEnded&) {
+        code = 2;
+    } catch (const plat::QuitRequested&) {
+        code = 0;
+    }
+    printer.close();
+    console.reset();  // puts the terminal back
+
+    if (!terminal) std::cout << screenText(screen) << std::flush;
+    if (!run->failure.empty()) std::cerr << "tavrin: " << run->failure << "\n";
+    if (code == 2) std::cerr << "tavrin: key script used up\n";
+
+    if (!opts.preview.empty() && page.anyBytes && !tav::writePagePng(page, opts.preview)) {
+        std::cerr << "tavrin: cannot write the preview " << opts.preview << "\n";
+        if (code == 0) code = 1;
+    }
+    return code;
+}

@@ -1,0 +1,104 @@
+#include "plotprint/strip_raster.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace tav {
+namespace {
+
+constexpr int64_t kNever = INT64_MAX / 4;
+
+int64_t ceilDiv(int64_t num, int64_t den) {  // num > 0, den > 0
+    return (num + den - 1) / den;
+}
+
+// Along the major axis the minor offset after k steps is m(k) = (e0 + k inc) div den, with
+// 0 <= e0 < den, so m(0) = 0 and m never falls. First k with m(k) >= target:
+int64_t firstStepReaching(int64_t e0, int64_t inc, int64_t den, int64_t target) {
+    if (target <= 0) return 0;
+    if (inc == 0) return kNever;
+    return ceilDiv(target * den - e0, inc);
+}
+
+// Last k with m(k) <= limit (-1 when none).
+int64_t lastStepWithin(int64_t e0, int64_t inc, int64_t den, int64_t limit) {
+    if (limit < 0) return -1;
+    if (inc == 0) return kNever;
+    return ((limit + 1) * den - 1 - e0) / inc;
+}
+
+// The offsets m for which p + s m lies in lo..hi, as [from, to].
+void offsetRange(int64_t p, int64_t s, int64_t lo, int64_t hi, int64_t& from, int64_t& to) {
+    if (s > 0) {
+        from = lo - p;
+        to = hi - p;
+    } else {
+        from = p - hi;
+        to = p - lo;
+    }
+}
+
+// One line stepped along its major axis: `steps` steps of `majorStep`, the minor axis moving
+// by `minorStep` whenever the error term reaches `steps`.
+template <bool kRowMajor>
+void stepLine(BandBuffer& band, int64_t major1, int64_t minor1, int64_t steps, int64_t inc,
+              int64_t majorStep, int64_t minorStep) {
+    const int64_t majorLimit = kRowMajor ? kStripRows - 1 : kStripColumns - 1;
+    const int64_t minorLimit = kRowMajor ? kStripColumns - 1 : kStripRows - 1;
+    const int64_t e0 = steps / 2;
+
+    int64_t kFrom = 0, kTo = steps;
+    int64_t lo, hi;
+    offsetRange(major1, majorStep, 0, majorLimit, lo, hi);
+    kFrom = std::max(kFrom, lo);
+    kTo = std::min(kTo, hi);
+    if (steps == 0) {
+        // A single dot: the minor axis must lie inside on its own.
+        if (minor1 < 0 || minor1 > minorLimit) return;
+    } else {
+        offsetRange(minor1, minorStep, 0, minorLimit, lo, hi);
+        kFrom = std::max(kFrom, firstStepReaching(e0, inc, steps, lo));
+        kTo = std::min(kTo, lastStepWithin(e0, inc, steps, hi));
+    }
+    if (kFrom > kTo) return;
+
+    int64_t num = steps == 0 ? 0 : e0 + kFrom * inc;
+    int64_t e = steps == 0 ? 0 : num % steps;
+    int major = static_cast<int>(major1 + majorStep * kFrom);
+    int minor = static_cast<int>(minor1 + minorStep * (steps == 0 ? 0 : num / steps));
+    const int dMajor = static_cast<int>(majorStep);
+    const int dMinor = static_cast<int>(minorStep);
+    uint8_t* bytes = band.bytes.data();
+    for (int64_t k = kFrom;; ++k) {
+        const int row = kRowMajor ? major : minor;
+        const int column = kRowMajor ? minor : major;
+        bytes[(row >> 3) * kPlaneBytes + column] |= static_cast<uint8_t>(0x80u >> (row & 7));
+        if (k == kTo) break;
+        major += dMajor;
+        e += inc;
+        if (e >= steps) {
+            minor += dMinor;
+            e -= steps;
+        }
+    }
+}
+
+}  // namespace
+
+void rasterSegment(BandBuffer& band, int r1, int c1, int r2, int c2) {
+    if ((r1 < 0 && r2 < 0) || (r1 >= kStripRows && r2 >= kStripRows)) return;
+    int64_t dr = static_cast<int64_t>(r2) - r1;
+    int64_t dc = static_cast<int64_t>(c2) - c1;
+    const int64_t sr = dr < 0 ? -1 : 1;
+    const int64_t sc = dc < 0 ? -1 : 1;
+    dr = std::llabs(dr);
+    dc = std::llabs(dc);
+    if (dc > dr) {
+        stepLine<false>(band, c1, r1, dc, dr, sc, sr);
+    } else {
+        stepLine<true>(band, r1, c1, dr, dc, sr, sc);
+    }
+}
+
+}  // namespace tav
