@@ -1,0 +1,273 @@
+// Key scripts: the parser, and the player that hands the tokens to a backend one wait at a time.
+#include "platform/keyscript.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <utility>
+
+#include "platform/console.h"
+#include "platform/snapshot.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int kMaxRepeat = 10000;  // a bound on <Name*N>, so a typo cannot ask for billions
+
+struct NamedKey {
+    const char* name;
+    std::vector<uint8_t> codes;
+};
+
+const std::vector<NamedKey>& namedKeys() {
+    static const std::vector<NamedKey> keys = {
+        {"enter", {13}},   {"esc", {27}},      {"bksp", {8}},     {"tab", {9}},
+        {"space", {32}},   {"up", {0, 72}},    {"down", {0, 80}}, {"left", {0, 75}},
+        {"right", {0, 77}}, {"pgup", {0, 73}}, {"pgdn", {0, 81}}, {"home", {0, 71}},
+        {"end", {0, 79}},  {"ins", {0, 82}},   {"del", {0, 83}},  {"f1", {0, 59}},
+        {"f2", {0, 60}},   {"f3", {0, 61}},    {"f4", {0, 62}},   {"f5", {0, 63}},
+        {"f6", {0, 64}},   {"f7", {0, 65}},    {"f8", {0, 66}},   {"f9", {0, 67}},
+        {"f10", {0, 68}},  {"lt", {'<'}},      {"lbrace", {'{'}}, {"rbrace", {'}'}},
+    };
+    return keys;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The blank-separated words of a <...> token's inside.
+std::vector<std::string> words(const std::string& s) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && isBlank(s[i])) ++i;
+        size_t start = i;
+        while (i < s.size() && !isBlank(s[i])) ++i;
+        if (i > start) out.push_back(s.substr(start, i - start));
+    }
+    return out;
+}
+
+// A decimal integer, optionally signed, with every character used.
+bool parseInt(const std::string& s, bool allowSign, long& value) {
+    size_t i = 0;
+    bool negative = false;
+    if (allowSign && i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    if (i == s.size() || s.size() - i > 9) return false;
+    long v = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        v = v * 10 + (s[i] - '0');
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
+class Parser {
+public:
+    Parser(const std::string& text, KeyScript& out, std::string& error)
+        : text_(text), out_(out), error_(error) {}
+
+    bool run() {
+        out_.tokens.clear();
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_];
+            if (c == '\n') {
+                ++line_;
+                ++pos_;
+            } else if (isBlank(c)) {
+                ++pos_;
+            } else if (c == '<') {
+                if (!angle()) return false;
+            } else if (c == '{') {
+                if (inGroup_) return fail("nested { inside { }");
+                inGroup_ = true;
+                groupLine_ = line_;
+                group_.clear();
+                ++pos_;
+            } else if (c == '}') {
+                if (!inGroup_) return fail("} without {");
+                inGroup_ = false;
+                if (!group_.empty()) {
+                    ScriptToken t;
+                    t.keys = group_;
+                    out_.tokens.push_back(std::move(t));
+                }
+                ++pos_;
+            } else if (c > ' ' && c < 127) {
+                addKeys({static_cast<uint8_t>(c)}, 1);
+                ++pos_;
+            } else {
+                char buf[48];
+                std::snprintf(buf, sizeof buf, "unexpected character code %d",
+                              static_cast<unsigned char>(c));
+                return fail(buf);
+            }
+        }
+        if (inGroup_) {
+            line_ = groupLine_;
+            return fail("unclosed {");
+        }
+        return true;
+    }
+
+private:
+    bool fail(const std::string& what) {
+        error_ = "key script line " + std::to_string(line_) + ": " + what;
+        return false;
+    }
+
+    // One key, repeated: separate tokens outside a group, more codes inside one.
+    void addKeys(const std::vector<uint8_t>& codes, long repeat) {
+        for (long i = 0; i < repeat; ++i) {
+            if (inGroup_) {
+                group_.insert(group_.end(), codes.begin(), codes.end());
+            } else {
+                ScriptToken t;
+                t.keys = codes;
+                out_.tokens.push_back(std::move(t));
+            }
+        }
+    }
+
+    bool addOther(ScriptToken t, const std::string& whole) {
+        if (inGroup_) return fail("only keys may stand inside { }: " + whole);
+        out_.tokens.push_back(std::move(t));
+        return true;
+    }
+
+    // A <...> token starting at pos_.
+    bool angle() {
+        const size_t close = text_.find_first_of(">\n", pos_ + 1);
+        if (close == std::string::npos || text_[close] == '\n') {
+            const size_t end = close == std::string::npos ? text_.size() : close;
+            return fail("unclosed < in " + text_.substr(pos_, std::min<size_t>(end - pos_, 40)));
+        }
+        const std::string whole = text_.substr(pos_, close + 1 - pos_);
+        const std::string inside = text_.substr(pos_ + 1, close - pos_ - 1);
+        pos_ = close + 1;
+
+        std::vector<std::string> w = words(inside);
+        if (w.empty()) return fail("empty key name " + whole);
+        const std::string name = lower(w[0]);
+
+        if (name == "code") {
+            long code = 0;
+            if (w.size() != 2 || !parseInt(w[1], false, code)) return fail("bad number in " + whole);
+            if (code > 255) return fail("key code above 255 in " + whole);
+            addKeys({static_cast<uint8_t>(code)}, 1);
+            return true;
+        }
+        if (name == "mouse") {
+            long dx = 0, dy = 0;
+            if (w.size() != 3 || !parseInt(w[1], true, dx) || !parseInt(w[2], true, dy))
+                return fail("bad number in " + whole);
+            ScriptToken t;
+            t.kind = ScriptToken::kMouseMove;
+            t.dx = static_cast<int>(dx);
+            t.dy = static_cast<int>(dy);
+            return addOther(std::move(t), whole);
+        }
+        if (name == "lclick" || name == "rclick") {
+            if (w.size() != 1) return fail("unexpected text in " + whole);
+            ScriptToken t;
+            t.kind = name == "lclick" ? ScriptToken::kLeftClick : ScriptToken::kRightClick;
+            return addOther(std::move(t), whole);
+        }
+        if (name == "shot" || name == "text" || name == "status") {
+            if (w.size() != 2) return fail("one file name expected in " + whole);
+            ScriptToken t;
+            t.kind = name == "shot"   ? ScriptToken::kShot
+                     : name == "text" ? ScriptToken::kText
+                                      : ScriptToken::kStatus;
+            t.file = w[1];
+            return addOther(std::move(t), whole);
+        }
+
+        // A named key, perhaps with *N.
+        if (w.size() != 1) return fail("unexpected text in " + whole);
+        std::string keyName = name;
+        long repeat = 1;
+        const size_t star = keyName.find('*');
+        if (star != std::string::npos) {
+            if (!parseInt(keyName.substr(star + 1), false, repeat) || repeat < 1 ||
+                repeat > kMaxRepeat)
+                return fail("bad number in " + whole);
+            keyName.resize(star);
+        }
+        for (const NamedKey& k : namedKeys()) {
+            if (keyName == k.name) {
+                addKeys(k.codes, repeat);
+                return true;
+            }
+        }
+        return fail("unknown key name " + whole);
+    }
+
+    const std::string& text_;
+    KeyScript& out_;
+    std::string& error_;
+    size_t pos_ = 0;
+    int line_ = 1;
+    bool inGroup_ = false;
+    int groupLine_ = 0;
+    std::vector<uint8_t> group_;
+};
+
+bool isOutput(const ScriptToken& t) {
+    return t.kind == ScriptToken::kShot || t.kind == ScriptToken::kText ||
+           t.kind == ScriptToken::kStatus;
+}
+
+// Outputs must not end the run, but a lost picture is worth a word on standard error.
+void takeOutput(const Screen& screen, const ScriptToken& t) {
+    bool ok = true;
+    if (t.kind == ScriptToken::kShot) {
+        ok = writeScreenPng(screen, t.file);
+    } else if (t.kind == ScriptToken::kText) {
+        std::ofstream f(t.file, std::ios::binary | std::ios::trunc);
+        f << textScreenDump(screen);
+        ok = static_cast<bool>(f);
+    } else {
+        std::ofstream f(t.file, std::ios::binary | std::ios::app);
+        f << readStatusLine(screen) << '\n';
+        ok = static_cast<bool>(f);
+    }
+    if (!ok) std::fprintf(stderr, "key script: cannot write %s\n", t.file.c_str());
+}
+
+}  // namespace
+
+bool parseKeyScript(const std::string& text, KeyScript& out, std::string& error) {
+    KeyScript parsed;
+    if (!Parser(text, parsed, error).run()) return false;
+    out = std::move(parsed);
+    return true;
+}
+
+ScriptPlayer::ScriptPlayer(Screen& screen, KeyScript script, std::string screenshotAtEnd)
+    : screen_(screen), script_(std::move(script)), screenshotAtEnd_(std::move(screenshotAtEnd)) {}
+
+const ScriptToken& ScriptPlayer::next() {
+    const std::vector<ScriptToken>& tokens = script_.tokens;
+    while (next_ < tokens.size() && isOutput(tokens[next_])) takeOutput(screen_, tokens[next_++]);
+    if (next_ >= tokens.size()) {
+        if (!screenshotAtEnd_.empty() && !writeScreenPng(screen_, screenshotAtEnd_))
+            std::fprintf(stderr, "key script: cannot write %s\n", screenshotAtEnd_.c_str());
+        throw ScriptEnded();
+    }
+    return tokens[next_++];
+}
+
+bool ScriptPlayer::usedUp() const {
+    return std::none_of(script_.tokens.begin() + static_cast<std::ptrdiff_t>(next_),
+                        script_.tokens.end(), [](const ScriptToken& t) { return !isOutput(t); });
+}
+
+}  // namespace plat
