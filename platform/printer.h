@@ -10,6 +10,13 @@
 namespace plat {
 
 constexpr uint8_t kPrinterIoError = 0x08;  // status bit 3
+constexpr uint8_t kPrinterReady = 0x90;    // not busy, selected: the status of a good byte
+
+// Bytes from printByte are collected and sent when this many are waiting; every write() on
+// the device channel first sends what was collected, and close() sends the rest. A failed
+// send is reported by the call that made it and by every later write and printByte (the
+// printer stays failed) until close(), which reports it too.
+constexpr size_t kPrinterBufferSize = 4096;
 
 class Printer {
 public:
@@ -25,7 +32,8 @@ public:
     bool write(const std::string& text) { return write(text.data(), text.size()); }
     // Byte-wise channel: returns the status byte; kPrinterIoError set on failure.
     uint8_t printByte(uint8_t byte);
-    // Flushes and closes the destination (it is opened again on the next write).
+    // Flushes and closes the destination (it is opened again on the next write). False when
+    // anything since the last close failed, or when a "|COMMAND" ended with a non-zero status.
     bool close();
 
 private:
@@ -34,6 +42,7 @@ private:
     std::FILE* f_ = nullptr;
     bool pipe_ = false;
     bool failed_ = false;
+    int child_ = -1;  // the command behind a "|COMMAND" destination
 };
 
 }  // namespace plat

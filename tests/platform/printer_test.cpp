@@ -1,0 +1,144 @@
+#include "platform/printer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/printer_test.XXXXXX";
+        char* p = mkdtemp(tmpl);
+        if (p == nullptr) throw std::runtime_error("mkdtemp failed");
+        path = p;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string operator/(const std::string& rel) const { return path + "/" + rel; }
+};
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool failed(uint8_t status) { return (status & plat::kPrinterIoError) != 0; }
+
+// Every byte value, several times over: more than a pipe holds at once.
+std::string sampleBytes() {
+    std::string s;
+    for (int round = 0; round < 400; ++round)
+        for (int b = 0; b < 256; ++b) s.push_back(static_cast<char>(b));
+    return s;
+}
+
+}  // namespace
+
+TEST(PrinterFile, AppendsBothChannelsInOrder) {
+    TempDir t;
+    std::string out = t / "printer.prn";
+    std::ofstream(out, std::ios::binary) << "old|";
+    {
+        plat::Printer p(out);
+        EXPECT_TRUE(p.write("\x1b@", 2));
+        for (uint8_t b : {uint8_t{0x00}, uint8_t{0xff}, uint8_t{0x1a}, uint8_t{0x0d}})
+            EXPECT_FALSE(failed(p.printByte(b)));
+        EXPECT_TRUE(p.write(std::string("\r\n")));
+        EXPECT_TRUE(p.close());
+        EXPECT_TRUE(p.write("again", 5)) << "opened again after close";
+        EXPECT_TRUE(p.close());
+    }
+    EXPECT_EQ(readBytes(out), std::string("old|\x1b@\x00\xff\x1a\x0d\r\nagain", 17));
+}
+
+TEST(PrinterFile, OpenedOnlyWhenFirstUsed) {
+    TempDir t;
+    {
+        plat::Printer p(t / "lazy.prn");
+        EXPECT_FALSE(fs::exists(t / "lazy.prn"));
+        EXPECT_FALSE(failed(p.printByte('x')));
+    }
+    EXPECT_EQ(readBytes(t / "lazy.prn"), "x") << "the destructor sends what is left";
+}
+
+TEST(PrinterFailure, DestinationsThatCannotBeOpened) {
+    TempDir t;
+    fs::create_directory(t / "dir");
+    ASSERT_EQ(mkfifo((t / "fifo").c_str(), 0600), 0);
+    for (std::string dest : {t / "no/such/dir/out.prn", t / "dir", std::string(), std::string("|"),
+                             t / "fifo"}) {
+        plat::Printer p(dest);
+        EXPECT_FALSE(p.write("x", 1)) << dest;
+        EXPECT_TRUE(failed(p.printByte(0x55))) << dest;
+        EXPECT_FALSE(p.close()) << dest;
+    }
+}
+
+TEST(PrinterFailure, FullDeviceFailsAtTheFirstSend) {
+    {
+        plat::Printer p("/dev/full");
+        EXPECT_FALSE(p.write("\x1b@", 2));
+        EXPECT_TRUE(failed(p.printByte(0)));
+        EXPECT_FALSE(p.close());
+    }
+    {
+        // Graphics bytes alone: the failure shows within one buffer's worth and then stays.
+        plat::Printer p("/dev/full");
+        size_t sent = 0;
+        while (sent <= plat::kPrinterBufferSize && !failed(p.printByte(0xAA))) ++sent;
+        EXPECT_LE(sent, plat::kPrinterBufferSize);
+        EXPECT_TRUE(failed(p.printByte(0xAA)));
+        EXPECT_FALSE(p.write("\r", 1));
+        EXPECT_FALSE(p.close());
+    }
+    {
+        // Bytes still waiting in the buffer are reported by the next device write.
+        plat::Printer p("/dev/full");
+        EXPECT_FALSE(failed(p.printByte(1)));
+        EXPECT_FALSE(p.write("", 0));
+    }
+}
+
+TEST(PrinterPipe, BytesReachTheCommand) {
+    TempDir t;
+    std::string out = t / "piped";
+    const std::string bytes = sampleBytes();
+    {
+        plat::Printer p("|cat > '" + out + "'");
+        ASSERT_TRUE(p.write(bytes.data(), 1000));
+        for (size_t i = 1000; i < bytes.size(); ++i)
+            ASSERT_FALSE(failed(p.printByte(static_cast<uint8_t>(bytes[i])))) << i;
+        EXPECT_TRUE(p.close());
+    }
+    EXPECT_EQ(readBytes(out), bytes);
+}
+
+// The reader is gone before everything was sent: a failure, not a SIGPIPE death or a hang.
+TEST(PrinterPipe, ReaderThatGoesAway) {
+    const std::string bytes = sampleBytes();
+    plat::Printer p("|true");
+    bool writeFailed = false;
+    for (size_t at = 0; at < bytes.size() && !writeFailed; at += 1000)
+        writeFailed = !p.write(bytes.data() + at, std::min<size_t>(1000, bytes.size() - at));
+    EXPECT_TRUE(writeFailed);
+    EXPECT_TRUE(failed(p.printByte(0)));
+    EXPECT_FALSE(p.close());
+}
+
+TEST(PrinterPipe, CommandThatFailsIsReportedAtClose) {
+    plat::Printer p("|cat > /dev/null; exit 3");
+    EXPECT_TRUE(p.write("data", 4));
+    EXPECT_FALSE(p.close());
+}
