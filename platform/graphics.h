@@ -117,6 +117,12 @@ private:
     int penX_ = 0, penY_ = 0;
     ViewSettings view_;
     uint8_t palette_[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+    int maxColour_ = 15;   // colour bits of the mode in use
+    int colourKind_ = 0;   // how colour numbers become RGB in the mode in use (graphics.cpp)
+    int litColour_ = 15;   // two-colour CGA modes: the CGA colour lit pixels show in
+    int justifyH_ = 0, justifyV_ = 2;  // stored; text is always placed left/top
+    void drawGlyph(long long x, long long y, unsigned char c);  // screen top left, copy mode
+    void applyMode(int mode);
 };
 
 // The built-in 8 by 8 bitmap font: row r of character c is font8x8(c)[r], bit 7 leftmost.

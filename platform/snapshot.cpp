@@ -1,0 +1,133 @@
+// Pictures and texts of the Screen: RGB renderings, PNG files, the text grid as text and the
+// graphics status line read back from its pixels.
+#include "platform/snapshot.h"
+
+#include <png.h>
+
+#include <cstring>
+
+#include "platform/graphics.h"
+
+namespace plat {
+
+namespace {
+
+constexpr uint32_t kTextForeground = 0xAAAAAA;  // light grey on black, as on the text screen
+constexpr uint32_t kTextBackground = 0x000000;
+constexpr int kCursorRows = 2;                   // the underline cursor's height in pixels
+
+void renderText(const Screen& screen, std::vector<uint32_t>& pixels, int& width, int& height) {
+    width = kTextCols * kTextCellWidth;
+    height = kTextRows * kTextCellHeight;
+    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kTextBackground);
+    const TextGrid& g = screen.text;
+    for (int row = 1; row <= kTextRows; ++row) {
+        for (int col = 1; col <= kTextCols; ++col) {
+            const uint8_t* glyph = font8x8(static_cast<unsigned char>(g.at(col, row)));
+            const int x0 = (col - 1) * kTextCellWidth, y0 = (row - 1) * kTextCellHeight;
+            for (int py = 0; py < kTextCellHeight; ++py) {
+                const uint8_t bits = glyph[py / 2];
+                uint32_t* out = pixels.data() + static_cast<size_t>(y0 + py) * width + x0;
+                for (int px = 0; px < kTextCellWidth; ++px)
+                    if (bits & (0x80 >> px)) out[px] = kTextForeground;
+            }
+        }
+    }
+    if (g.cursorShown && g.cursorCol >= 1 && g.cursorCol <= kTextCols && g.cursorRow >= 1 &&
+        g.cursorRow <= kTextRows) {
+        const int x0 = (g.cursorCol - 1) * kTextCellWidth;
+        for (int py = kTextCellHeight - kCursorRows; py < kTextCellHeight; ++py) {
+            uint32_t* out = pixels.data() + static_cast<size_t>((g.cursorRow - 1) * kTextCellHeight + py) * width + x0;
+            for (int px = 0; px < kTextCellWidth; ++px) out[px] = kTextForeground;
+        }
+    }
+}
+
+}  // namespace
+
+void renderScreen(const Screen& screen, std::vector<uint32_t>& pixels, int& width, int& height) {
+    if (screen.textMode) {
+        renderText(screen, pixels, width, height);
+        return;
+    }
+    const Framebuffer& fb = screen.fb;
+    width = fb.width;
+    height = fb.height;
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+    pixels.resize(n);
+    for (size_t i = 0; i < n && i < fb.pixels.size(); ++i) pixels[i] = screen.rgb[fb.pixels[i] & 15];
+}
+
+bool writePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height) {
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+        return false;
+    std::vector<uint8_t> rgb(pixels.size() * 3);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        rgb[3 * i] = static_cast<uint8_t>(pixels[i] >> 16);
+        rgb[3 * i + 1] = static_cast<uint8_t>(pixels[i] >> 8);
+        rgb[3 * i + 2] = static_cast<uint8_t>(pixels[i]);
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    const int ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr);
+    png_image_free(&image);
+    return ok != 0;
+}
+
+bool writeScreenPng(const Screen& screen, const std::string& path) {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    renderScreen(screen, pixels, width, height);
+    return writePng(path, pixels, width, height);
+}
+
+std::string textScreenDump(const Screen& screen) {
+    std::string out;
+    out.reserve(kTextRows * (kTextCols + 1));
+    for (int row = 1; row <= kTextRows; ++row) {
+        for (int col = 1; col <= kTextCols; ++col) out.push_back(screen.text.at(col, row));
+        out.push_back('\n');
+    }
+    return out;
+}
+
+std::string readStatusLine(const Screen& screen) {
+    const Framebuffer& fb = screen.fb;
+    if (fb.height < 8 || fb.width < 8 ||
+        fb.pixels.size() < static_cast<size_t>(fb.width) * static_cast<size_t>(fb.height))
+        return "";
+    const int y0 = fb.height - 8;
+    std::string out;
+    for (int x0 = 0; x0 + 8 <= fb.width; x0 += 8) {
+        uint8_t cell[8];
+        bool lit = false;
+        for (int r = 0; r < 8; ++r) {
+            uint8_t bits = 0;
+            for (int c = 0; c < 8; ++c)
+                if (fb.at(x0 + c, y0 + r) != 0) bits = static_cast<uint8_t>(bits | (0x80 >> c));
+            cell[r] = bits;
+            lit = lit || bits != 0;
+        }
+        char found = ' ';
+        if (lit) {
+            found = '?';
+            for (int code = 33; code <= 126; ++code) {
+                if (std::memcmp(cell, font8x8(static_cast<unsigned char>(code)), 8) == 0) {
+                    found = static_cast<char>(code);
+                    break;
+                }
+            }
+        }
+        out.push_back(found);
+    }
+    const size_t end = out.find_last_not_of(' ');
+    out.erase(end == std::string::npos ? 0 : end + 1);
+    return out;
+}
+
+}  // namespace plat
