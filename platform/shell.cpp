@@ -72,11 +72,12 @@ int runCommandInterpreter(Console& console) {
 
     bool foreground = isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp();
 
-    // While the child runs, Ctrl-C belongs to it; the program itself keeps running.
-    struct sigaction ignore {}, oldInt {};
+    // While the child runs, Ctrl-C and Ctrl-\ belong to it; the program itself keeps running.
+    struct sigaction ignore {}, oldInt {}, oldQuit {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &oldInt);
+    sigaction(SIGQUIT, &ignore, &oldQuit);
 
     char* argv[] = {program.data(), nullptr};
     pid_t pid = -1;
@@ -107,6 +108,7 @@ int runCommandInterpreter(Console& console) {
         }
     }
     sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -39,7 +40,7 @@ bool failed(uint8_t status) { return (status & plat::kPrinterIoError) != 0; }
 // Every byte value, several times over: more than a pipe holds at once.
 std::string sampleBytes() {
     std::string s;
-    for (int round = 0; round < 400; ++round)
+    for (int round = 0; round < 1024; ++round)
         for (int b = 0; b < 256; ++b) s.push_back(static_cast<char>(b));
     return s;
 }
@@ -135,6 +136,36 @@ TEST(PrinterPipe, ReaderThatGoesAway) {
     EXPECT_TRUE(writeFailed);
     EXPECT_TRUE(failed(p.printByte(0)));
     EXPECT_FALSE(p.close());
+}
+
+// The descriptors of this process that are pipes, as "pipe:[inode]".
+std::set<std::string> ownPipes() {
+    std::set<std::string> pipes;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        std::string target = fs::read_symlink(e.path(), ec).string();
+        if (!ec && target.rfind("pipe:", 0) == 0) pipes.insert(target);
+    }
+    return pipes;
+}
+
+// Another child (the DOS shell, say) must not hold the printer pipe open, or the printer
+// command would never see the end of its input.
+TEST(PrinterPipe, PipeIsNotInheritedByOtherChildren) {
+    TempDir t;
+    std::set<std::string> before = ownPipes();
+    plat::Printer p("|cat > /dev/null");
+    ASSERT_TRUE(p.write("x", 1));
+    std::set<std::string> added;
+    for (const std::string& s : ownPipes())
+        if (!before.count(s)) added.insert(s);
+    ASSERT_EQ(added.size(), 1u) << "the printer's write end";
+
+    std::string listing = t / "fds";
+    std::string cmd = "for f in /proc/$$/fd/*; do readlink $f || :; done > '" + listing + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(readBytes(listing).find(*added.begin()), std::string::npos);
+    EXPECT_TRUE(p.close());
 }
 
 TEST(PrinterPipe, CommandThatFailsIsReportedAtClose) {

@@ -153,9 +153,9 @@ TEST(RunCommandInterpreter, KeepsTheConsoleIdlingWhileTheChildRuns) {
     EXPECT_GE(console.idles, 1);
 }
 
-// The child gets Ctrl-C and broken pipes at their defaults although the program ignores
-// SIGPIPE (for its printer) and, while the child runs, SIGINT; afterwards the program's own
-// SIGINT handling is back.
+// The child gets Ctrl-C, Ctrl-\ and broken pipes at their defaults although the program
+// ignores SIGPIPE (for its printer) and, while the child runs, SIGINT and SIGQUIT; afterwards
+// the program's own handling of those is back.
 TEST(RunCommandInterpreter, ChildStartsWithDefaultSignalsAndParentGetsItsOwnBack) {
     TempDir t;
     std::string out = t / "sigign";
@@ -163,24 +163,29 @@ TEST(RunCommandInterpreter, ChildStartsWithDefaultSignalsAndParentGetsItsOwnBack
     env.set("COMSPEC", script(t, "sig.sh", "grep SigIgn /proc/$$/status > '" + out + "'"));
 
     auto oldPipe = std::signal(SIGPIPE, SIG_IGN);
-    struct sigaction mine {}, before {}, after {};
+    struct sigaction mine {}, beforeInt {}, beforeQuit {}, afterInt {}, afterQuit {};
     mine.sa_handler = [](int) {};
     sigemptyset(&mine.sa_mask);
-    sigaction(SIGINT, &mine, &before);
+    sigaction(SIGINT, &mine, &beforeInt);
+    sigaction(SIGQUIT, &mine, &beforeQuit);
 
     IdleConsole console;
     int rc = plat::runCommandInterpreter(console);
-    sigaction(SIGINT, nullptr, &after);
-    sigaction(SIGINT, &before, nullptr);
+    sigaction(SIGINT, nullptr, &afterInt);
+    sigaction(SIGQUIT, nullptr, &afterQuit);
+    sigaction(SIGINT, &beforeInt, nullptr);
+    sigaction(SIGQUIT, &beforeQuit, nullptr);
     std::signal(SIGPIPE, oldPipe);
 
     ASSERT_EQ(rc, 0);
-    EXPECT_EQ(after.sa_handler, mine.sa_handler);
+    EXPECT_EQ(afterInt.sa_handler, mine.sa_handler);
+    EXPECT_EQ(afterQuit.sa_handler, mine.sa_handler);
     std::istringstream line(readText(out));
     std::string label;
     unsigned long long mask = ~0ULL;
     line >> label >> std::hex >> mask;
     ASSERT_EQ(label, "SigIgn:");
     EXPECT_EQ(mask & (1ULL << (SIGINT - 1)), 0u) << "SIGINT ignored in the child";
+    EXPECT_EQ(mask & (1ULL << (SIGQUIT - 1)), 0u) << "SIGQUIT ignored in the child";
     EXPECT_EQ(mask & (1ULL << (SIGPIPE - 1)), 0u) << "SIGPIPE ignored in the child";
 }
