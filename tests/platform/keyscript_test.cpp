@@ -1,0 +1,233 @@
+// Key-script parsing, the command-line options and loading a script from a file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/keyscript.h"
+#include "platform/options.h"
+
+namespace {
+
+// A script as a compact text: K<codes> for keys, M<dx>,<dy>, L, R, P:<file> (shot),
+// T:<file> (text), S:<file> (status), separated by blanks.
+std::string describe(const plat::KeyScript& ks) {
+    std::string out;
+    for (const plat::ScriptToken& t : ks.tokens) {
+        if (!out.empty()) out += ' ';
+        switch (t.kind) {
+            case plat::ScriptToken::kKeys:
+                out += 'K';
+                for (size_t i = 0; i < t.keys.size(); ++i)
+                    out += (i ? "," : "") + std::to_string(t.keys[i]);
+                break;
+            case plat::ScriptToken::kMouseMove:
+                out += "M" + std::to_string(t.dx) + "," + std::to_string(t.dy);
+                break;
+            case plat::ScriptToken::kLeftClick: out += 'L'; break;
+            case plat::ScriptToken::kRightClick: out += 'R'; break;
+            case plat::ScriptToken::kShot: out += "P:" + t.file; break;
+            case plat::ScriptToken::kText: out += "T:" + t.file; break;
+            case plat::ScriptToken::kStatus: out += "S:" + t.file; break;
+        }
+    }
+    return out;
+}
+
+struct ParseCase {
+    const char* script;
+    const char* tokens;
+};
+
+TEST(KeyScriptParse, AcceptsEveryFormOfToken) {
+    const ParseCase cases[] = {
+        {"a", "K97"},
+        {"  a\tb\n c\r\n", "K97 K98 K99"},
+        {">*~!0", "K62 K42 K126 K33 K48"},
+        {"<Enter><Esc><Bksp><Tab><Space>", "K13 K27 K8 K9 K32"},
+        {"<Up><Down><Left><Right><PgUp><PgDn><Home><End><Ins><Del>",
+         "K0,72 K0,80 K0,75 K0,77 K0,73 K0,81 K0,71 K0,79 K0,82 K0,83"},
+        {"<F1><F2><F3><F4><F5><F6><F7><F8><F9><F10>",
+         "K0,59 K0,60 K0,61 K0,62 K0,63 K0,64 K0,65 K0,66 K0,67 K0,68"},
+        {"<Lt><LBrace><RBrace>", "K60 K123 K125"},
+        {"<ENTER><enter><eNtEr><pgdn><F10><lbrace>", "K13 K13 K13 K0,81 K0,68 K123"},
+        {"<Down*3>", "K0,80 K0,80 K0,80"},
+        {"<esc*2>a", "K27 K27 K97"},
+        {"<  down*2 >", "K0,80 K0,80"},
+        {"<Code 0><Code 255><CODE 65>", "K0 K255 K65"},
+        {"{ab<Enter>}", "K97,98,13"},
+        {"{ <Down*2> x }y", "K0,80,0,80,120 K121"},
+        {"{<Lt>}", "K60"},
+        {"{}a", "K97"},
+        {"<mouse 10 -20><Mouse +3 0><lclick><RClick>", "M10,-20 M3,0 L R"},
+        {"<shot a.png> <text t.txt>\n<status s.txt>", "P:a.png T:t.txt S:s.txt"},
+        {"<SHOT /tmp/x.png>", "P:/tmp/x.png"},
+        {"", ""},
+    };
+    for (const ParseCase& c : cases) {
+        plat::KeyScript ks;
+        std::string error;
+        ASSERT_TRUE(plat::parseKeyScript(c.script, ks, error)) << c.script << ": " << error;
+        EXPECT_EQ(describe(ks), c.tokens) << c.script;
+    }
+}
+
+struct BadCase {
+    const char* script;
+    const char* message;  // the whole message
+};
+
+TEST(KeyScriptParse, RefusesMalformedScriptsNamingLineAndToken) {
+    const BadCase cases[] = {
+        {"<Entr>", "key script line 1: unknown key name <Entr>"},
+        {"a\nb\n <Entr>", "key script line 3: unknown key name <Entr>"},
+        {"<Up><Fl>", "key script line 1: unknown key name <Fl>"},
+        {"ab\n<Enter", "key script line 2: unclosed < in <Enter"},
+        {"<Enter\n>", "key script line 1: unclosed < in <Enter"},
+        {"x\n{ab", "key script line 2: unclosed {"},
+        {"{a\n{b}}", "key script line 2: nested { inside { }"},
+        {"}", "key script line 1: } without {"},
+        {"{a}\n\n}", "key script line 3: } without {"},
+        {"<Down*x>", "key script line 1: bad number in <Down*x>"},
+        {"<Down*0>", "key script line 1: bad number in <Down*0>"},
+        {"<Down*>", "key script line 1: bad number in <Down*>"},
+        {"<Down*99999999>", "key script line 1: bad number in <Down*99999999>"},
+        {"<Code 256>", "key script line 1: key code above 255 in <Code 256>"},
+        {"<Code -1>", "key script line 1: bad number in <Code -1>"},
+        {"<Code>", "key script line 1: bad number in <Code>"},
+        {"<Code 1x>", "key script line 1: bad number in <Code 1x>"},
+        {"<mouse 1>", "key script line 1: bad number in <mouse 1>"},
+        {"<mouse a 2>", "key script line 1: bad number in <mouse a 2>"},
+        {"<shot>", "key script line 1: one file name expected in <shot>"},
+        {"<Enter 3>", "key script line 1: unexpected text in <Enter 3>"},
+        {"<lclick now>", "key script line 1: unexpected text in <lclick now>"},
+        {"{<mouse 1 1>}", "key script line 1: only keys may stand inside { }: <mouse 1 1>"},
+        {"{<status s.txt>}", "key script line 1: only keys may stand inside { }: <status s.txt>"},
+        {"<>", "key script line 1: empty key name <>"},
+        {"a\x01", "key script line 1: unexpected character code 1"},
+        {"\n\xc3\xa9", "key script line 2: unexpected character code 195"},
+    };
+    for (const BadCase& c : cases) {
+        plat::KeyScript ks;
+        ks.tokens.resize(1);  // a failed parse leaves the caller's script alone
+        std::string error;
+        EXPECT_FALSE(plat::parseKeyScript(c.script, ks, error)) << c.script;
+        EXPECT_EQ(error, c.message) << c.script;
+        EXPECT_EQ(ks.tokens.size(), 1u) << c.script;
+    }
+}
+
+// ---- options
+
+std::vector<char*> argvOf(std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+TEST(Options, ReadsEveryOptionAndKeepsPositionalsInOrder) {
+    std::vector<std::string> args = {"prog", "font", "--video=headless", "-", "--keys=k.txt",
+                                     "--mouse", "--screenshot=a.png", "lib", "--printer=|lpr",
+                                     "--preview=p.png", "-x", "3"};
+    std::vector<char*> argv = argvOf(args);
+    plat::Options o;
+    std::string error;
+    ASSERT_TRUE(plat::parseOptions(static_cast<int>(args.size()), argv.data(), o, error)) << error;
+    EXPECT_EQ(o.video, "headless");
+    EXPECT_TRUE(o.keysGiven);
+    EXPECT_EQ(o.keysFile, "k.txt");
+    EXPECT_TRUE(o.mouse);
+    EXPECT_EQ(o.screenshot, "a.png");
+    EXPECT_EQ(o.printer, "|lpr");
+    EXPECT_EQ(o.preview, "p.png");
+    EXPECT_FALSE(o.help);
+    EXPECT_EQ(o.positional, (std::vector<std::string>{"font", "-", "lib", "-x", "3"}));
+}
+
+TEST(Options, DefaultsAndHelp) {
+    const char* const helps[] = {"--help", "-h"};
+    for (const char* h : helps) {
+        std::vector<std::string> args = {"prog", h};
+        std::vector<char*> argv = argvOf(args);
+        plat::Options o;
+        std::string error;
+        ASSERT_TRUE(plat::parseOptions(2, argv.data(), o, error));
+        EXPECT_TRUE(o.help) << h;
+        EXPECT_EQ(o.video, "sdl");
+        EXPECT_FALSE(o.keysGiven);
+        EXPECT_FALSE(o.mouse);
+        EXPECT_EQ(o.printer, "printer.prn");
+        EXPECT_TRUE(o.positional.empty());
+    }
+}
+
+TEST(Options, RefusesUnknownAndIncompleteOptions) {
+    const struct {
+        const char* arg;
+        const char* message;
+    } cases[] = {
+        {"--colour=3", "unknown option --colour=3"},
+        {"--", "unknown option --"},
+        {"--mouse=yes", "unknown option --mouse=yes"},
+        {"--video=vga", "unknown video backend 'vga' (sdl or headless)"},
+        {"--keys", "option --keys needs a value: --keys=..."},
+        {"--keys=", "--keys needs a file name ('-' for standard input)"},
+        {"--screenshot=", "--screenshot needs a file name"},
+        {"--printer", "option --printer needs a value: --printer=..."},
+        {"--preview=", "--preview needs a file name"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"prog", "font", c.arg};
+        std::vector<char*> argv = argvOf(args);
+        plat::Options o;
+        o.positional = {"untouched"};
+        std::string error;
+        EXPECT_FALSE(plat::parseOptions(3, argv.data(), o, error)) << c.arg;
+        EXPECT_EQ(error, c.message) << c.arg;
+        EXPECT_EQ(o.positional, std::vector<std::string>{"untouched"}) << c.arg;
+    }
+}
+
+// ---- loading
+
+std::string tempPath(const std::string& name) {
+    return ::testing::TempDir() + "keyscript_test_" + name;
+}
+
+TEST(LoadKeyScript, FromFileAndFromStandardInput) {
+    const std::string path = tempPath("ok.txt");
+    std::ofstream(path) << "a\n<Down*2>\n";
+    plat::KeyScript ks;
+    std::string error;
+    ASSERT_TRUE(plat::loadKeyScript(path, ks, error)) << error;
+    EXPECT_EQ(describe(ks), "K97 K0,80 K0,80");
+
+    std::istringstream in("{xy}<Esc>");
+    std::streambuf* old = std::cin.rdbuf(in.rdbuf());
+    const bool ok = plat::loadKeyScript("-", ks, error);
+    std::cin.rdbuf(old);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(describe(ks), "K120,121 K27");
+}
+
+TEST(LoadKeyScript, ReportsUnreadableAndMalformedFiles) {
+    plat::KeyScript ks;
+    std::string error;
+    const std::string missing = tempPath("missing.txt");
+    EXPECT_FALSE(plat::loadKeyScript(missing, ks, error));
+    EXPECT_EQ(error, "cannot open key script " + missing);
+
+    EXPECT_FALSE(plat::loadKeyScript(::testing::TempDir(), ks, error));
+    EXPECT_EQ(error, "cannot open key script " + ::testing::TempDir());
+
+    const std::string bad = tempPath("bad.txt");
+    std::ofstream(bad) << "a\n\n<Entr>";
+    EXPECT_FALSE(plat::loadKeyScript(bad, ks, error));
+    EXPECT_EQ(error, "key script line 3: unknown key name <Entr>");
+}
+
+}  // namespace
