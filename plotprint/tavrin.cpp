@@ -113,6 +113,7 @@ void drawBandSegment(TavrinRun& run, int r1, int c1, int r2, int c2) {
 }
 
 bool readPlotPass(TavrinRun& run) {
+    ++run.passCount;
     clearBand(run.band);
     run.penRow = static_cast<int16_t>(-run.stripOffset);
     run.penColumn = 0;

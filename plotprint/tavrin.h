@@ -36,6 +36,7 @@ struct TavrinRun {
     int16_t penRow = 0;
     int16_t penColumn = 0;
     bool printerError = false;
+    int passCount = 0;         // passes over the file so far
 };
 
 // The whole program after its options: heading, name, start key, print, reset. Returns the

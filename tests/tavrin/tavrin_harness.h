@@ -1,0 +1,187 @@
+// Runs TAVRIN in-process on a plot file in a scratch directory, with keys from a script and
+// the printer bytes going to a file, and reads the printer stream back.
+#pragma once
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_console.h"
+#include "platform/keyscript.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+#include "platform/textscreen.h"
+#include "plotprint/page_decoder.h"
+#include "plotprint/printer_port.h"
+#include "plotprint/tavrin.h"
+
+namespace tavtest {
+
+struct ScratchDir {
+    std::filesystem::path path;
+    ScratchDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tavrin-XXXXXX").string();
+        path = mkdtemp(tmpl.data());
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string file(const std::string& name) const { return (path / name).string(); }
+    void write(const std::string& name, const std::string& data) const {
+        std::ofstream(path / name, std::ios::binary) << data;
+    }
+    std::vector<uint8_t> read(const std::string& name) const {
+        std::ifstream in(path / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
+// Plot file text from lines, each ended with CR LF.
+inline std::string plotText(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\r\n";
+    return out;
+}
+
+inline std::string textRow(const plat::Screen& screen, int row) {
+    std::string line;
+    for (int col = 1; col <= plat::kTextCols; ++col) line += screen.text.at(col, row);
+    return line.substr(0, line.find_last_not_of(' ') + 1);
+}
+
+// A headless console that remembers the text screen each time the program reads a key or
+// shows its progress, and can act when the program looks for a waiting key.
+class WatchingConsole : public plat::HeadlessConsole {
+public:
+    WatchingConsole(plat::Screen& screen, plat::KeyScript script)
+        : HeadlessConsole(screen, std::move(script)), screen_(screen) {}
+
+    uint8_t readKey() override {
+        keyScreens.push_back(rows());
+        return HeadlessConsole::readKey();
+    }
+    bool keyWaiting() override {
+        ++keyWaitingCalls;
+        if (onKeyWaiting) onKeyWaiting(keyWaitingCalls);
+        return HeadlessConsole::keyWaiting();
+    }
+    void refresh() override { progress.push_back(textRow(screen_, 5)); }
+
+    std::vector<std::string> rows() const {
+        std::vector<std::string> out;
+        for (int r = 1; r <= plat::kTextRows; ++r) out.push_back(textRow(screen_, r));
+        return out;
+    }
+
+    std::vector<std::vector<std::string>> keyScreens;  // the screen at every key read
+    std::vector<std::string> progress;                 // row 5 at every progress update
+    std::function<void(int)> onKeyWaiting;
+    int keyWaitingCalls = 0;
+
+private:
+    plat::Screen& screen_;
+};
+
+struct RunSetup {
+    std::string plot;                           // contents of DRAWING.PLT, unless no file
+    bool withFile = true;
+    std::string keys = "x";                      // the key script
+    std::optional<std::string> argument = "drawing";
+    std::string destination;                     // empty: out.prn in the scratch directory
+    bool preview = false;
+    std::function<void(WatchingConsole&, const ScratchDir&)> prepare;
+};
+
+struct RunResult {
+    int code = -1;
+    std::vector<uint8_t> bytes;  // what reached the printer destination
+    std::vector<std::vector<std::string>> keyScreens;
+    std::vector<std::string> progress;
+    std::vector<std::string> finalScreen;
+    int passes = 0;
+    int maxRow = 0, maxColumn = 0;
+    std::string failure;
+    tav::PageDecoder page;
+};
+
+inline RunResult runTavrinOn(const RunSetup& setup) {
+    ScratchDir dir;
+    if (setup.withFile) dir.write("DRAWING.PLT", setup.plot);
+    // "$DIR" in the keys stands for the scratch directory, so a typed name can reach it.
+    std::string keys = setup.keys;
+    for (size_t at; (at = keys.find("$DIR")) != std::string::npos;) keys.replace(at, 4, dir.path.string());
+    plat::KeyScript script;
+    std::string error;
+    if (!plat::parseKeyScript(keys, script, error)) throw std::runtime_error(error);
+
+    plat::Screen screen;
+    WatchingConsole console(screen, script);
+    plat::TextScreen text(screen);
+    const std::string dest = setup.destination.empty() ? dir.file("out.prn") : setup.destination;
+    RunResult result;
+    {
+        plat::Printer printer(dest);
+        tav::PrinterPort port{&printer, setup.preview ? &result.page : nullptr};
+        tav::TavrinRun run(text, console, port);
+        run.argument = setup.argument;
+        if (run.argument && !run.argument->empty()) *run.argument = dir.file(*run.argument);
+        if (setup.prepare) setup.prepare(console, dir);
+        result.code = tav::runTavrin(run);
+        result.passes = run.passCount;
+        result.maxRow = run.maxRow;
+        result.maxColumn = run.maxColumn;
+        result.failure = run.failure;
+    }
+    if (setup.destination.empty()) result.bytes = dir.read("out.prn");
+    result.keyScreens = console.keyScreens;
+    result.progress = console.progress;
+    result.finalScreen = console.rows();
+    return result;
+}
+
+// The printer stream cut into its commands; bit images keep their bytes.
+struct PrinterCommand {
+    enum Kind { kReset, kImage, kFeed, kOther } kind;
+    int columns = 0;
+    std::vector<uint8_t> data;
+    bool operator==(const PrinterCommand& o) const { return kind == o.kind && columns == o.columns; }
+};
+
+inline std::vector<PrinterCommand> splitCommands(const std::vector<uint8_t>& b) {
+    std::vector<PrinterCommand> out;
+    size_t i = 0;
+    while (i < b.size()) {
+        if (b[i] == 0x1B && i + 1 < b.size() && b[i + 1] == 0x40) {
+            out.push_back({PrinterCommand::kReset, 0, {}});
+            i += 2;
+        } else if (b[i] == 0x1B && i + 4 < b.size() && b[i + 1] == 0x2A && b[i + 2] == 39) {
+            const int n = b[i + 3] + 256 * b[i + 4];
+            const size_t end = std::min(b.size(), i + 5 + 3 * static_cast<size_t>(n));
+            out.push_back({PrinterCommand::kImage, n, std::vector<uint8_t>(b.begin() + i + 5, b.begin() + end)});
+            i = end;
+        } else if (i + 3 < b.size() && b[i] == 0x1B && b[i + 1] == 0x4A && b[i + 2] == 24 && b[i + 3] == 0x0D) {
+            out.push_back({PrinterCommand::kFeed, 0, {}});
+            i += 4;
+        } else {
+            out.push_back({PrinterCommand::kOther, b[i], {}});
+            ++i;
+        }
+    }
+    return out;
+}
+
+inline int countKind(const std::vector<PrinterCommand>& cmds, PrinterCommand::Kind kind) {
+    int n = 0;
+    for (const auto& c : cmds) n += c.kind == kind ? 1 : 0;
+    return n;
+}
+
+}  // namespace tavtest

@@ -1,0 +1,375 @@
+// TAVRIN run in-process from the start screen to the last byte sent to the printer.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "plotprint/page_decoder.h"
+#include "plotprint/plot_record.h"
+#include "tavrin/reference_raster.h"
+#include "tavrin/tavrin_harness.h"
+
+namespace {
+
+using tavtest::PrinterCommand;
+using tavtest::RunResult;
+using tavtest::RunSetup;
+
+const std::string kHeader = "IN SP 1;";
+const std::string kTrailer = "PU 0,0; SP;";
+
+std::string plotFile(const std::vector<std::string>& records) {
+    std::vector<std::string> lines{kHeader};
+    lines.insert(lines.end(), records.begin(), records.end());
+    lines.push_back(kTrailer);
+    return tavtest::plotText(lines);
+}
+
+RunResult runOn(const std::string& plot, const std::string& keys = "x") {
+    RunSetup setup;
+    setup.plot = plot;
+    setup.keys = keys;
+    return tavtest::runTavrinOn(setup);
+}
+
+std::vector<PrinterCommand::Kind> kinds(const std::vector<PrinterCommand>& cmds) {
+    std::vector<PrinterCommand::Kind> out;
+    for (const auto& c : cmds) out.push_back(c.kind);
+    return out;
+}
+
+TEST(TavrinRun, HeaderAndTrailerOnlyPrintOneBlankBandOfOneColumn) {
+    const RunResult r = runOn(plotFile({}));
+    EXPECT_EQ(r.code, 0);
+    const std::vector<uint8_t> want = {0x1B, 0x40, 0x1B, 0x2A, 39, 1, 0, 0, 0, 0,
+                                       0x1B, 0x4A, 24, 0x0D, 0x1B, 0x40};
+    EXPECT_EQ(r.bytes, want);
+    EXPECT_EQ(r.passes, 1);
+    // The start screen, and a clear screen at the end.
+    ASSERT_EQ(r.keyScreens.size(), 1u);
+    EXPECT_EQ(r.keyScreens[0][0], std::string(36, ' ') + "TAVRIN");
+    EXPECT_EQ(r.keyScreens[0][4], "Hit any key to start printing");
+    for (const std::string& row : r.finalScreen) EXPECT_EQ(row, "");
+}
+
+TEST(TavrinRun, BandsAndPassesFollowTheLargestRow) {
+    struct Case {
+        int along;  // of the one pen-up record
+        int maxRow, bands, passes;
+    };
+    const Case cases[] = {
+        {128, 23, 1, 1},   {133, 24, 2, 1},   {1996, 359, 15, 1},
+        {2002, 360, 16, 2}, {4000, 719, 30, 2}, {4004, 720, 31, 3},
+        {-5000, 0, 1, 1},  // rows above the paper leave maxRow at 0
+    };
+    for (const Case& c : cases) {
+        const RunResult r = runOn(plotFile({"PU " + std::to_string(c.along) + ",0;"}));
+        const auto cmds = tavtest::splitCommands(r.bytes);
+        EXPECT_EQ(r.code, 0) << c.along;
+        EXPECT_EQ(r.maxRow, c.maxRow) << c.along;
+        EXPECT_EQ(r.passes, c.passes) << c.along;
+        EXPECT_EQ(countKind(cmds, PrinterCommand::kImage), c.bands) << c.along;
+        EXPECT_EQ(countKind(cmds, PrinterCommand::kFeed), c.bands) << c.along;
+        EXPECT_EQ(countKind(cmds, PrinterCommand::kOther), 0) << c.along;
+        ASSERT_GE(cmds.size(), 2u);
+        EXPECT_EQ(cmds.front().kind, PrinterCommand::kReset);
+        EXPECT_EQ(cmds.back().kind, PrinterCommand::kReset);
+    }
+}
+
+TEST(TavrinRun, ColumnsAreCutAtTheRightEdgeInEveryStrip) {
+    struct Case {
+        std::string record;
+        int columns;
+    };
+    const Case cases[] = {
+        {"PU 2500,7991;", 1438},   // the editor's 8-inch width fits
+        {"PU 2500,8001;", 1440},   // column 1439
+        {"PU 2500,8004;", 1440},   // column 1440 is cut
+        {"PU 2500,30000;", 1440},
+        {"PU 2500,-500;", 1},      // columns left of the paper count as 0
+    };
+    for (const Case& c : cases) {
+        const RunResult r = runOn(plotFile({c.record}));
+        const auto cmds = tavtest::splitCommands(r.bytes);
+        ASSERT_EQ(countKind(cmds, PrinterCommand::kImage), 19) << c.record;  // row 450: two strips
+        for (const auto& cmd : cmds) {
+            if (cmd.kind != PrinterCommand::kImage) continue;
+            EXPECT_EQ(cmd.columns, c.columns) << c.record;
+            EXPECT_EQ(cmd.data.size(), 3u * static_cast<size_t>(c.columns)) << c.record;
+        }
+    }
+}
+
+// The page the printer stream makes, band after band down the paper.
+std::set<std::pair<int, int>> pageFromStream(const std::vector<PrinterCommand>& cmds) {
+    std::set<std::pair<int, int>> dots;
+    int band = 0;
+    for (const auto& cmd : cmds) {
+        if (cmd.kind != PrinterCommand::kImage) continue;
+        for (size_t i = 0; i < cmd.data.size(); ++i) {
+            const int column = static_cast<int>(i / 3), plane = static_cast<int>(i % 3);
+            for (int bit = 0; bit < 8; ++bit)
+                if (cmd.data[i] & (0x80 >> bit)) dots.insert({band * 24 + plane * 8 + bit, column});
+        }
+        ++band;
+    }
+    return dots;
+}
+
+// A random drawing over three strips, partly off the paper on every side, printed and read
+// back from the stream, against the same pen-down lines stepped onto one whole page.
+TEST(TavrinRun, PrintedPageIsTheDrawingStrippedAndBanded) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> along(-1500, 6200), across(-800, 9000), kind(0, 3);
+    std::vector<std::string> records{"PD 600,300;"};  // no pen-up first: drawn from 0,0
+    for (int i = 0; i < 250; ++i) {
+        records.push_back(std::string(kind(rng) == 0 ? "PU " : "PD ") + std::to_string(along(rng)) + "," +
+                          std::to_string(across(rng)) + ";");
+        if (i % 50 == 0) records.push_back("CO garbage between records;");
+    }
+    RunSetup setup;
+    setup.plot = plotFile(records);
+    setup.preview = true;
+    const RunResult r = tavtest::runTavrinOn(setup);
+    ASSERT_EQ(r.code, 0);
+
+    int maxRow = 0, maxColumn = 0, penRow = 0, penColumn = 0;
+    std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>> lines;
+    for (const std::string& rec : records) {
+        const tav::PlotRecord p = tav::parsePlotRecord(rec);
+        if (p.kind == tav::RecordKind::kSkip) continue;
+        const int row = tav::dotPosition(p.first), column = tav::dotPosition(p.second);
+        maxRow = std::max(maxRow, row);
+        maxColumn = std::max(maxColumn, column);
+        if (p.kind == tav::RecordKind::kPenDown) lines.push_back({{penRow, penColumn}, {row, column}});
+        penRow = row;
+        penColumn = column;
+    }
+    maxColumn = std::min(maxColumn, 1439);
+    const int bands = maxRow / 24 + 1;
+    EXPECT_EQ(r.maxRow, maxRow);
+    EXPECT_EQ(r.passes, (bands + 14) / 15);
+
+    std::set<std::pair<int, int>> want;
+    for (const auto& [from, to] : lines)
+        tavtest::stepEveryDot(from.first, from.second, to.first, to.second, [&](int row, int c) {
+            if (row >= 0 && row < bands * 24 && c >= 0 && c <= maxColumn) want.insert({row, c});
+        });
+    const auto cmds = tavtest::splitCommands(r.bytes);
+    EXPECT_EQ(countKind(cmds, PrinterCommand::kImage), bands);
+    const std::set<std::pair<int, int>> got = pageFromStream(cmds);
+    EXPECT_EQ(got.size(), want.size());
+    EXPECT_TRUE(got == want);
+
+    // The preview decoded from the same bytes shows the same page.
+    std::set<std::pair<int, int>> preview;
+    for (int row = 0; row < r.page.rowsUsed; ++row)
+        for (int c = 0; c < tav::kPageColumns; ++c)
+            if (tav::pageDot(r.page, row, c)) preview.insert({row, c});
+    EXPECT_TRUE(preview == want);
+    EXPECT_EQ(r.page.rowsUsed, bands * 24);
+}
+
+TEST(TavrinRun, KeysTypedAheadDuringPrinting) {
+    const std::string plot = plotFile({"PD 556,556;"});  // row 100: five bands
+    {
+        SCOPED_TRACE("Esc stops after the first band, and the printer is still reset");
+        const RunResult r = runOn(plot, "{ x <Esc> }");
+        EXPECT_EQ(r.code, 0);
+        const auto cmds = tavtest::splitCommands(r.bytes);
+        EXPECT_EQ(kinds(cmds), (std::vector<PrinterCommand::Kind>{PrinterCommand::kReset, PrinterCommand::kImage,
+                                                                   PrinterCommand::kReset}));
+    }
+    {
+        SCOPED_TRACE("other keys are dropped and printing goes on");
+        const RunResult r = runOn(plot, "{ x a b <F1> }");
+        EXPECT_EQ(r.code, 0);
+        const auto cmds = tavtest::splitCommands(r.bytes);
+        EXPECT_EQ(countKind(cmds, PrinterCommand::kImage), 5);
+        EXPECT_EQ(countKind(cmds, PrinterCommand::kFeed), 5);
+        EXPECT_EQ(cmds.back().kind, PrinterCommand::kReset);
+    }
+    {
+        SCOPED_TRACE("Esc as the start key starts the print");
+        const RunResult r = runOn(plot, "<Esc>");
+        EXPECT_EQ(countKind(tavtest::splitCommands(r.bytes), PrinterCommand::kImage), 5);
+    }
+}
+
+TEST(TavrinRun, ScreenShowsProgressAndTheStopHint) {
+    std::vector<std::string> records;
+    for (int i = 1; i <= 30; ++i) records.push_back("PD " + std::to_string(i * 10) + ",0;");
+    RunSetup setup;
+    setup.plot = plotFile(records);
+    std::vector<std::string> whilePrinting;
+    setup.prepare = [&](tavtest::WatchingConsole& console, const tavtest::ScratchDir&) {
+        console.onKeyWaiting = [&console, &whilePrinting](int call) {
+            if (call == 2) whilePrinting = console.rows();
+        };
+    };
+    const RunResult r = tavtest::runTavrinOn(setup);
+    EXPECT_EQ(r.progress, (std::vector<std::string>{"Line:    12", "Line:    24"}));
+    ASSERT_EQ(whilePrinting.size(), 25u);
+    EXPECT_EQ(whilePrinting[4], "<ESC> to stop printer");
+}
+
+TEST(TavrinRun, PrinterThatCannotBeWritten) {
+    RunSetup setup;
+    setup.plot = plotFile({"PD 556,556;"});
+    setup.keys = "x y";
+    setup.destination = "/dev/full";
+    const RunResult r = tavtest::runTavrinOn(setup);
+    EXPECT_EQ(r.code, 1);
+    ASSERT_EQ(r.keyScreens.size(), 2u);  // the start key and one after the message
+    EXPECT_EQ(r.keyScreens[1][4], "Printer error.  Hit any key");
+    EXPECT_EQ(r.passes, 0);  // the reset at the start failed: the file was never read
+    EXPECT_NE(r.failure.find("/dev/full"), std::string::npos);
+    for (const std::string& row : r.finalScreen) EXPECT_EQ(row, "");
+}
+
+// A destination that takes a few hundred bytes and then refuses more: the print stops at the
+// failed band with the message, and what reached the printer is the start of a whole print.
+TEST(TavrinRun, PrinterFailingPartWay) {
+    const std::string plot = plotFile({"PD 556,1000;"});
+    const RunResult whole = runOn(plot);
+    ASSERT_EQ(whole.code, 0);
+
+    RunSetup setup;
+    setup.plot = plot;
+    setup.keys = "x y";
+    const rlim_t limit = 2 + (5 + 3 * 181 + 4) + 100;  // inside the second band
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setup.prepare = [&](tavtest::WatchingConsole&, const tavtest::ScratchDir&) {
+        struct rlimit lim = old;
+        lim.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    };
+    RunResult r;
+    try {
+        r = tavtest::runTavrinOn(setup);
+    } catch (...) {
+        setrlimit(RLIMIT_FSIZE, &old);
+        throw;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(r.code, 1);
+    ASSERT_EQ(r.keyScreens.size(), 2u);
+    EXPECT_EQ(r.keyScreens[1][4], "Printer error.  Hit any key");
+    ASSERT_EQ(r.bytes.size(), limit);
+    EXPECT_TRUE(std::equal(r.bytes.begin(), r.bytes.end(), whole.bytes.begin()));
+}
+
+TEST(TavrinRun, FileThatCannotBeRead) {
+    {
+        SCOPED_TRACE("missing file");
+        RunSetup setup;
+        setup.withFile = false;
+        const RunResult r = tavtest::runTavrinOn(setup);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.finalScreen[4], "Unable to read file");
+        EXPECT_EQ(r.bytes, (std::vector<uint8_t>{0x1B, 0x40}));  // no reset at the end
+        EXPECT_NE(r.failure.find("Unable to read file"), std::string::npos);
+    }
+    {
+        SCOPED_TRACE("a directory of that name");
+        RunSetup setup;
+        setup.withFile = false;
+        setup.prepare = [](tavtest::WatchingConsole&, const tavtest::ScratchDir& dir) {
+            std::filesystem::create_directory(dir.path / "DRAWING.PLT");
+        };
+        EXPECT_EQ(tavtest::runTavrinOn(setup).code, 1);
+    }
+    {
+        SCOPED_TRACE("the file is gone by the second strip");
+        RunSetup setup;
+        setup.plot = plotFile({"PD 2500,100;"});  // row 450: two strips
+        setup.prepare = [](tavtest::WatchingConsole& console, const tavtest::ScratchDir& dir) {
+            console.onKeyWaiting = [&dir](int call) {
+                if (call == 2) std::filesystem::remove(dir.path / "DRAWING.PLT");
+            };
+        };
+        const RunResult r = tavtest::runTavrinOn(setup);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.passes, 2);
+        EXPECT_EQ(r.finalScreen[4], "Unable to read file");
+        const auto cmds = tavtest::splitCommands(r.bytes);
+        EXPECT_EQ(countKind(cmds, PrinterCommand::kImage), 15);
+        EXPECT_EQ(countKind(cmds, PrinterCommand::kReset), 1);
+        EXPECT_EQ(cmds.back().kind, PrinterCommand::kFeed);
+    }
+}
+
+TEST(TavrinRun, DamagedFilesRunToTheEnd) {
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string garbage;
+    for (int i = 0; i < 200000; ++i) garbage += static_cast<char>(byte(rng));
+    struct Case {
+        std::string name, plot;
+        int maxRow, maxColumn;
+    };
+    const Case cases[] = {
+        {"binary garbage with NUL bytes", garbage, -1, -1},
+        {"a line of a megabyte, then records",
+         std::string(1 << 20, 'P') + "\r\nPD 1112,278;\r\n", 200, 50},
+        {"a record cut at 255 characters loses its end",
+         "PU 556," + std::string(250, '0') + "556;\r\nPD 1112,278;\r\n", 200, 50},
+        {"the rest of a cut line is dropped, even when it looks like a record",
+         "PU 556,556;" + std::string(244, ' ') + "PD 9000,9000;\r\n", 100, 0},
+        {"last line without a line end", "PD 556,556;", 100, 100},
+        {"only line ends", "\r\n\n\r\n", 0, 0},
+        {"empty file", "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        RunSetup setup;
+        setup.plot = c.plot;
+        const RunResult r = tavtest::runTavrinOn(setup);
+        EXPECT_EQ(r.code, 0) << c.name;
+        if (c.maxRow >= 0) {
+            EXPECT_EQ(r.maxRow, c.maxRow) << c.name;
+            EXPECT_EQ(r.maxColumn, c.maxColumn) << c.name;
+        }
+        EXPECT_EQ(tavtest::splitCommands(r.bytes).back().kind, PrinterCommand::kReset) << c.name;
+    }
+}
+
+TEST(TavrinRun, NameTypedAtThePrompt) {
+    struct Case {
+        std::string name, keys;
+        int code;
+        bool printed;
+    };
+    const Case cases[] = {
+        {"typed name", "$DIR/drawing<Enter> x", 0, true},
+        {"typed in other case", "$DIR/DRAWING<Enter> x", 0, true},
+        {"backspace takes back", "$DIR/drawinx<Bksp>g<Enter> x", 0, true},
+        {"Esc clears the entry", "zzz<Esc>$DIR/drawing<Enter> x", 0, true},
+        {"extended keys are ignored", "<F3>$DIR/draw<Left>ing<Enter> x", 0, true},
+        {"empty name ends the run", "<Enter>", 0, false},
+        {"name of no file", "$DIR/nothing<Enter> x", 1, false},
+    };
+    for (const Case& c : cases) {
+        RunSetup setup;
+        setup.plot = plotFile({});
+        setup.argument.reset();
+        setup.keys = c.keys;
+        const RunResult r = tavtest::runTavrinOn(setup);
+        EXPECT_EQ(r.code, c.code) << c.name;
+        EXPECT_EQ(countKind(tavtest::splitCommands(r.bytes), PrinterCommand::kImage), c.printed ? 1 : 0) << c.name;
+        ASSERT_FALSE(r.keyScreens.empty()) << c.name;
+        EXPECT_EQ(r.keyScreens[0][2], "File (no ext.):") << c.name;
+    }
+}
+
+}  // namespace
