@@ -1,0 +1,223 @@
+// The screen layout on CGA, EGA and Hercules: title screen, frame, menu rows, StatusLine,
+// grid dots, and what the redraw puts into the DrawingArea.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/core/label.h"
+#include "editor/core/screen.h"
+#include "harness.h"
+#include "platform/graphics.h"
+
+namespace {
+
+using zxtest::HeadlessRun;
+
+// Whether text in the built-in font is at (x, y) at the given size: every pixel of every
+// cell lit exactly where the glyph has a bit (inverted: exactly where it has none).
+::testing::AssertionResult textAt(const plat::Screen& s, int x, int y, const std::string& text,
+                                  int size = 1, bool inverted = false) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t* rows = plat::font8x8(static_cast<unsigned char>(text[i]));
+        for (int r = 0; r < 8 * size; ++r) {
+            for (int c = 0; c < 8 * size; ++c) {
+                const bool bit = (rows[r / size] >> (7 - c / size)) & 1;
+                const int px = x + static_cast<int>(i) * 8 * size + c, py = y + r;
+                const bool lit = s.fb.at(px, py) != 0;
+                if (lit != (bit != inverted))
+                    return ::testing::AssertionFailure()
+                           << "'" << text[i] << "' differs at (" << px << "," << py << ")";
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct Layout {
+    const char* driver;
+    int width, height;  // framebuffer
+    int areaRight, areaBottom, rowHeight, menuTextTop;
+    const char* status;
+};
+
+const Layout kLayouts[] = {
+    {"1", 640, 200, 598, 191, 8, 0, "150   96   Command:"},
+    {"3", 640, 350, 598, 335, 14, 3, "150  168   Command:"},
+    {"7", 720, 348, 678, 335, 14, 3, "170  168   Command:"},
+};
+
+TEST(ScreenLayout, FrameMenuAndStatusLine) {
+    for (const Layout& l : kLayouts) {
+        SCOPED_TRACE(std::string("driver ") + l.driver);
+        HeadlessRun r("", {"linechar", "electron", "15", "1", l.driver});
+        ASSERT_EQ(r.run(), 2);
+        ASSERT_EQ(r.screen.fb.width, l.width);
+        ASSERT_EQ(r.screen.fb.height, l.height);
+
+        // Frame: the right line and the bottom line, nothing else in the area.
+        for (int y = 0; y <= l.areaBottom; ++y) EXPECT_NE(r.pixel(l.areaRight, y), 0) << y;
+        for (int x = 0; x <= l.areaRight; ++x) EXPECT_NE(r.pixel(x, l.areaBottom), 0) << x;
+        for (int y = 0; y < l.areaBottom; ++y)
+            for (int x = 0; x < l.areaRight; ++x) ASSERT_EQ(r.pixel(x, y), 0) << x << "," << y;
+
+        // Menu: item i's label at (areaRight + 2, i * row height + menu text top); item 1
+        // highlighted: its whole row inverted, from areaRight + 1 to the right edge.
+        for (int i = 0; i < zx::kMenuItems; ++i) {
+            const int top = i * l.rowHeight;
+            EXPECT_TRUE(textAt(r.screen, l.areaRight + 2, top + l.menuTextTop, zx::kMenuLabels[i], 1,
+                               i == 0))
+                << zx::kMenuLabels[i];
+            EXPECT_EQ(r.pixel(l.areaRight + 1, top) != 0, i == 0);
+            EXPECT_EQ(r.pixel(l.width - 1, top + l.rowHeight - 1) != 0, i == 0);
+        }
+        EXPECT_EQ(r.pixel(l.areaRight + 1, l.rowHeight), 0);  // row 2 starts below the highlight
+
+        // StatusLine: the bottom 8 pixel rows, full width.
+        EXPECT_EQ(r.status(), l.status);
+        EXPECT_TRUE(textAt(r.screen, 88, l.height - 8, "Command:"));
+    }
+}
+
+TEST(ScreenLayout, GridDots) {
+    struct Case {
+        const char* driver;
+        int step;
+        int areaRight, areaBottom;
+    };
+    const Case cases[] = {{"3", 20, 598, 335}, {"1", 20, 598, 191}, {"7", 13, 678, 335},
+                          {"3", 1, 598, 335}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "driver " << c.driver << " step " << c.step);
+        HeadlessRun r("<F4>", {"linechar", "electron", "15", "1", c.driver});
+        r.run([&](zx::Editor& ed) { ed.settings.gridStep = c.step; });
+        const int colour = r.ed->settings.gridColourIndex;
+        // Rows from step div 2 every step, columns from step every 2 steps.
+        for (int y = 0; y < c.areaBottom; ++y) {
+            for (int x = 0; x < c.areaRight; ++x) {
+                const bool dot = y % c.step == (c.step / 2) % c.step && x >= c.step &&
+                                 (x - c.step) % (2 * c.step) == 0;
+                ASSERT_EQ(r.pixel(x, y), dot ? colour : 0) << x << "," << y;
+            }
+        }
+        // The frame keeps its colour.
+        EXPECT_EQ(r.pixel(c.areaRight, 10), r.ed->settings.drawColour);
+        EXPECT_EQ(r.pixel(c.step, c.areaBottom), r.ed->settings.drawColour);
+    }
+    // The example dots on EGA with step 20.
+    HeadlessRun r("<F4>");
+    r.run();
+    for (auto [x, y] : {std::pair{20, 10}, {60, 10}, {100, 10}, {20, 30}, {20, 50}, {20, 330}, {580, 330}})
+        EXPECT_EQ(r.pixel(x, y), 1) << x << "," << y;
+    EXPECT_EQ(r.pixel(40, 10), 0);
+    EXPECT_EQ(r.pixel(20, 20), 0);
+}
+
+TEST(ScreenLayout, TitleScreenBeforeTheHold) {
+    // A console that looks at the screen when start-up holds the title.
+    struct TitleConsole : plat::HeadlessConsole {
+        using plat::HeadlessConsole::HeadlessConsole;
+        std::vector<int> delays;
+        std::function<void()> onHold;
+        void delay(int ms) override {
+            delays.push_back(ms);
+            if (ms == 3000 && onHold) onHold();
+        }
+    };
+    for (const Layout& l : kLayouts) {
+        SCOPED_TRACE(std::string("driver ") + l.driver);
+        plat::Screen screen;
+        plat::Graphics gfx(screen);
+        plat::TextScreen text(screen);
+        plat::Printer printer("/dev/null");
+        TitleConsole console(screen, plat::KeyScript{});
+        zx::Editor ed(zx::Platform{screen, console, gfx, text, printer});
+        ed.programDataDir = TEST_BUILD_DIR "/data";
+        bool seen = false;
+        console.onHold = [&] {
+            seen = true;
+            const int cx = (l.width - 1) / 2, cy = (l.height - 1) / 2;
+            EXPECT_TRUE(textAt(screen, cx - 160, cy - 40, "ZELTORIX", 5));
+            EXPECT_TRUE(textAt(screen, cx - 48, cy + 30, "Version 1.3GR"));
+            // The third line: one line of text, within the screen.
+            int lit = 0;
+            for (int y = cy + 50; y < cy + 58; ++y)
+                for (int x = cx - 120; x < cx + 120; ++x) lit += screen.fb.at(x, y) != 0;
+            EXPECT_GT(lit, 100);
+        };
+        EXPECT_EQ(zx::startUp(ed, {"linechar", "electron", "15", "1", l.driver}), 0);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(console.delays, (std::vector<int>{500, 3000}));
+        EXPECT_TRUE(ed.library.count > 0);  // loaded before the hold
+    }
+}
+
+// A font whose A and B are one upright stroke 6 units high; space has none.
+zx::StrokeFont barFont() {
+    zx::StrokeFont f;
+    for (int c : {'A', 'B'}) {
+        zx::Glyph& g = f.glyphs[c - 32];
+        g.strokeCount = 1;
+        g.strokes[0][0] = 0, g.strokes[0][1] = 0, g.strokes[0][2] = 0, g.strokes[0][3] = 6;
+    }
+    return f;
+}
+
+TEST(Redraw, DrawsTheDrawingIntoTheArea) {
+    HeadlessRun r("");
+    r.run([&](zx::Editor& ed) {
+        ed.font = barFont();
+        ed.drawing.appendLine(10, 10, 400, 10);    // drawn and clipped at the frame
+        ed.drawing.appendLine(350, 20, 400, 20);   // right of the window
+        ed.drawing.appendLine(100, 400, 120, 400); // above it
+        ed.drawing.appendLabel(50, 20, 2, "AB");   // A at x 100, B at 114
+        ed.drawing.appendLabel(100, 100, 1, "A B\x01" "A");
+        zx::SymbolDef& def = ed.library.slots[3];
+        def.name = "R1";
+        def.lineCount = 1;
+        def.lines[0] = zx::SymbolLine{0, 0, 10, 0};
+        ed.drawing.appendSymbol(100, 250, 3, 0, 10);
+        zx::rdraw(ed);
+
+        for (int x = 20; x <= 598; ++x) EXPECT_NE(r.pixel(x, 325), 0) << x;
+        EXPECT_EQ(r.pixel(599, 325), 0);  // clipped at the frame
+        for (int x = 624; x < 640; ++x) EXPECT_EQ(r.pixel(x, 325), 0) << x;  // right of "Dos"
+        for (int x = 0; x < 598; ++x) EXPECT_EQ(r.pixel(x, 315), x == 100 || x == 114 ? 15 : 0) << x;
+        for (int y = 303; y <= 315; ++y) EXPECT_NE(r.pixel(100, y), 0) << y;
+        EXPECT_EQ(r.pixel(100, 302), 0);
+        // "A B\x01A": the space and the code 1 leave gaps of 7 pixels each.
+        for (int x = 190; x < 240; ++x)
+            EXPECT_EQ(r.pixel(x, 232), x == 200 || x == 214 || x == 228 ? 15 : 0) << x;
+        // The symbol through the symbol drawing: x 200 to 220 at y 85.
+        EXPECT_NE(r.pixel(210, 85), 0);
+        EXPECT_EQ(r.gfx.getX(), 0);
+        EXPECT_EQ(r.gfx.getY(), 342);
+        EXPECT_EQ(r.gfx.getViewSettings().x2, 639);
+    });
+    EXPECT_EQ(r.status(), "150  168   Command: RDRAW  Wait ...");
+}
+
+TEST(Redraw, WindowAwayFromTheOrigin) {
+    // Hercules, window at (660, 664): world x 660 to 999 and y 664 to 999.
+    HeadlessRun r("", {"linechar", "electron", "15", "1", "7"});
+    r.run([&](zx::Editor& ed) {
+        ed.font = barFont();
+        ed.win.originX = 660;
+        ed.win.originY = 664;
+        ed.drawing.appendLine(660, 700, 999, 700);  // y 299, x 0 to 678
+        ed.drawing.appendLine(660, 999, 999, 999);  // the top row
+        ed.drawing.appendLine(600, 600, 650, 650);  // left of and below the window
+        ed.drawing.appendLabel(650, 800, 1, "AAAA");  // starts left of the window, reaches in
+        zx::rdraw(ed);
+        EXPECT_NE(r.pixel(0, 299), 0);
+        EXPECT_NE(r.pixel(677, 299), 0);
+        EXPECT_NE(r.pixel(0, 0), 0);
+        EXPECT_NE(r.pixel(677, 0), 0);
+        // Glyphs at x -20, -13, -6 and 1: only the last is inside.
+        EXPECT_NE(r.pixel(1, 335 - 136 - 3), 0);
+        EXPECT_EQ(r.pixel(2, 335 - 136 - 3), 0);
+    });
+}
+
+}  // namespace

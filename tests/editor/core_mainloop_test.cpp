@@ -1,0 +1,190 @@
+// The main loop: the menu highlight, F2, F4, grid-step digits, dispatch and the DOS choice.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/core/screen.h"
+#include "harness.h"
+#include "platform/graphics.h"
+
+namespace {
+
+using zxtest::HeadlessRun;
+
+// Whether menu row (0..23) shows inverted: its top and bottom pixel rows are lit.
+bool highlighted(const HeadlessRun& r, int row) {
+    const zx::Geometry& g = r.ed->geo;
+    const int x = g.maxX - 1;
+    return r.pixel(x, row * g.rowHeight) != 0 && r.pixel(x, row * g.rowHeight + g.rowHeight - 1) != 0;
+}
+
+int highlightedRows(const HeadlessRun& r) {
+    int n = 0;
+    for (int row = 0; row < zx::kMenuItems; ++row) n += highlighted(r, row) ? 1 : 0;
+    return n;
+}
+
+TEST(MainLoop, HighlightMovesAndWrapsAround) {
+    struct Case {
+        const char* script;
+        int row;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"<Up>", 23},                // Drlin -> Dos
+        {"<Up><Down>", 0},           // Dos -> Drlin
+        {"<Up><Up>", 22},
+        {"<Down*5>", 5},
+        {"<Down*24>", 0},
+        {"<Down*23><Down><Down>", 1},
+        {"{<Down><Down><Down>}", 1},  // type-ahead is dropped before each key
+        {"<Esc>x<Left><Right><PgUp><F1>", 0},
+    };
+    for (const char* driver : {"1", "3", "7"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.script) + " driver " + driver);
+            HeadlessRun r(c.script, {"linechar", "electron", "15", "1", driver});
+            EXPECT_EQ(r.run(), 2);
+            EXPECT_EQ(r.ed->settings.menuRow, c.row);
+            EXPECT_TRUE(highlighted(r, c.row));
+            EXPECT_EQ(highlightedRows(r), 1);
+        }
+    }
+}
+
+TEST(MainLoop, F2OnEgaColours) {
+    struct Case {
+        const char* name;
+        const char* colourArg;
+        const char* script;
+        int cycleColour, gridColour;
+        int entry15, entry1;  // EGA colour values shown by palette entries 15 and 1
+    };
+    const Case cases[] = {
+        {"grid hidden: the drawing colour", "15", "<F2>", 1, 3, 1, 3},
+        {"after 15 the cycle goes on with 1", "14", "<F2><F2>", 1, 3, 1, 3},
+        {"a full cycle", "15", "<F2*15>", 15, 3, 15, 3},
+        {"grid shown: only the grid colour", "15", "<F4><F2><F2>", 15, 5, 63, 5},
+        {"grid colour wraps too", "15", "<F4><F2*13>", 15, 1, 63, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessRun r(c.script, {"linechar", "electron", c.colourArg, "1", "3"});
+        r.run();
+        EXPECT_EQ(r.ed->settings.cycleColour, c.cycleColour);
+        EXPECT_EQ(r.ed->settings.gridColour, c.gridColour);
+        EXPECT_EQ(r.screen.rgb[15], plat::egaColourRgb(c.entry15));
+        EXPECT_EQ(r.screen.rgb[1], plat::egaColourRgb(c.entry1));
+    }
+}
+
+TEST(MainLoop, F2OnOtherAdapters) {
+    HeadlessRun cga("<F2><F2>", {"linechar", "electron", "15", "1", "1"});
+    cga.run();
+    EXPECT_EQ(cga.ed->settings.cycleColour, 2);
+    EXPECT_EQ(cga.gfx.getBkColor(), 2);
+
+    for (const char* driver : {"5", "7", "10"}) {
+        SCOPED_TRACE(driver);
+        HeadlessRun r("<F2><F4><F2>", {"linechar", "electron", "15", "1", driver});
+        r.run();
+        EXPECT_EQ(r.ed->settings.cycleColour, 15);
+        EXPECT_EQ(r.ed->settings.gridColour, 3);
+    }
+}
+
+// A pixel inside the DrawingArea that no grid dot of the cases below covers.
+constexpr int kStrayX = 301, kStrayY = 201;
+
+TEST(MainLoop, GridToggleAndStepDigits) {
+    struct Case {
+        const char* name;
+        const char* script;
+        bool shown;
+        int step;
+        bool redrawn;
+        int dotX, dotY;  // a dot of the grid that should be lit (or, hidden, dark)
+    };
+    const Case cases[] = {
+        {"F4 shows the grid", "<F4>", true, 20, false, 20, 10},
+        {"F4 twice clears it", "<F4><F4>", false, 20, false, 20, 10},
+        {"digits while hidden do nothing", "05", false, 20, false, 5, 2},
+        {"0 then 5 sets step 5 and redraws", "<F4>05", true, 5, true, 5, 2},
+        {"two digits", "<F4>37", true, 37, true, 37, 18},
+        {"3 then x only redraws", "<F4>3x", true, 20, true, 20, 10},
+        {"a digit then an arrow only redraws", "<F4>3<Down>", true, 20, true, 20, 10},
+        {"step 0 shows nothing", "<F4>00", true, 0, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessRun r(c.script);
+        r.run([&](zx::Editor& ed) { ed.gfx.putPixel(kStrayX, kStrayY, 15); });
+        EXPECT_EQ(r.ed->settings.gridShown, c.shown);
+        EXPECT_EQ(r.ed->settings.gridStep, c.step);
+        EXPECT_EQ(r.pixel(kStrayX, kStrayY) == 0, c.redrawn);
+        if (c.step > 0) {
+            EXPECT_EQ(r.pixel(c.dotX, c.dotY), c.shown ? 1 : 0);
+        }
+        EXPECT_EQ(r.ed->settings.menuRow, 0);
+        EXPECT_EQ(r.status(), "150  168   Command:");
+    }
+    // Step 0: no dot anywhere in the area.
+    HeadlessRun r("<F4>00");
+    r.run();
+    for (int y = 0; y < 335; ++y)
+        for (int x = 0; x < 598; ++x) ASSERT_EQ(r.pixel(x, y), 0) << x << "," << y;
+}
+
+TEST(MainLoop, EnterRunsTheItem) {
+    struct Case {
+        const char* name;
+        const char* script;
+        bool redrawn;
+        int row;
+    };
+    const Case cases[] = {
+        {"Rdraw redraws", "<Up*4><Enter>", true, 20},
+        {"an item of later work does nothing and the loop goes on", "<Down*7><Enter><Down>", false, 8},
+        {"Space runs and returns", "<Up*3><Enter><Enter>", false, 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessRun r(c.script);
+        EXPECT_EQ(r.run([&](zx::Editor& ed) { ed.gfx.putPixel(kStrayX, kStrayY, 15); }), 2);
+        EXPECT_EQ(r.pixel(kStrayX, kStrayY) == 0, c.redrawn);
+        EXPECT_EQ(r.ed->settings.menuRow, c.row);
+        EXPECT_EQ(r.status(), "150  168   Command:");
+    }
+}
+
+TEST(MainLoop, DosChoice) {
+    struct Case {
+        const char* script;
+        int rc;
+    };
+    const Case cases[] = {
+        {"<Up><Enter>E", 0},
+        {"<Up><Enter>e", 0},
+        {"<Up><Enter>{SE}", 0},  // typed quickly: the last key counts
+        {"<Up><Enter>{ES}x", 2},
+        {"<Up><Enter>x", 2},
+        {"<Up><Enter><Enter>", 2},
+        {"<Up><Enter><Del>", 2},  // scan code 83 is not an S
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        HeadlessRun r(c.script);
+        EXPECT_EQ(r.run(), c.rc);
+        EXPECT_EQ(r.gfx.isOpen(), c.rc != 0);
+        if (c.rc != 0) {
+            EXPECT_EQ(r.status(), "150  168   Command:");
+            EXPECT_EQ(r.ed->settings.menuRow, 23);  // the highlight stays on the item last used
+            EXPECT_TRUE(highlighted(r, 23));
+        }
+    }
+    HeadlessRun waiting("<Up><Enter>");
+    waiting.run();
+    EXPECT_EQ(waiting.status(), "150  168   Command: DOS   <E>xit   <S>hell   <RET> menu");
+}
+
+}  // namespace

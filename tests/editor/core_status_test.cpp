@@ -1,0 +1,136 @@
+// The StatusLine and the text fields on the graphics screen and on the text screen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/core/input.h"
+#include "editor/core/status.h"
+#include "harness.h"
+
+namespace {
+
+using zxtest::HeadlessRun;
+
+TEST(StatusLine, CoordinateReadout) {
+    EXPECT_EQ(zx::formatCoordinates(5, 123), "  5  123");
+    EXPECT_EQ(zx::formatCoordinates(999, 0), "999    0");
+    EXPECT_EQ(zx::formatCoordinates(1000, 12), "1000   12");  // wider when it needs to be
+}
+
+TEST(StatusLine, IdleLineAfterStartUp) {
+    HeadlessRun r("");
+    EXPECT_EQ(r.run(), 2);
+    EXPECT_EQ(r.status(), "150  168   Command:");
+}
+
+TEST(StatusLine, ClearFromColumnKeepsWhatIsLeftOfIt) {
+    HeadlessRun r("");
+    int penX = -1;
+    r.run([&](zx::Editor& ed) {
+        ed.cursorX = 5;
+        ed.cursorY = 123;
+        zx::showCommandPrompt(ed);
+        EXPECT_EQ(ed.gfx.getX(), 8 * 19);  // right after "Command:"
+        zx::writeStatusAt(ed, 21, "DRLIN     something long enough to reach the end");
+        ed.gfx.moveTo(0, zx::statusY(ed));
+        zx::clearStatusFrom(ed, 21);
+        penX = ed.gfx.getX();
+    });
+    EXPECT_EQ(r.status(), "  5  123   Command:");
+    EXPECT_EQ(penX, 160);
+}
+
+struct FieldCase {
+    const char* name;
+    std::string offered;
+    int maxLen;
+    bool upperCase;
+    const char* script;
+    std::string expected;
+    bool esc;
+    std::string shown;  // the StatusLine from column 26 afterwards
+};
+
+TEST(StatusLine, EditTextRules) {
+    const FieldCase cases[] = {
+        {"enter accepts the offer", "electron", 38, true, "<Enter>", "electron", false, "electron"},
+        {"typing replaces the offer", "electron", 38, true, "a<Enter>", "A", false, "A"},
+        {"backspace edits the offer", "electron", 38, true, "<Bksp><Bksp><Enter>", "electr", false,
+         "electr"},
+        {"esc keeps the offer", "electron", 38, true, "<Esc>", "electron", true, "electron"},
+        {"extended key keeps the offer", "electron", 38, true, "<Left>x<Enter>", "electronX", false,
+         "electronX"},
+        {"full field ignores letters and esc", "", 2, true, "abcd<Esc><Bksp>z<Enter>", "AZ", false,
+         "AZ"},
+        {"full offer takes enter", "xy", 2, true, "<Enter>", "xy", false, "xy"},
+        {"full offer still drops on a letter", "xy", 2, true, "q<Enter>", "Q", false, "Q"},
+        {"esc after typing keeps the typed text", "", 10, true, "ab<Esc>", "AB", true, "AB"},
+        {"lower case kept when capitals are off", "", 10, false, "r<Enter>", "r", false, "r"},
+        {"digits and signs are never changed", "", 10, true, "1+-.<Enter>", "1+-.", false, "1+-."},
+        {"tilde and controls ignored", "", 10, true, "a~<Tab>b<Enter>", "AB", false, "AB"},
+        {"backspace on empty text does nothing", "", 10, true, "x<Bksp><Bksp>y<Enter>", "Y", false,
+         "Y"},
+        {"longer offer cut to the field", "abcdef", 3, true, "<Enter>", "abc", false, "abc"},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessRun r(c.script);
+        std::string text = c.offered;
+        bool esc = false;
+        int penX = -1;
+        r.run([&](zx::Editor& ed) {
+            ed.settings.upperCaseEntry = c.upperCase;
+            zx::writeStatusAt(ed, 21, "TEST ");
+            ed.escFlag = !c.esc;  // the field must set or clear it
+            zx::editText(ed, text, c.maxLen);
+            esc = ed.escFlag;
+            penX = ed.gfx.getX();
+        });
+        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(esc, c.esc);
+        EXPECT_EQ(r.status(), "150  168   Command: TEST " + c.shown);
+        EXPECT_EQ(penX, 8 * 25 + 8 * static_cast<int>(c.shown.size()));  // right after the text
+    }
+}
+
+TEST(StatusLine, EditTextOnTextScreenRules) {
+    struct Case {
+        const char* name;
+        std::string offered;
+        int maxLen;
+        const char* script;
+        std::string expected;
+        bool esc;
+    };
+    const Case cases[] = {
+        {"enter accepts the offer", "abc", 10, "<Enter>", "abc", false},
+        {"a letter replaces it, never in capitals", "abc", 10, "x<Enter>", "x", false},
+        {"backspace edits the offer", "abc", 10, "<Bksp>d<Enter>", "abd", false},
+        {"esc keeps the offer", "abc", 10, "<Esc>", "abc", true},
+        {"an extended key drops the offer", "abc", 10, "<Left>k<Enter>", "k", false},
+        {"full field ignores letters and esc", "", 2, "abc<Esc><Bksp>z<Enter>", "az", false},
+        {"tilde ignored", "", 5, "a~b<Enter>", "ab", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessRun r(c.script);
+        std::string text = c.offered;
+        bool esc = false;
+        std::string row;
+        r.run([&](zx::Editor& ed) {
+            ed.text.clear();
+            ed.text.gotoXY(1, 5);
+            ed.text.write("Name: ");
+            zx::editTextOnTextScreen(ed, text, c.maxLen);
+            esc = ed.escFlag;
+            for (int col = 1; col <= 20; ++col) row += r.screen.text.at(col, 5);
+        });
+        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(esc, c.esc);
+        std::string expectedRow = "Name: " + c.expected;
+        expectedRow.resize(20, ' ');
+        EXPECT_EQ(row, expectedRow);
+    }
+}
+
+}  // namespace
