@@ -1,6 +1,7 @@
 // Finding the font and library files: the current directory, the user's data directory,
 // then the program's own data directory.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace zx {
@@ -12,5 +13,9 @@ std::string findDataFile(const std::string& name, const std::string& programData
 // A library file the user can write: when path lies in a directory the user cannot write,
 // it is copied into the user's data directory first and the copy is returned.
 std::string writableCopy(const std::string& path);
+// The same with the test of whether the user may write the file at path in place (its
+// directory and the file itself) given by the caller.
+std::string writableCopy(const std::string& path,
+                         const std::function<bool(const std::string&)>& userCanWrite);
 
 }  // namespace zx
