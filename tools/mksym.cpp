@@ -1,7 +1,229 @@
-// Placeholder until the data tool lands: writes an empty output file.
+// mksym SOURCE.txt OUT.sym: builds a symbol library file of 271-byte records from its text
+// source.
+//
+// Source: '#' starts a comment line; blank lines are ignored. A symbol is
+//     symbol NAME Description text     (NAME: two characters, each 0-9 or A-Z; the
+//                                        description is the rest of the line, at most 25)
+//     line x1 y1 x2 y2                  (up to 30; world units around the reference point,
+//                                        y up, each -32768..32767)
+//     end
+// and a line "free" stands for an empty slot. Records are written in the order given, the
+// k-th being slot k, at most 100. Any fault is reported with its line number and the
+// program ends with exit code 1, writing nothing.
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRecordSize = 271;
+constexpr int kMaxRecords = 100;
+constexpr int kMaxLines = 30;
+constexpr size_t kMaxDescription = 25;
+
+struct Record {
+    std::string name, description;  // empty name: a free slot
+    std::vector<std::array<int, 4>> lines;
+};
+
+std::string trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return {};
+    const size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+bool parseInt(const std::string& s, long& v) {
+    if (s.empty()) return false;
+    size_t i = s[0] == '-' || s[0] == '+' ? 1 : 0;
+    if (i == s.size() || s.size() > 12) return false;
+    for (size_t k = i; k < s.size(); ++k)
+        if (s[k] < '0' || s[k] > '9') return false;
+    v = std::stol(s);
+    return true;
+}
+
+std::vector<std::string> words(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<std::string> out;
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+bool goodName(const std::string& n) {
+    if (n.size() != 2) return false;
+    for (char c : n)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return false;
+    return true;
+}
+
+void putWord(uint8_t* p, long v) {
+    const uint16_t u = static_cast<uint16_t>(static_cast<int16_t>(v));
+    p[0] = static_cast<uint8_t>(u & 0xff);
+    p[1] = static_cast<uint8_t>(u >> 8);
+}
+
+void encode(const Record& r, uint8_t* rec) {
+    std::memset(rec, 0, kRecordSize);
+    rec[0] = static_cast<uint8_t>(r.name.size());
+    std::memcpy(rec + 1, r.name.data(), r.name.size());
+    rec[3] = static_cast<uint8_t>(r.description.size());
+    std::memcpy(rec + 4, r.description.data(), r.description.size());
+    putWord(rec + 29, static_cast<long>(r.lines.size()));
+    for (size_t e = 0; e < r.lines.size(); ++e)
+        for (int k = 0; k < 4; ++k) putWord(rec + 31 + 8 * e + 2 * k, r.lines[e][k]);
+}
+
+struct Reporter {
+    std::string file;
+    bool failed = false;
+    void error(int line, const std::string& what) {
+        std::cerr << file << ":" << line << ": " << what << "\n";
+        failed = true;
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc < 3) return 1;
-    std::FILE* f = std::fopen(argv[2], "wb");
-    return f && std::fclose(f) == 0 ? 0 : 1;
+    if (argc != 3) {
+        std::cerr << "usage: mksym SOURCE.txt OUT.sym\n";
+        return 1;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::cerr << argv[1] << ": cannot be read\n";
+        return 1;
+    }
+    Reporter rep{argv[1]};
+    std::vector<Record> records;
+    std::map<std::string, int> seen;  // name -> line of its definition
+    bool open = false;      // inside a symbol block
+    bool skipping = false;  // inside a block whose symbol line was refused
+    int openedAt = 0;
+    int lineNo = 0;
+    std::string raw;
+
+    auto addRecord = [&](Record r) {
+        if (static_cast<int>(records.size()) == kMaxRecords) {
+            rep.error(lineNo, "more than 100 records");
+            return false;
+        }
+        records.push_back(std::move(r));
+        return true;
+    };
+
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        const std::string line = trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> w = words(line);
+        const std::string& key = w[0];
+
+        if (key == "symbol" || key == "free") {
+            if (open) {
+                rep.error(lineNo, "missing \"end\" of the symbol on line " + std::to_string(openedAt));
+                open = false;
+            }
+            skipping = false;
+            if (key == "free") {
+                if (w.size() != 1) rep.error(lineNo, "malformed line: " + line);
+                else addRecord(Record{});
+                continue;
+            }
+            skipping = true;
+            if (w.size() < 2) {
+                rep.error(lineNo, "symbol without a name");
+                continue;
+            }
+            const std::string& name = w[1];
+            if (!goodName(name)) {
+                rep.error(lineNo, "bad name \"" + name + "\": two characters 0-9 or A-Z");
+                continue;
+            }
+            if (auto it = seen.find(name); it != seen.end()) {
+                rep.error(lineNo, "name " + name + " already used on line " +
+                                      std::to_string(it->second));
+                continue;
+            }
+            // The description: the rest of the line after the name, trimmed.
+            const size_t at = line.find(name, std::string("symbol").size());
+            const std::string description = trim(line.substr(at + name.size()));
+            if (description.size() > kMaxDescription) {
+                rep.error(lineNo, "description longer than 25 characters: " + description);
+                continue;
+            }
+            Record r;
+            r.name = name;
+            r.description = description;
+            seen[name] = lineNo;
+            if (!addRecord(std::move(r))) continue;
+            open = true;
+            skipping = false;
+            openedAt = lineNo;
+            continue;
+        }
+        if (key == "end") {
+            if (w.size() != 1) rep.error(lineNo, "malformed line: " + line);
+            else if (!open && !skipping) rep.error(lineNo, "\"end\" outside a symbol");
+            open = false;
+            skipping = false;
+            continue;
+        }
+        if (skipping) continue;  // the refused symbol's lines were reported with it
+        if (key == "line") {
+            std::array<long, 4> v{};
+            bool ok = w.size() == 5;
+            for (size_t k = 0; ok && k < 4; ++k) ok = parseInt(w[k + 1], v[k]);
+            if (!ok) {
+                rep.error(lineNo, "malformed line: " + line);
+                continue;
+            }
+            bool inRange = true;
+            for (long c : v) inRange = inRange && c >= -32768 && c <= 32767;
+            if (!inRange) {
+                rep.error(lineNo, "coordinates outside -32768..32767: " + line);
+                continue;
+            }
+            if (!open) {
+                rep.error(lineNo, "line outside a symbol");
+                continue;
+            }
+            Record& r = records.back();
+            if (static_cast<int>(r.lines.size()) == kMaxLines) {
+                rep.error(lineNo, "symbol " + r.name + " has more than 30 lines");
+                continue;
+            }
+            r.lines.push_back({static_cast<int>(v[0]), static_cast<int>(v[1]),
+                               static_cast<int>(v[2]), static_cast<int>(v[3])});
+            continue;
+        }
+        rep.error(lineNo, "malformed line: " + line);
+    }
+    if (open) rep.error(lineNo, "missing \"end\" of the symbol on line " + std::to_string(openedAt));
+    if (rep.failed) return 1;
+
+    std::vector<uint8_t> image(records.size() * kRecordSize, 0);
+    for (size_t k = 0; k < records.size(); ++k) encode(records[k], image.data() + k * kRecordSize);
+    std::FILE* out = std::fopen(argv[2], "wb");
+    if (out == nullptr) {
+        std::cerr << argv[2] << ": cannot be created\n";
+        return 1;
+    }
+    const bool written = image.empty() ||
+                         std::fwrite(image.data(), 1, image.size(), out) == image.size();
+    if (std::fclose(out) != 0 || !written) {
+        std::cerr << argv[2] << ": write failed\n";
+        std::remove(argv[2]);
+        return 1;
+    }
+    return 0;
 }
