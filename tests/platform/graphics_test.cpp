@@ -206,6 +206,29 @@ TEST(GraphicsColours, DefaultPaletteAndRemapping) {
     EXPECT_EQ(o.g.graphResult(), plat::grError);
 }
 
+TEST(GraphicsColours, BackgroundColourShowsInColourZero) {
+    struct Case {
+        const char* name;
+        int driver, mode, bk;
+        uint32_t rgb0, rgb1;
+    };
+    const Case cases[] = {
+        {"VGA: a palette entry", plat::kVGA, 1, 1, 0x0000AA, 0x0000AA},
+        {"VGA: brown entry", plat::kVGA, 1, 6, 0xAA5500, 0x0000AA},
+        {"VGA: back to black", plat::kVGA, 1, 0, 0x000000, 0x0000AA},
+        {"CGA 320: a CGA colour", plat::kCGA, 1, 9, 0x5555FF, 0x55FFFF},
+        {"CGA 640: lit pixels instead", plat::kCGA, 4, 9, 0x000000, 0x5555FF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Opened o(c.driver, c.mode);
+        o.g.setBkColor(c.bk);
+        EXPECT_EQ(o.g.getBkColor(), c.bk);
+        EXPECT_EQ(o.screen.rgb[0], c.rgb0);
+        EXPECT_EQ(o.screen.rgb[1], c.rgb1);
+    }
+}
+
 TEST(GraphicsColours, FourColourEgaUsesItsPalette) {
     Opened o(plat::kEGA64, 1);
     EXPECT_EQ(o.screen.rgb[0], 0x000000u);
