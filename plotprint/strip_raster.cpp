@@ -65,20 +65,39 @@ void stepLine(BandBuffer& band, int64_t major1, int64_t minor1, int64_t steps, i
 
     int64_t num = steps == 0 ? 0 : e0 + kFrom * inc;
     int64_t e = steps == 0 ? 0 : num % steps;
-    int major = static_cast<int>(major1 + majorStep * kFrom);
-    int minor = static_cast<int>(minor1 + minorStep * (steps == 0 ? 0 : num / steps));
-    const int dMajor = static_cast<int>(majorStep);
-    const int dMinor = static_cast<int>(minorStep);
-    uint8_t* bytes = band.bytes.data();
+    const int major = static_cast<int>(major1 + majorStep * kFrom);
+    const int minor = static_cast<int>(minor1 + minorStep * (steps == 0 ? 0 : num / steps));
+    const int row = kRowMajor ? major : minor;
+    const int column = kRowMajor ? minor : major;
+
+    // The dot as a byte and a bit: a row step moves the bit, and the byte by a plane when
+    // the bit leaves it; a column step moves the byte.
+    uint8_t* p = band.bytes.data() + (row >> 3) * kPlaneBytes + column;
+    unsigned bit = 0x80u >> (row & 7);
+    const int rowStep = static_cast<int>(kRowMajor ? majorStep : minorStep);
+    const int columnStep = static_cast<int>(kRowMajor ? minorStep : majorStep);
+    auto stepRow = [&p, &bit, rowStep] {
+        if (rowStep > 0) {
+            bit >>= 1;
+            if (bit == 0) {
+                bit = 0x80u;
+                p += kPlaneBytes;
+            }
+        } else {
+            bit <<= 1;
+            if (bit == 0x100u) {
+                bit = 0x01u;
+                p -= kPlaneBytes;
+            }
+        }
+    };
     for (int64_t k = kFrom;; ++k) {
-        const int row = kRowMajor ? major : minor;
-        const int column = kRowMajor ? minor : major;
-        bytes[(row >> 3) * kPlaneBytes + column] |= static_cast<uint8_t>(0x80u >> (row & 7));
+        *p |= static_cast<uint8_t>(bit);
         if (k == kTo) break;
-        major += dMajor;
+        if (kRowMajor) stepRow(); else p += columnStep;
         e += inc;
         if (e >= steps) {
-            minor += dMinor;
+            if (kRowMajor) p += columnStep; else stepRow();
             e -= steps;
         }
     }
