@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     if (!run->failure.empty()) std::cerr << "tavrin: " << run->failure << "\n";
     if (code == 2) std::cerr << "tavrin: key script used up\n";
 
-    if (!opts.preview.empty() && page.anyBytes && !tav::writePagePng(page, opts.preview)) {
+    if (!opts.preview.empty() && page.rowsUsed > 0 && !tav::writePagePng(page, opts.preview)) {
         std::cerr << "tavrin: cannot write the preview " << opts.preview << "\n";
         if (code == 0) code = 1;
     }

@@ -28,7 +28,6 @@ void printPins(PageDecoder& page, uint8_t byte) {
 }  // namespace
 
 void decodeByte(PageDecoder& page, uint8_t byte) {
-    page.anyBytes = true;
     switch (page.state) {
     case PageDecoder::kText:
         if (byte == kEsc) page.state = PageDecoder::kEscape;

@@ -21,7 +21,6 @@ struct PageDecoder {
     int headColumn = 0;     // where the next bit image starts
     int paperRow = 0;       // the page row under the head's top pin
     int rowsUsed = 0;       // rows of the page that the paper has passed or the head printed
-    bool anyBytes = false;
     std::vector<uint8_t> dots;  // kPageColumns per row, 1 for a printed dot
 };
 

@@ -101,7 +101,8 @@ void clampColumns(TavrinRun& run) {
 }  // namespace
 
 void drawBandSegment(TavrinRun& run, int r1, int c1, int r2, int c2) {
-    ++run.segmentCount;
+    // Wraps instead of overflowing on a file of more than two thousand million lines.
+    run.segmentCount = static_cast<int32_t>(static_cast<uint32_t>(run.segmentCount) + 1u);
     if (run.segmentCount % 12 == 0) {
         char count[16];
         std::snprintf(count, sizeof count, "%5ld", static_cast<long>(run.segmentCount));
