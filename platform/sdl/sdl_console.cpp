@@ -155,9 +155,10 @@ public:
         }
     }
 
-    void refresh() override { present(false); }
+    // Both keep the window answering during long work or while a child runs; a close is
+    // acted on at the next wait, when the program can end cleanly.
+    void refresh() override { idle(); }
 
-    // While a child runs the window keeps drawing; a close is acted on once the child is done.
     void idle() override {
         if (!window_) return;
         SDL_Event e;
