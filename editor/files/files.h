@@ -1,5 +1,6 @@
 // The FilePicker and the drawing files.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace zx {
@@ -12,5 +13,18 @@ void load(Editor& ed);
 void merge(Editor& ed);
 // Returns false when the user left with Esc (the command then ends).
 bool askDrawingName(Editor& ed, std::string& name);
+
+// Clears the StatusLine from column 1 and writes text there.
+void fileMessage(Editor& ed, const std::string& text);
+// "Hit any key": type-ahead discarded, then one key read whole (an extended key with its
+// second code, so that it cannot reach the next field as a letter).
+void hitAnyKey(Editor& ed);
+
+// The picker's free-space text: the byte count right-aligned in 9 characters and
+// "  bytes free".
+std::string freeSpaceText(int64_t bytes);
+// Where that text starts: at maxX - 176 for up to 9 digits; a wider figure starts further
+// left, so that every text ends where the 9-digit one does.
+int freeSpaceX(int maxX, const std::string& text);
 
 }  // namespace zx

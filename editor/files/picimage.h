@@ -6,6 +6,12 @@
 
 namespace zx {
 
+// The extension of drawing files. Names are resolved without regard to case, so a file saved
+// under it is found whatever case its name was later given.
+inline constexpr const char* kPicExtension = ".PIC";
+// Whether a path ends in the drawing-file extension, in any case.
+bool hasPicExtension(const std::string& path);
+
 enum class PicResult { kOk, kCannotOpen, kShort, kDamaged };
 
 // Reads the first 22,014 bytes of the file; refuses an image that is not sound.

@@ -1,0 +1,45 @@
+// The name prompt of LOAD and MERGE, and the StatusLine messages of the file commands.
+#include <string>
+
+#include "editor/core/editor.h"
+#include "editor/core/input.h"
+#include "editor/core/status.h"
+#include "editor/files/files.h"
+#include "editor/files/picimage.h"
+
+namespace zx {
+
+namespace {
+constexpr int kNameField = 38;
+}
+
+void fileMessage(Editor& ed, const std::string& text) {
+    ed.gfx.moveTo(0, statusY(ed));
+    clearStatusFrom(ed, 1);
+    writeStatus(ed, text);
+}
+
+void hitAnyKey(Editor& ed) {
+    if (waitForKey(ed) == 0) readKey(ed);
+}
+
+bool askDrawingName(Editor& ed, std::string& name) {
+    for (;;) {
+        fileMessage(ed, "<RET> dir  <ESC> exit  Name (no ext.): ");
+        name.clear();
+        editText(ed, name, kNameField);
+        if (ed.escFlag) {
+            showCommandPrompt(ed);
+            return false;
+        }
+        if (!name.empty()) return true;
+        // An empty name opens the picker; only a drawing file chosen there is an answer.
+        const std::string chosen = pickFile(ed);
+        if (hasPicExtension(chosen)) {
+            name = chosen.substr(0, chosen.size() - std::string(kPicExtension).size());
+            return true;
+        }
+    }
+}
+
+}  // namespace zx

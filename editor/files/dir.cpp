@@ -1,0 +1,8 @@
+// Dir: the picker as a directory listing.
+#include "editor/files/files.h"
+
+namespace zx {
+
+void dir(Editor& ed) { pickFile(ed); }
+
+}  // namespace zx

@@ -1,0 +1,30 @@
+// LOAD: replaces the Drawing with a drawing file.
+#include <memory>
+#include <string>
+
+#include "editor/core/editor.h"
+#include "editor/core/screen.h"
+#include "editor/core/status.h"
+#include "editor/files/files.h"
+#include "editor/files/picimage.h"
+
+namespace zx {
+
+void load(Editor& ed) {
+    std::string name;
+    if (!askDrawingName(ed, name)) return;
+    fileMessage(ed, "  Wait . . .");
+    // Read whole and checked before it replaces the Drawing, which a failure leaves alone.
+    auto image = std::make_unique<Drawing>();
+    if (readPicFile(name + kPicExtension, *image) == PicResult::kOk) {
+        ed.drawing = *image;
+        ed.settings.drawingName = name;
+        rdraw(ed);
+        return;
+    }
+    fileMessage(ed, "  Unable to load file.  Hit any key ");
+    hitAnyKey(ed);
+    showCommandPrompt(ed);
+}
+
+}  // namespace zx
