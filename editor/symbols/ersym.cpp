@@ -1,14 +1,43 @@
-// ERSYM: erases placed symbols picked near their reference point.
+// ERSYM: erases placed symbols picked near their reference point, the newest first.
+#include <algorithm>
+#include <cstdlib>
+
+#include "editor/core/drawing.h"
 #include "editor/core/editor.h"
+#include "editor/core/pick.h"
+#include "editor/core/screen.h"
+#include "editor/core/status.h"
+#include "editor/core/input.h"
 #include "editor/symbols/symbols.h"
 
 namespace zx {
 
 bool ersymHit(int px, int py, int scale, int cx, int cy) {
-    (void)px; (void)py; (void)scale; (void)cx; (void)cy;
-    return false;
+    // The tolerance grows with the scale: 5 world units, plus a fifth of the scale in tenths.
+    const int t = (2 * scale) / 10 + 5;
+    return std::abs(px - cx) < t && std::abs(py - cy) < t;
 }
 
-void ersym(Editor& ed) { (void)ed; }
+void ersym(Editor& ed) {
+    writeStatus(ed, "ERSYM");
+    while (ed.drawing.symbolCount() > 0) {
+        pickPoint(ed, "\r\x1b");
+        if (ed.pickKey == kEsc) return;
+        clearStatusFrom(ed, 26);
+        writeStatus(ed, "  Wait ...");
+        const int n = std::min<int>(ed.drawing.symbolCount(), Drawing::kSymbolSlots);
+        for (int i = n; i >= 1; --i) {
+            const SymbolPlacement s = ed.drawing.symbol(i);
+            if (!ersymHit(s.x, s.y, s.scale, ed.cursorX, ed.cursorY)) continue;
+            setAreaViewport(ed);
+            drawSymbol(ed, s.x, s.y, s.symbol, s.orientation, false, s.scale);
+            ed.drawing.removeSymbol(i);
+            break;
+        }
+        setScreenViewport(ed);
+        ed.gfx.moveTo(0, statusY(ed));
+        clearStatusFrom(ed, 26);
+    }
+}
 
 }  // namespace zx

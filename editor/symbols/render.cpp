@@ -1,11 +1,55 @@
 // DrawSymbol: a placed symbol's lines on the screen, turned, scaled and mapped to pixels.
+#include <algorithm>
+#include <cstdint>
+
 #include "editor/core/editor.h"
 #include "editor/symbols/symbols.h"
 
 namespace zx {
 
+namespace {
+
+// Round(n / d) for d > 0, halves away from zero, exactly (no floating point).
+inline int64_t roundDiv(int64_t n, int64_t d) {
+    return n >= 0 ? (2 * n + d) / (2 * d) : -((-2 * n + d) / (2 * d));
+}
+
+}  // namespace
+
 void drawSymbol(Editor& ed, int x, int y, int slot, int orientation, bool draw, int scale) {
-    (void)ed; (void)x; (void)y; (void)slot; (void)orientation; (void)draw; (void)scale;
+    plat::Graphics& g = ed.gfx;
+    // Values the editor never stores (a damaged drawing file) draw nothing.
+    if (slot < 1 || slot > SymbolLibrary::kSlots || orientation < 0 || orientation > 3) {
+        g.setColor(ed.settings.drawColour);
+        return;
+    }
+    const SymbolDef& def = ed.library.slots[static_cast<size_t>(slot)];
+    const int count = std::clamp<int>(def.lineCount, 0, static_cast<int>(def.lines.size()));
+
+    const int sx0 = 2 * (x - ed.win.originX);
+    const int sy0 = ed.geo.areaBottom + ed.win.originY - y;
+    const int right = ed.geo.areaRight, bottom = ed.geo.areaBottom;
+
+    // Screen offsets are X * scale / 5 across (two pixels a world unit) and Y * scale / 10 up,
+    // rounded halves away from zero; worked in integers so that halves are exact.
+    const int64_t s = scale;
+    if (!draw) g.setColor(0);
+    for (int i = 0; i < count; ++i) {
+        const SymbolLine& l = def.lines[static_cast<size_t>(i)];
+        int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+        turnPoint(orientation, l.x1, l.y1, X1, Y1);
+        turnPoint(orientation, l.x2, l.y2, X2, Y2);
+        const int sx1 = sx0 + static_cast<int>(roundDiv(X1 * s, 5));
+        const int sx2 = sx0 + static_cast<int>(roundDiv(X2 * s, 5));
+        const int sy1 = sy0 - static_cast<int>(roundDiv(Y1 * s, 10));
+        const int sy2 = sy0 - static_cast<int>(roundDiv(Y2 * s, 10));
+        // Leave out a line lying wholly beyond one side of the DrawingArea; clipping does the rest.
+        if ((sx1 > right && sx2 > right) || (sx1 < 0 && sx2 < 0) ||
+            (sy1 > bottom && sy2 > bottom) || (sy1 < 0 && sy2 < 0))
+            continue;
+        g.line(sx1, sy1, sx2, sy2);
+    }
+    g.setColor(ed.settings.drawColour);
 }
 
 }  // namespace zx

@@ -26,6 +26,8 @@ void ersym(Editor& ed);
 bool ersymHit(int px, int py, int scale, int cx, int cy);
 
 std::string chooseSymbol(Editor& ed);
+// Rows on a page of the symbol list: 20 while the page is full, else the rest.
+int listPageRows(int listed, int page);
 void lisym(Editor& ed);
 
 }  // namespace zx
