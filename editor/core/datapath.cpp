@@ -84,7 +84,7 @@ std::string writableCopy(const std::string& path,
                          const std::function<bool(const std::string&)>& userCanWrite) {
     if (path.empty()) return path;
     const std::string source = plat::resolvePath(path);
-    if (userCanWrite(source)) return path;
+    if (!plat::fileExists(source) || userCanWrite(source)) return path;
 
     const std::string dir = userDataDir();
     std::error_code ec;
