@@ -1,0 +1,249 @@
+// DRLIN and ERLIN driven through the menu with key scripts on the headless platform.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editor/core/screen.h"
+#include "editor/core/status.h"
+#include "harness.h"
+
+namespace {
+
+using zxtest::HeadlessRun;
+
+// RDRAW as the main loop runs it: the StatusLine is tidied from column 21 afterwards.
+void redraw(zx::Editor& ed) {
+    zx::rdraw(ed);
+    ed.gfx.moveTo(0, zx::statusY(ed));
+    zx::clearStatusFrom(ed, 21);
+}
+
+// The StatusLine text that a <status FILE> token wrote, without a trailing line end.
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string s = ss.str();
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    return s;
+}
+
+// A fresh file for <status FILE>, which appends a line each time.
+std::string statusFile(const char* name) {
+    const std::string path = ::testing::TempDir() + "commands_lines_" + name + ".txt";
+    std::remove(path.c_str());
+    return path;
+}
+
+uint8_t worldPixel(const HeadlessRun& r, int x, int y) {
+    return r.pixel(zx::worldToScreenX(*r.ed, x), zx::worldToScreenY(*r.ed, y));
+}
+
+void expectLines(const zx::Drawing& d, const std::vector<zx::DrawingLine>& want) {
+    ASSERT_EQ(d.lineCount(), static_cast<int>(want.size()));
+    for (size_t i = 0; i < want.size(); ++i) {
+        const zx::DrawingLine l = d.line(static_cast<int>(i) + 1);
+        const zx::DrawingLine& w = want[i];
+        EXPECT_EQ(l.x1, w.x1) << "line " << i + 1;
+        EXPECT_EQ(l.y1, w.y1) << "line " << i + 1;
+        EXPECT_EQ(l.x2, w.x2) << "line " << i + 1;
+        EXPECT_EQ(l.y2, w.y2) << "line " << i + 1;
+        EXPECT_EQ(l.orientation, w.orientation) << "line " << i + 1;
+    }
+}
+
+// ---------------------------------------------------------------- DRLIN
+
+TEST(Drlin, StoresAndDrawsLinesWithTheirOrientationCodes) {
+    HeadlessRun r(
+        "<Enter> <Enter> <Right*5> <Enter>"
+        " <Left*5> <Enter> <Up*5> <Enter>"
+        " <Down*5> <Enter> <Right*5> <Up*5> <Enter> <Esc> <Down>");
+    ASSERT_EQ(r.run([](zx::Editor& ed) {
+                  ed.cursorX = 10;
+                  ed.cursorY = 40;
+              }),
+              2);
+    expectLines(r.ed->drawing, {{10, 40, 60, 40, 1}, {10, 40, 10, 90, 2}, {10, 40, 60, 90, 0}});
+    const int colour = r.ed->settings.drawColour;
+    EXPECT_EQ(worldPixel(r, 35, 40), colour);
+    EXPECT_EQ(worldPixel(r, 60, 40), colour);
+    EXPECT_EQ(worldPixel(r, 10, 65), colour);
+    EXPECT_EQ(worldPixel(r, 35, 65), colour);  // the oblique line's middle
+    EXPECT_EQ(worldPixel(r, 35, 60), 0);
+    EXPECT_EQ(r.ed->settings.menuRow, 1) << "Esc at Start ends DRLIN; Down reaches the menu";
+}
+
+TEST(Drlin, FullLineTableEndsTheCommand) {
+    struct Case {
+        int preloaded;
+        int lines;
+        int menuRow;  // 1: the Down after the keys reached the menu, so DRLIN had ended
+    };
+    const Case cases[] = {{100, 100, 1}, {99, 100, 1}, {98, 99, 0}};
+    for (const Case& c : cases) {
+        const std::string script =
+            c.preloaded == 100 ? "<Enter> <Down>" : "<Enter> <Enter> <Right*5> <Enter> <Down>";
+        HeadlessRun r(script);
+        ASSERT_EQ(r.run([&](zx::Editor& ed) {
+                      for (int i = 0; i < c.preloaded; ++i)
+                          ed.drawing.appendLine(static_cast<int16_t>(i), 900, static_cast<int16_t>(i), 950);
+                  }),
+                  2);
+        EXPECT_EQ(r.ed->drawing.lineCount(), c.lines) << c.preloaded << " lines before";
+        EXPECT_EQ(r.ed->settings.menuRow, c.menuRow) << c.preloaded << " lines before";
+        if (c.preloaded < 100) {
+            const zx::DrawingLine last = r.ed->drawing.line(c.preloaded + 1);
+            EXPECT_EQ(last.x1, 150);
+            EXPECT_EQ(last.x2, 200);
+            EXPECT_EQ(worldPixel(r, 175, 168), r.ed->settings.drawColour) << "drawn before ending";
+        }
+    }
+}
+
+TEST(Drlin, StartMarkerShowsWhileTheEndIsPicked) {
+    HeadlessRun r("<Enter> <Enter> <Right*5> <Up*5>");
+    ASSERT_EQ(r.run(), 2);
+    EXPECT_EQ(worldPixel(r, 150, 168), r.ed->settings.drawColour);
+    EXPECT_EQ(r.status(), "200  218   Command: DRLIN   End    <W> changes window");
+}
+
+TEST(Drlin, SamePointOrEscClearsTheMarkerAndStoresNothing) {
+    struct Case {
+        const char* what;
+        const char* script;
+        int menuRow;
+    };
+    const Case cases[] = {
+        {"Esc at Start", "<Enter> <Esc> <Down>", 1},
+        {"Esc at End", "<Enter> <Enter> <Right*5> <Up*5> <Esc> <Down>", 1},
+        {"end on the start point, then Esc at Start", "<Enter> <Enter> <Enter> <Esc> <Down>", 1},
+    };
+    for (const Case& c : cases) {
+        HeadlessRun r(c.script);
+        ASSERT_EQ(r.run(), 2) << c.what;
+        EXPECT_EQ(r.ed->drawing.lineCount(), 0) << c.what;
+        EXPECT_EQ(worldPixel(r, 150, 168), 0) << c.what;
+        EXPECT_EQ(r.ed->settings.menuRow, c.menuRow) << c.what;
+    }
+}
+
+TEST(Drlin, SamePointAsksForTheStartAgain) {
+    const std::string f = statusFile("again");
+    HeadlessRun r("<Enter> <Enter> <Enter> <status " + f + "> <Right*5> <Enter> <Up*5> <Enter> <Esc>");
+    ASSERT_EQ(r.run(), 2);
+    EXPECT_EQ(readText(f), "150  168   Command: DRLIN   Start");
+    expectLines(r.ed->drawing, {{200, 168, 200, 218, 2}});
+}
+
+TEST(Drlin, WindowChangeAtTheEndPointKeepsTheStartPoint) {
+    const std::string f = statusFile("window");
+    // W, then NEWIN centres the window on (200, 168) and is left with Esc.
+    HeadlessRun r("<Enter> <Enter> W <Right*5> <Enter> <Esc> <status " + f + "> <Right*5> <Enter> <Esc>");
+    ASSERT_EQ(r.run(), 2);
+    EXPECT_EQ(r.ed->win.originX, 50);
+    EXPECT_EQ(r.ed->win.originY, 0);
+    EXPECT_EQ(readText(f), "200  168   Command: DRLIN   End    <W> changes window");
+    expectLines(r.ed->drawing, {{150, 168, 250, 168, 1}});
+    EXPECT_EQ(r.pixel(200, 167), r.ed->settings.drawColour) << "start point in the new window";
+    EXPECT_EQ(r.pixel(400, 167), r.ed->settings.drawColour);
+    EXPECT_EQ(r.pixel(198, 167), 0);
+}
+
+TEST(Drlin, MarkerOfAStartPointMovedOutOfViewLeavesTheMenuAlone) {
+    // The start point (500, 323) lies at screen (600, 12) after the window change: inside
+    // the highlighted menu row, outside the DrawingArea.
+    HeadlessRun r("<Enter> <Enter> W <Left*15> <Down*20> <Enter> <Esc> <Esc>");
+    uint8_t before = 0;
+    ASSERT_EQ(r.run([&](zx::Editor& ed) {
+                  ed.win.originX = 300;
+                  ed.cursorX = 500;
+                  ed.cursorY = 323;
+                  before = r.pixel(600, 12);
+              }),
+              2);
+    ASSERT_EQ(r.ed->win.originX, 200);
+    ASSERT_EQ(r.ed->win.originY, 0);
+    EXPECT_NE(before, 0);
+    EXPECT_EQ(r.pixel(600, 12), before);
+    EXPECT_EQ(r.ed->drawing.lineCount(), 0);
+}
+
+// ---------------------------------------------------------------- ERLIN
+
+void twoCandidates(zx::Editor& ed) {
+    ed.drawing.appendLine(100, 100, 200, 100);
+    ed.drawing.appendLine(100, 101, 200, 101);
+    redraw(ed);
+    ed.cursorX = 150;
+    ed.cursorY = 100;
+}
+
+TEST(Erlin, ErasesTheNewestLineUnderThePickFirst) {
+    struct Case {
+        const char* script;
+        std::vector<zx::DrawingLine> left;
+        int menuRow;
+    };
+    const Case cases[] = {
+        {"<Down> <Enter> <Enter>", {{100, 100, 200, 100, 1}}, 1},
+        // The second pick erases the other; the empty table ends ERLIN, so Down reaches the menu.
+        {"<Down> <Enter> <Enter> <Enter> <Down>", {}, 2},
+    };
+    for (const Case& c : cases) {
+        HeadlessRun r(c.script);
+        ASSERT_EQ(r.run(twoCandidates), 2) << c.script;
+        expectLines(r.ed->drawing, c.left);
+        EXPECT_EQ(r.ed->settings.menuRow, c.menuRow) << c.script;
+    }
+}
+
+TEST(Erlin, PickThatHitsNothingAsksAgainWithoutPrompt) {
+    const std::string f = statusFile("miss");
+    HeadlessRun r("<Down> <Enter> <Up*5> <Enter> <status " + f + ">");
+    ASSERT_EQ(r.run(twoCandidates), 2);  // the pick at (150, 150) is 49 above both lines
+    EXPECT_EQ(r.ed->drawing.lineCount(), 2);
+    EXPECT_EQ(readText(f), "150  150   Command: ERLIN");
+}
+
+TEST(Erlin, EmptyTableEndsAtOnce) {
+    HeadlessRun r("<Down> <Enter> <Down>");
+    ASSERT_EQ(r.run(), 2);
+    EXPECT_EQ(r.ed->settings.menuRow, 2);
+}
+
+TEST(Erlin, SharedPixelsStayDarkUntilTheNextRedraw) {
+    // A horizontal line crossed by a vertical one; the pick at (120, 100) hits only the first.
+    struct Case {
+        const char* script;
+        uint8_t crossing;
+    };
+    const uint8_t lit = 15;
+    const Case cases[] = {
+        {"<Down> <Enter> <Enter> <Esc>", 0},
+        {"<Down> <Enter> <Enter> <Esc> <Down*19> <Enter>", lit},  // then Rdraw
+    };
+    for (const Case& c : cases) {
+        HeadlessRun r(c.script);
+        ASSERT_EQ(r.run([](zx::Editor& ed) {
+                      ed.drawing.appendLine(100, 100, 200, 100);
+                      ed.drawing.appendLine(150, 50, 150, 150);
+                      redraw(ed);
+                      ed.cursorX = 120;
+                      ed.cursorY = 100;
+                  }),
+                  2);
+        ASSERT_EQ(r.ed->settings.drawColour, lit);
+        expectLines(r.ed->drawing, {{150, 50, 150, 150, 2}});
+        EXPECT_EQ(worldPixel(r, 150, 100), c.crossing) << c.script;
+        EXPECT_EQ(worldPixel(r, 120, 100), 0) << c.script;
+        EXPECT_EQ(worldPixel(r, 180, 100), 0) << c.script;
+        EXPECT_EQ(worldPixel(r, 150, 120), lit) << c.script;
+    }
+}
+
+}  // namespace
