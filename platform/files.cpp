@@ -229,7 +229,8 @@ bool File::readLine(std::string& line, size_t maxLength) {
     size_t raw = 0;
     bool any = false;
     int c;
-    while ((c = std::getc(f_)) != EOF) {
+    // Files are used by one thread, so the unlocked read saves a lock per character.
+    while ((c = getc_unlocked(f_)) != EOF) {
         any = true;
         if (c == '\n') break;
         if (line.size() <= maxLength) line.push_back(static_cast<char>(c));
