@@ -1,6 +1,7 @@
 // The main loop: the menu highlight, F2, F4, grid-step digits, dispatch and the DOS choice.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "editor/core/screen.h"
@@ -166,7 +167,7 @@ TEST(MainLoop, DosChoice) {
         {"<Up><Enter>E", 0},
         {"<Up><Enter>e", 0},
         {"<Up><Enter>{SE}", 0},  // typed quickly: the last key counts
-        {"<Up><Enter>{ES}x", 2},
+        {"<Up><Enter>{EQ}", 2},  // E typed, but Q came last
         {"<Up><Enter>x", 2},
         {"<Up><Enter><Enter>", 2},
         {"<Up><Enter><Del>", 2},  // scan code 83 is not an S
@@ -182,6 +183,22 @@ TEST(MainLoop, DosChoice) {
             EXPECT_TRUE(highlighted(r, 23));
         }
     }
+    // S: the shell (here one that ends at once), then the screen is redrawn and the loop goes on.
+    const char* old = std::getenv("COMSPEC");
+    const std::string saved = old ? old : "";
+    setenv("COMSPEC", "/bin/true", 1);
+    HeadlessRun shell("<Up><Enter>S<Down>");
+    EXPECT_EQ(shell.run([&](zx::Editor& ed) { ed.gfx.putPixel(kStrayX, kStrayY, 15); }), 2);
+    if (old)
+        setenv("COMSPEC", saved.c_str(), 1);
+    else
+        unsetenv("COMSPEC");
+    EXPECT_TRUE(shell.gfx.isOpen());
+    EXPECT_EQ(shell.pixel(kStrayX, kStrayY), 0);
+    EXPECT_EQ(shell.ed->settings.menuRow, 0);
+    EXPECT_TRUE(highlighted(shell, 0));
+    EXPECT_EQ(shell.status(), "150  168   Command:");
+
     HeadlessRun waiting("<Up><Enter>");
     waiting.run();
     EXPECT_EQ(waiting.status(), "150  168   Command: DOS   <E>xit   <S>hell   <RET> menu");
