@@ -1,0 +1,373 @@
+// The FilePicker driven through Dir and through LOAD's name prompt on the headless platform,
+// in a fresh directory of its own.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "editor/core/screen.h"
+#include "editor/core/status.h"
+#include "editor/files/files.h"
+#include "editor/files/picimage.h"
+#include "harness.h"
+#include "platform/directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zxtest::HeadlessRun;
+
+const std::string kDir = "<Down*13> <Enter> ";
+const std::string kLoad = "<Down*15> <Enter> ";
+// LOAD, Enter on the empty name (the picker opens), Enter on the offered mask.
+const std::string kLoadList = kLoad + "<Enter> <Enter> ";
+
+// A fresh directory that is the current one while the test runs.
+class TempCwd {
+public:
+    TempCwd() {
+        old_ = fs::current_path();
+        std::string tmpl = (fs::temp_directory_path() / "zxfXXXXXX").string();
+        if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        path_ = tmpl;
+        fs::current_path(path_);
+    }
+    ~TempCwd() {
+        std::error_code ec;
+        fs::current_path(old_, ec);
+        fs::remove_all(path_, ec);
+    }
+    TempCwd(const TempCwd&) = delete;
+    TempCwd& operator=(const TempCwd&) = delete;
+
+    // The directory as the picker shows it, with its closing '/'.
+    std::string dir() const { return fs::current_path().string() + "/"; }
+    // The ordinary files in the order the directory lists them.
+    std::vector<std::string> listing() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(path_))
+            if (e.is_regular_file()) out.push_back(e.path().filename().string());
+        return out;
+    }
+
+private:
+    fs::path old_, path_;
+};
+
+void touch(const std::string& name) { std::ofstream(name) << "x"; }
+
+void makePics(int n) {
+    for (int i = 0; i < n; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "D%02d.PIC", i);
+        ASSERT_TRUE(zx::writePicFile(name, zx::Drawing{}));
+    }
+}
+
+std::string stem(const std::string& name) { return name.substr(0, name.rfind('.')); }
+
+// Text read back from the pixels in 8 by 8 cells from (x, y); inverted cells read as they
+// show. Trailing blanks removed.
+std::string textAt(const HeadlessRun& r, int x, int y, int cells, bool inverted = false) {
+    std::string out;
+    for (int c = 0; c < cells; ++c) {
+        uint8_t rows[8];
+        bool lit = false;
+        for (int k = 0; k < 8; ++k) {
+            uint8_t bits = 0;
+            for (int b = 0; b < 8; ++b)
+                if ((r.pixel(x + 8 * c + b, y + k) != 0) != inverted)
+                    bits = static_cast<uint8_t>(bits | (0x80 >> b));
+            rows[k] = bits;
+            lit = lit || bits != 0;
+        }
+        char found = ' ';
+        if (lit) {
+            found = '?';
+            for (int code = 33; code <= 126; ++code)
+                if (std::memcmp(rows, plat::font8x8(static_cast<unsigned char>(code)), 8) == 0)
+                    found = static_cast<char>(code);
+        }
+        out.push_back(found);
+    }
+    out.erase(out.find_last_not_of(' ') == std::string::npos ? 0 : out.find_last_not_of(' ') + 1);
+    return out;
+}
+
+int cellX(int pos) { return 128 * ((pos - 1) % 5); }
+int cellTop(const HeadlessRun& r, int pos) { return r.ed->geo.rowHeight * ((pos - 1) / 5 + 2); }
+// The cell's top row lies above its text: lit only when the cell is inverted.
+bool highlighted(const HeadlessRun& r, int pos) { return r.pixel(cellX(pos), cellTop(r, pos)) != 0; }
+
+std::vector<int> highlightedCells(const HeadlessRun& r) {
+    std::vector<int> out;
+    for (int p = 1; p <= 40; ++p)
+        if (highlighted(r, p)) out.push_back(p);
+    return out;
+}
+
+std::string cellName(const HeadlessRun& r, int pos) {
+    const int y = cellTop(r, pos) + r.ed->geo.menuTextTop;
+    return textAt(r, cellX(pos), y, 12, highlighted(r, pos));
+}
+
+int messageY(const HeadlessRun& r) { return r.ed->geo.maxY / 2 - 7; }
+std::string messageRow(const HeadlessRun& r) { return textAt(r, 0, messageY(r), 80); }
+// The picker's top row, left of the CommandMenu.
+std::string pathRow(const HeadlessRun& r) { return textAt(r, 0, r.ed->geo.menuTextTop, 74); }
+
+const char* const kKeyLine = "PgUp   PgDn   <RET> select   <ESC> exit   <F> disk space";
+
+// ---------------------------------------------------------------- the path field
+
+TEST(Picker, FirstOpeningOffersTheCurrentDirectoryThenTheLastMask) {
+    TempCwd cwd;
+    touch("A.TXT");
+    HeadlessRun first(kDir);
+    ASSERT_EQ(first.run(), 2);
+    EXPECT_EQ(pathRow(first), "Path: " + cwd.dir() + "*.*_");
+
+    HeadlessRun again(kDir + "*.txt <Enter> <Esc> <Enter> ");
+    ASSERT_EQ(again.run(), 2);
+    EXPECT_EQ(again.ed->settings.fileMask, cwd.dir() + "*.TXT") << "stored expanded";
+    EXPECT_EQ(pathRow(again), "Path: " + cwd.dir() + "*.TXT_");
+}
+
+TEST(Picker, ListShowsTheExpandedPathNamesAndKeyLine) {
+    TempCwd cwd;
+    touch("B.TXT");
+    touch("a.pic");
+    HeadlessRun r(kDir + "<Enter> ");
+    ASSERT_EQ(r.run(), 2);
+    EXPECT_EQ(pathRow(r), "Path: " + cwd.dir() + "*.*");
+    EXPECT_EQ(messageRow(r), kKeyLine);
+    const std::vector<std::string> names = cwd.listing();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(cellName(r, 1), names[0]) << "on-disk case, directory order";
+    EXPECT_EQ(cellName(r, 2), names[1]);
+    EXPECT_EQ(cellName(r, 3), "");
+    EXPECT_EQ(highlightedCells(r), std::vector<int>{1});
+}
+
+TEST(Picker, BareDriveLetterListsTheRoot) {
+    TempCwd cwd;
+    HeadlessRun r(kDir + "b: <Enter> ");
+    ASSERT_EQ(r.run(), 2);
+    EXPECT_EQ(r.ed->settings.fileMask, "/*.*");
+    EXPECT_EQ(pathRow(r), "Path: /*.*");
+}
+
+TEST(Picker, PathLongerThanTheFieldIsOfferedWhole) {
+    TempCwd cwd;
+    const std::string deep(70, 'q');
+    fs::create_directory(deep);
+    fs::current_path(deep);
+    ASSERT_TRUE(zx::writePicFile("IN.PIC", zx::Drawing{}));
+    HeadlessRun r(kLoadList + "<Enter> ");
+    ASSERT_EQ(r.run(), 2);
+    EXPECT_EQ(r.ed->settings.drawingName, cwd.dir() + "IN");
+}
+
+// ---------------------------------------------------------------- ways out
+
+// Each way out of the picker leaves the screen exactly as it was.
+TEST(Picker, EveryWayOutPutsTheScreenBack) {
+    auto drawing = [](zx::Editor& ed) {
+        for (int i = 0; i < 30; ++i)
+            ed.drawing.appendLine(static_cast<int16_t>(10 * i), 0, static_cast<int16_t>(299 - 10 * i), 335);
+        ed.drawing.appendLabel(20, 300, 2, "PICKER");
+        zx::rdraw(ed);
+        ed.gfx.moveTo(0, zx::statusY(ed));
+        zx::clearStatusFrom(ed, 21);
+    };
+    struct Case {
+        const char* what;
+        std::string keys;  // after Dir
+        std::string message;
+    };
+    const Case cases[] = {
+        {"Esc in the path field", "<Esc>", ""},
+        {"Esc in the list", "<Enter> <Down> <Esc>", ""},
+        {"Enter in the list", "<Enter> <Right> <Enter>", ""},
+        {"no match", "*.XYZ <Enter>", "** No filenames found **    Hit any key"},
+        {"bad directory", "/NONEXISTENT/ZX/*.* <Enter>", "Unable to read directory.  Hit any key"},
+    };
+    for (const Case& c : cases) {
+        TempCwd cwd;
+        touch("ONE.TXT");
+        touch("TWO.TXT");
+        HeadlessRun reference("<Down*13>");
+        ASSERT_EQ(reference.run(drawing), 2);
+
+        if (!c.message.empty()) {
+            HeadlessRun waiting(kDir + c.keys);
+            ASSERT_EQ(waiting.run(drawing), 2) << c.what;
+            EXPECT_EQ(messageRow(waiting), c.message) << c.what;
+        }
+        HeadlessRun r(kDir + c.keys + (c.message.empty() ? "" : " x"));
+        ASSERT_EQ(r.run(drawing), 2) << c.what;
+        EXPECT_TRUE(r.screen.fb.pixels == reference.screen.fb.pixels) << c.what;
+        EXPECT_EQ(r.status(), "150  168   Command:") << c.what;
+        EXPECT_EQ(r.ed->settings.menuRow, 13) << c.what;
+    }
+}
+
+TEST(Picker, NoDrawingFileChosenBringsTheNamePromptBack) {
+    TempCwd cwd;
+    touch("NOTE.OBJ");
+    struct Case {
+        const char* what;
+        std::string keys;  // in the path field
+    };
+    const Case cases[] = {
+        {"an object file", "<Enter> <Enter>"},
+        {"Esc in the list", "<Enter> <Esc>"},
+        {"Esc in the path field", "<Esc>"},
+        // The arrow key at "Hit any key" is taken whole: its second code types nothing.
+        {"no match, an arrow key", "*.XYZ <Enter> <Left>"},
+        {"bad directory, an arrow key", "/NONEXISTENT/*.* <Enter> <Right>"},
+    };
+    for (const Case& c : cases) {
+        HeadlessRun r(kLoad + "<Enter> " + c.keys);
+        ASSERT_EQ(r.run(), 2) << c.what;
+        EXPECT_EQ(r.status(), "<RET> dir  <ESC> exit  Name (no ext.): _") << c.what;
+        EXPECT_EQ(pathRow(r), "") << c.what << ": the picker closed";
+        EXPECT_EQ(r.ed->settings.drawingName, "") << c.what;
+    }
+}
+
+TEST(Picker, DrawingFileIsChosenWhateverTheCaseOrLengthOfItsName) {
+    const char* const names[] = {"lower.pic", "Mixed.Pic", "averyveryverylongname.pic"};
+    for (const char* name : names) {
+        TempCwd cwd;
+        zx::Drawing d;
+        d.appendLine(1, 2, 3, 4);
+        ASSERT_TRUE(zx::writePicFile(name, d));
+        HeadlessRun shown(kLoadList);
+        ASSERT_EQ(shown.run(), 2);
+        EXPECT_EQ(cellName(shown, 1), std::string(name).substr(0, 12)) << "first 12 characters";
+
+        HeadlessRun r(kLoadList + "<Enter>");
+        ASSERT_EQ(r.run(), 2) << name;
+        EXPECT_EQ(r.ed->settings.drawingName, cwd.dir() + stem(name)) << "the whole name";
+        EXPECT_EQ(r.ed->drawing.lineCount(), 1) << name;
+    }
+}
+
+// ---------------------------------------------------------------- pages and moves
+
+TEST(Picker, PagesAndMovesAtTheEdges) {
+    struct Case {
+        int files;
+        const char* keys;
+        int page;  // expected page and highlighted position
+        int pos;
+    };
+    const Case cases[] = {
+        {41, "", 1, 1},
+        {41, "<Up> <Left> <PgUp>", 1, 1},
+        {41, "<Right*9>", 1, 5},
+        {41, "<Right*4> <Down> <Left*9>", 1, 6},
+        {41, "<Down*7>", 1, 36},
+        {41, "<Down*8>", 1, 36},  // 36 + 5 is past the page and 36 is not its last name
+        {41, "<Down*7> <Right*4>", 1, 40},
+        {41, "<Down*7> <Right*4> <Down>", 2, 1},
+        {41, "<Down*7> <Right*4> <Down> <Up>", 1, 40},
+        {41, "<PgDn> <PgDn>", 2, 1},
+        {41, "<PgDn> <Right> <Down>", 2, 1},
+        {41, "<PgDn> <PgUp>", 1, 40},
+        {41, "<Up*2> <Down*20> <PgDn> <Up> <Up>", 1, 35},
+        {47, "<PgDn>", 2, 1},
+        {47, "<PgDn> <Right> <Down>", 2, 7},
+        {47, "<PgDn> <Right*2> <Down>", 2, 3},
+        {47, "<PgDn> <Right> <Down> <Right> <Down>", 2, 7},
+        {47, "<PgDn> <Down> <Left>", 2, 6},
+        {47, "<PgDn> <Right*9>", 2, 5},
+        {47, "<PgDn> <Down> <Right> <Up>", 2, 2},
+        {47, "<PgDn> <Down> <Right> <PgUp>", 1, 40},
+        {40, "<PgDn>", 1, 1},
+        {40, "<Down*7> <Right*4> <Down>", 1, 40},
+        {40, "<Down*7> <Right*4> <PgDn> <Up>", 1, 35},
+    };
+    for (int files : {40, 41, 47}) {
+        TempCwd cwd;
+        makePics(files);
+        const std::vector<std::string> order = cwd.listing();
+        ASSERT_EQ(order.size(), static_cast<size_t>(files));
+        for (const Case& c : cases) {
+            if (c.files != files) continue;
+            const std::string what = std::to_string(files) + " files, " + c.keys;
+            const int index = (c.page - 1) * 40 + c.pos - 1;
+
+            HeadlessRun shown(kLoadList + c.keys);
+            ASSERT_EQ(shown.run(), 2) << what;
+            EXPECT_EQ(highlightedCells(shown), std::vector<int>{c.pos}) << what;
+            EXPECT_EQ(cellName(shown, 1), order[(c.page - 1) * 40]) << what;
+            const int onPage = std::min(40, files - (c.page - 1) * 40);
+            EXPECT_EQ(cellName(shown, onPage), order[(c.page - 1) * 40 + onPage - 1]) << what;
+            if (onPage < 40) {
+                EXPECT_EQ(cellName(shown, onPage + 1), "") << what;
+            }
+            EXPECT_EQ(messageRow(shown), kKeyLine) << what;
+
+            HeadlessRun chosen(kLoadList + c.keys + " <Enter>");
+            ASSERT_EQ(chosen.run(), 2) << what;
+            EXPECT_EQ(chosen.ed->settings.drawingName, cwd.dir() + stem(order[index])) << what;
+        }
+    }
+}
+
+TEST(Picker, ListsAtMost500Names) {
+    TempCwd cwd;
+    for (int i = 0; i < 505; ++i) touch("N" + std::to_string(1000 + i) + ".TXT");
+    const std::vector<std::string> order = cwd.listing();
+    for (const char* keys : {"<PgDn*12>", "<PgDn*13>"}) {
+        HeadlessRun r(kDir + "<Enter> " + keys);
+        ASSERT_EQ(r.run(), 2) << keys;
+        EXPECT_EQ(cellName(r, 1), order[480]) << keys;
+        EXPECT_EQ(cellName(r, 20), order[499]) << keys;
+        EXPECT_EQ(cellName(r, 21), "") << keys;
+    }
+}
+
+// ---------------------------------------------------------------- free space
+
+TEST(Picker, FreeSpaceOfTheListedFileSystem) {
+    TempCwd cwd;
+    touch("A.TXT");
+    HeadlessRun r(kDir + "<Enter> F");
+    ASSERT_EQ(r.run(), 2);
+    const int64_t now = plat::diskFree(cwd.dir());
+    ASSERT_GT(now, 0);
+    const std::string expected = zx::freeSpaceText(now);
+    const int x = zx::freeSpaceX(r.ed->geo.maxX, expected);
+    const std::string shown = textAt(r, x, messageY(r), static_cast<int>(expected.size()));
+    ASSERT_EQ(shown.size(), expected.size()) << shown;
+    ASSERT_EQ(shown.substr(shown.size() - 12), "  bytes free");
+    const std::string figure = shown.substr(0, shown.size() - 12);
+    ASSERT_EQ(figure.find_first_not_of(" 0123456789"), std::string::npos) << figure;
+    // Other programs write to the same disk meanwhile: the figure is close, not equal.
+    const double shownBytes = std::stod(figure);
+    EXPECT_NEAR(shownBytes, static_cast<double>(now), 0.05 * static_cast<double>(now));
+}
+
+TEST(Picker, FreeSpaceTwiceIsWrittenOverItself) {
+    // A file system whose free space never changes: the figure is the same both times.
+    const int64_t free = plat::diskFree("/proc/");
+    if (free != 0) GTEST_SKIP() << "no /proc with no free space here";
+    for (const char* keys : {"F", "F f"}) {
+        HeadlessRun r(kDir + "/proc/*.* <Enter> " + keys);
+        ASSERT_EQ(r.run(), 2) << keys;
+        EXPECT_EQ(textAt(r, r.ed->geo.maxX - 176, messageY(r), 21), "        0  bytes free") << keys;
+        EXPECT_EQ(textAt(r, 0, messageY(r), 56), kKeyLine) << keys;
+    }
+}
+
+}  // namespace
