@@ -64,8 +64,11 @@ public:
     void setSymbol(int i, const SymbolPlacement& s);
     Label label(int i) const;  // 1..501
     void setLabel(int i, const Label& l);
-    uint8_t poolChar(int j) const { return image[kPool + j - 1]; }  // 1..3000
-    void setPoolChar(int j, uint8_t c) { image[kPool + j - 1] = c; }
+    // Pool characters 1..3000; an index outside the pool reads 0 and is never written.
+    uint8_t poolChar(int j) const { return j >= 1 && j <= kPoolSize ? image[kPool + j - 1] : 0; }
+    void setPoolChar(int j, uint8_t c) {
+        if (j >= 1 && j <= kPoolSize) image[kPool + j - 1] = c;
+    }
 
     // Store operations shared by the commands.
     void clear();                   // counts 0, slot 1's textStart 1

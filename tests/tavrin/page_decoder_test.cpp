@@ -1,6 +1,7 @@
 // Reading the 24-pin byte stream back into a page for the preview.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,8 +13,11 @@
 namespace {
 
 std::vector<uint8_t> image(int columns, const std::vector<uint8_t>& data) {
-    std::vector<uint8_t> out{0x1B, 0x2A, 39, static_cast<uint8_t>(columns % 256), static_cast<uint8_t>(columns / 256)};
-    out.insert(out.end(), data.begin(), data.end());
+    std::vector<uint8_t> out(5 + data.size());
+    const uint8_t head[5] = {0x1B, 0x2A, 39, static_cast<uint8_t>(columns % 256),
+                             static_cast<uint8_t>(columns / 256)};
+    std::copy(head, head + 5, out.begin());
+    std::copy(data.begin(), data.end(), out.begin() + 5);
     return out;
 }
 
