@@ -76,7 +76,10 @@ void discardKeys(Editor& ed) {
 
 uint8_t waitForKey(Editor& ed) {
     discardKeys(ed);
-    return readKey(ed);
+    // An extended key is one key: its scan code must not be left for the next reader.
+    uint8_t key = readKey(ed);
+    if (key == 0) readKey(ed);
+    return key;
 }
 
 uint8_t readChoice(Editor& ed) {

@@ -13,7 +13,7 @@ void detectMouse(Editor& ed);
 uint8_t readKey(Editor& ed);
 bool keyWaiting(Editor& ed);
 void discardKeys(Editor& ed);  // drop every key waiting in the keyboard buffer
-// "Hit any key": discard type-ahead, then wait for one key.
+// "Hit any key": discard type-ahead, then wait for one key (an extended key whole; 0 for it).
 uint8_t waitForKey(Editor& ed);
 // A choice: read a key, then keep reading while more are waiting; the last one counts.
 uint8_t readChoice(Editor& ed);

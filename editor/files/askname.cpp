@@ -19,10 +19,6 @@ void fileMessage(Editor& ed, const std::string& text) {
     writeStatus(ed, text);
 }
 
-void hitAnyKey(Editor& ed) {
-    if (waitForKey(ed) == 0) readKey(ed);
-}
-
 bool askDrawingName(Editor& ed, std::string& name) {
     for (;;) {
         fileMessage(ed, "<RET> dir  <ESC> exit  Name (no ext.): ");

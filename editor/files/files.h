@@ -16,9 +16,6 @@ bool askDrawingName(Editor& ed, std::string& name);
 
 // Clears the StatusLine from column 1 and writes text there.
 void fileMessage(Editor& ed, const std::string& text);
-// "Hit any key": type-ahead discarded, then one key read whole (an extended key with its
-// second code, so that it cannot reach the next field as a letter).
-void hitAnyKey(Editor& ed);
 
 // The picker's free-space text: the byte count right-aligned in 9 characters and
 // "  bytes free".

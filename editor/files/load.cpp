@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/core/editor.h"
+#include "editor/core/input.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
 #include "editor/files/files.h"
@@ -23,7 +24,7 @@ void load(Editor& ed) {
         return;
     }
     fileMessage(ed, "  Unable to load file.  Hit any key ");
-    hitAnyKey(ed);
+    waitForKey(ed);
     showCommandPrompt(ed);
 }
 

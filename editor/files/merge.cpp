@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/core/editor.h"
+#include "editor/core/input.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
 #include "editor/files/files.h"
@@ -15,7 +16,7 @@ namespace {
 // A full table is named, and the merge goes on with the next kind of element.
 void capacityMessage(Editor& ed, const std::string& text) {
     fileMessage(ed, text);
-    hitAnyKey(ed);
+    waitForKey(ed);
     fileMessage(ed, "  Wait ...");
 }
 
@@ -28,7 +29,7 @@ void merge(Editor& ed) {
     auto image = std::make_unique<Drawing>();  // the file's image, only while merging
     if (readPicFile(name + kPicExtension, *image) != PicResult::kOk) {
         fileMessage(ed, "  Unable to read file.  Hit any key");
-        hitAnyKey(ed);
+        waitForKey(ed);
         showCommandPrompt(ed);
         return;
     }

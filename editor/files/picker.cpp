@@ -112,7 +112,7 @@ void directoryError(Picker& p) {
     p.g.moveTo(0, messageY(p.ed));
     clearStatusFrom(p.ed, 1);
     p.g.outText("Unable to read directory.  Hit any key ");
-    hitAnyKey(p.ed);
+    waitForKey(p.ed);
 }
 
 // F: the free space of the listed directory's file system. False when it cannot be asked.
@@ -207,7 +207,7 @@ std::string runPicker(Picker& p) {
     const int error = search.findFirst(ed.settings.fileMask, found);
     if (error == plat::kDosNoMoreFiles) {
         g.outTextXY(0, messageY(ed), "** No filenames found **    Hit any key ");
-        hitAnyKey(ed);
+        waitForKey(ed);
         return {};
     }
     if (error != plat::kDosOk) {

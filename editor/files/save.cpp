@@ -42,7 +42,7 @@ void save(Editor& ed) {
         ed.settings.drawingName = name;
     } else {
         fileMessage(ed, "  Unable to save file.  Hit any key ");
-        hitAnyKey(ed);
+        waitForKey(ed);
     }
     showCommandPrompt(ed);
 }
