@@ -148,11 +148,20 @@ File::~File() { close(); }
 bool File::open(const std::string& path, bool write) {
     close();
     path_ = resolvePath(path);
-    f_ = std::fopen(path_.c_str(), write ? "r+be" : "rbe");
-    if (f_ == nullptr) return false;
+    // Opened without waiting, so that a FIFO with no writer cannot hang the program; only
+    // ordinary files are taken: a pipe or a device (an endless /dev/zero) is no data file.
+    int fd = ::open(path_.c_str(), (write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
     struct stat st;
-    if (fstat(fileno(f_), &st) != 0 || S_ISDIR(st.st_mode)) {
-        close();
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    f_ = fdopen(fd, write ? "r+b" : "rb");
+    if (f_ == nullptr) {
+        ::close(fd);
         return false;
     }
     return true;

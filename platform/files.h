@@ -33,7 +33,7 @@ public:
     File& operator=(const File&) = delete;
 
     // Opens an existing file for reading (and, with write true, writing in place).
-    bool open(const std::string& path, bool write = false);  // not a directory
+    bool open(const std::string& path, bool write = false);  // ordinary files only
     // Creates (or truncates) a file for writing.
     bool create(const std::string& path);
     bool close();  // false when the last write could not be flushed

@@ -155,6 +155,21 @@ TEST(FileOpen, FailuresAreReportedNotThrown) {
     EXPECT_TRUE(f.close());
 }
 
+TEST(FileOpen, OnlyOrdinaryFilesOpenAndNothingWaitsForAWriter) {
+    // A FIFO with no writer would block a plain open; an endless device would never end a line.
+    TempDir t;
+    ASSERT_EQ(mkfifo((t / "fifo").c_str(), 0600), 0);
+    plat::File f;
+    EXPECT_FALSE(f.open(t / "fifo"));
+    EXPECT_FALSE(f.open("/dev/zero"));
+    EXPECT_FALSE(f.open("/dev/null", true));
+    writeBytes(t / "plain", "data");
+    ASSERT_TRUE(f.open(t / "plain"));
+    char buf[4];
+    EXPECT_TRUE(f.read(buf, 4));  // the descriptor is back in blocking mode
+    EXPECT_EQ(std::string(buf, 4), "data");
+}
+
 TEST(FileOpen, CloseReportsDataThatCouldNotBeWritten) {
     plat::File f;
     ASSERT_TRUE(f.create("/dev/full"));
