@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -78,12 +76,12 @@ TEST(PageDecoder, HeadPositionAndOtherCommands) {
 }
 
 TEST(PageDecoder, WritesPageAsPng) {
-    tavtest::ScratchDir dir;
+    zxtest::TempDir dir("tavrin");
     const std::vector<uint8_t> stream = kReset + image(1, {0xFF, 0xFF, 0xFF}) + kFeed + kFeed + kReset;
     tav::PageDecoder page;
     tav::decodeBytes(page, stream.data(), stream.size());
-    ASSERT_TRUE(tav::writePagePng(page, dir.file("page.png")));
-    const std::vector<uint8_t> png = dir.read("page.png");
+    ASSERT_TRUE(tav::writePagePng(page, dir / "page.png"));
+    const std::vector<uint8_t> png = zxtest::readBytes(dir / "page.png");
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
     auto be32 = [&png](size_t at) {
@@ -91,7 +89,7 @@ TEST(PageDecoder, WritesPageAsPng) {
     };
     EXPECT_EQ(be32(16), 1440);  // width
     EXPECT_EQ(be32(20), 48);    // two feeds of 24 rows
-    EXPECT_FALSE(tav::writePagePng(page, dir.file("no/such/dir/page.png")));
+    EXPECT_FALSE(tav::writePagePng(page, dir / "no/such/dir/page.png"));
 }
 
 }  // namespace

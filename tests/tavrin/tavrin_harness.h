@@ -1,13 +1,9 @@
 // Runs TAVRIN in-process on a plot file in a scratch directory, with keys from a script and
 // the printer bytes going to a file, and reads the printer stream back.
 #pragma once
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,28 +17,9 @@
 #include "plotprint/page_decoder.h"
 #include "plotprint/printer_port.h"
 #include "plotprint/tavrin.h"
+#include "testutil.h"
 
 namespace tavtest {
-
-struct ScratchDir {
-    std::filesystem::path path;
-    ScratchDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tavrin-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-    void write(const std::string& name, const std::string& data) const {
-        std::ofstream(path / name, std::ios::binary) << data;
-    }
-    std::vector<uint8_t> read(const std::string& name) const {
-        std::ifstream in(path / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-};
 
 // Plot file text from lines, each ended with CR LF.
 inline std::string plotText(const std::vector<std::string>& lines) {
@@ -97,7 +74,7 @@ struct RunSetup {
     std::optional<std::string> argument = "drawing";
     std::string destination;                     // empty: out.prn in the scratch directory
     bool preview = false;
-    std::function<void(WatchingConsole&, const ScratchDir&)> prepare;
+    std::function<void(WatchingConsole&, const zxtest::TempDir&)> prepare;
 };
 
 struct RunResult {
@@ -113,11 +90,11 @@ struct RunResult {
 };
 
 inline RunResult runTavrinOn(const RunSetup& setup) {
-    ScratchDir dir;
-    if (setup.withFile) dir.write("DRAWING.PLT", setup.plot);
+    zxtest::TempDir dir("tavrin");
+    if (setup.withFile) zxtest::writeText(dir / "DRAWING.PLT", setup.plot);
     // "$DIR" in the keys stands for the scratch directory, so a typed name can reach it.
     std::string keys = setup.keys;
-    for (size_t at; (at = keys.find("$DIR")) != std::string::npos;) keys.replace(at, 4, dir.path.string());
+    for (size_t at; (at = keys.find("$DIR")) != std::string::npos;) keys.replace(at, 4, dir.path());
     plat::KeyScript script;
     std::string error;
     if (!plat::parseKeyScript(keys, script, error)) throw std::runtime_error(error);
@@ -125,14 +102,14 @@ inline RunResult runTavrinOn(const RunSetup& setup) {
     plat::Screen screen;
     WatchingConsole console(screen, script);
     plat::TextScreen text(screen);
-    const std::string dest = setup.destination.empty() ? dir.file("out.prn") : setup.destination;
+    const std::string dest = setup.destination.empty() ? dir / "out.prn" : setup.destination;
     RunResult result;
     {
         plat::Printer printer(dest);
         tav::PrinterPort port{&printer, setup.preview ? &result.page : nullptr};
         tav::TavrinRun run(text, console, port);
         run.argument = setup.argument;
-        if (run.argument && !run.argument->empty()) *run.argument = dir.file(*run.argument);
+        if (run.argument && !run.argument->empty()) *run.argument = dir / *run.argument;
         if (setup.prepare) setup.prepare(console, dir);
         result.code = tav::runTavrin(run);
         result.passes = run.passCount;
@@ -140,7 +117,7 @@ inline RunResult runTavrinOn(const RunSetup& setup) {
         result.maxColumn = run.maxColumn;
         result.failure = run.failure;
     }
-    if (setup.destination.empty()) result.bytes = dir.read("out.prn");
+    if (setup.destination.empty()) result.bytes = zxtest::readBytes(dir / "out.prn");
     result.keyScreens = console.keyScreens;
     result.progress = console.progress;
     result.finalScreen = console.rows();

@@ -15,9 +15,9 @@ struct ProgramRun {
     std::string out;
 };
 
-ProgramRun runProgram(const tavtest::ScratchDir& dir, const std::string& keys, const std::string& args) {
-    dir.write("keys.txt", keys);
-    const std::string cmd = "cd '" + dir.path.string() + "' && '" TEST_BUILD_DIR "/tavrin' " + args +
+ProgramRun runProgram(const zxtest::TempDir& dir, const std::string& keys, const std::string& args) {
+    zxtest::writeText(dir / "keys.txt", keys);
+    const std::string cmd = "cd '" + dir.path() + "' && '" TEST_BUILD_DIR "/tavrin' " + args +
                             " < keys.txt 2> err.txt";
     ProgramRun run;
     FILE* p = popen(cmd.c_str(), "r");
@@ -48,23 +48,23 @@ TEST(TavrinProgram, RunsFromTheCommandLine) {
          std::string(36, ' ') + "TAVRIN\n\n\n\nHit any key to start printing\n", 0},
     };
     for (const Case& c : cases) {
-        tavtest::ScratchDir dir;
-        dir.write("Drawing.plt", tavtest::plotText({"IN SP 1;", "PD 556,556;", "PU 0,0; SP;"}));
+        zxtest::TempDir dir("tavrin");
+        zxtest::writeText(dir / "Drawing.plt", tavtest::plotText({"IN SP 1;", "PD 556,556;", "PU 0,0; SP;"}));
         const ProgramRun run = runProgram(dir, c.keys, c.args);
         EXPECT_EQ(run.code, c.code) << c.name;
         EXPECT_EQ(run.out, c.out) << c.name;
-        EXPECT_EQ(countKind(tavtest::splitCommands(dir.read(c.printerFile)), tavtest::PrinterCommand::kImage),
+        EXPECT_EQ(countKind(tavtest::splitCommands(zxtest::readBytes(dir / c.printerFile)), tavtest::PrinterCommand::kImage),
                   c.images)
             << c.name;
     }
 }
 
 TEST(TavrinProgram, PreviewShowsThePrintedPage) {
-    tavtest::ScratchDir dir;
-    dir.write("drawing.PLT", tavtest::plotText({"IN SP 1;", "PD 556,556;", "PU 0,0; SP;"}));
+    zxtest::TempDir dir("tavrin");
+    zxtest::writeText(dir / "drawing.PLT", tavtest::plotText({"IN SP 1;", "PD 556,556;", "PU 0,0; SP;"}));
     const ProgramRun run = runProgram(dir, "x", "drawing --preview=page.png --printer=/dev/null");
     EXPECT_EQ(run.code, 0);
-    const std::vector<uint8_t> png = dir.read("page.png");
+    const std::vector<uint8_t> png = zxtest::readBytes(dir / "page.png");
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
     EXPECT_EQ(png[22] * 256 + png[23], 120);  // height: five bands of 24 rows

@@ -209,7 +209,7 @@ TEST(TavrinRun, ScreenShowsProgressAndTheStopHint) {
     RunSetup setup;
     setup.plot = plotFile(records);
     std::vector<std::string> whilePrinting;
-    setup.prepare = [&](tavtest::WatchingConsole& console, const tavtest::ScratchDir&) {
+    setup.prepare = [&](tavtest::WatchingConsole& console, const zxtest::TempDir&) {
         console.onKeyWaiting = [&console, &whilePrinting](int call) {
             if (call == 2) whilePrinting = console.rows();
         };
@@ -248,7 +248,7 @@ TEST(TavrinRun, PrinterFailingPartWay) {
     struct rlimit old {};
     getrlimit(RLIMIT_FSIZE, &old);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setup.prepare = [&](tavtest::WatchingConsole&, const tavtest::ScratchDir&) {
+    setup.prepare = [&](tavtest::WatchingConsole&, const zxtest::TempDir&) {
         struct rlimit lim = old;
         lim.rlim_cur = limit;
         setrlimit(RLIMIT_FSIZE, &lim);
@@ -285,8 +285,8 @@ TEST(TavrinRun, FileThatCannotBeRead) {
         SCOPED_TRACE("a directory of that name");
         RunSetup setup;
         setup.withFile = false;
-        setup.prepare = [](tavtest::WatchingConsole&, const tavtest::ScratchDir& dir) {
-            std::filesystem::create_directory(dir.path / "DRAWING.PLT");
+        setup.prepare = [](tavtest::WatchingConsole&, const zxtest::TempDir& dir) {
+            std::filesystem::create_directory(dir / "DRAWING.PLT");
         };
         EXPECT_EQ(tavtest::runTavrinOn(setup).code, 1);
     }
@@ -294,9 +294,9 @@ TEST(TavrinRun, FileThatCannotBeRead) {
         SCOPED_TRACE("the file is gone by the second strip");
         RunSetup setup;
         setup.plot = plotFile({"PD 2500,100;"});  // row 450: two strips
-        setup.prepare = [](tavtest::WatchingConsole& console, const tavtest::ScratchDir& dir) {
+        setup.prepare = [](tavtest::WatchingConsole& console, const zxtest::TempDir& dir) {
             console.onKeyWaiting = [&dir](int call) {
-                if (call == 2) std::filesystem::remove(dir.path / "DRAWING.PLT");
+                if (call == 2) std::filesystem::remove(dir / "DRAWING.PLT");
             };
         };
         const RunResult r = tavtest::runTavrinOn(setup);
