@@ -220,6 +220,45 @@ TEST(TavrinRun, ScreenShowsProgressAndTheStopHint) {
     EXPECT_EQ(whilePrinting[4], "<ESC> to stop printer");
 }
 
+// Every strip reads the file again: the count starts again from 0, and the stop hint comes
+// back once the pass is over.
+TEST(TavrinRun, EveryPassCountsAfresh) {
+    std::vector<std::string> records;
+    for (int i = 1; i <= 30; ++i) records.push_back("PD " + std::to_string(i * 10) + ",0;");
+    records.push_back("PD 2500,0;");  // row 450: a second strip
+    RunSetup setup;
+    setup.plot = plotFile(records);
+    std::vector<std::string> secondStrip;
+    setup.prepare = [&](tavtest::WatchingConsole& console, const zxtest::TempDir&) {
+        // Call 1 discards the keys before the start; calls 2 to 16 follow bands 1 to 15.
+        console.onKeyWaiting = [&console, &secondStrip](int call) {
+            if (call == 17) secondStrip = console.rows();
+        };
+    };
+    const RunResult r = tavtest::runTavrinOn(setup);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.passes, 2);
+    EXPECT_EQ(r.progress, (std::vector<std::string>{"Line:    12", "Line:    24", "Line:    12", "Line:    24"}));
+    ASSERT_EQ(secondStrip.size(), 25u);
+    EXPECT_EQ(secondStrip[4], "<ESC> to stop printer");
+}
+
+// A first pen-down record with no pen-up before it starts at file position 0, 0, in the
+// strips below the first too: one unbroken diagonal down three strips.
+TEST(TavrinRun, FirstLineStartsAtTheOriginInEveryStrip) {
+    RunSetup setup;
+    setup.plot = plotFile({"PD 5560,5560;"});  // row and column 1000
+    setup.preview = true;
+    const RunResult r = tavtest::runTavrinOn(setup);
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(r.passes, 3);
+    int dots = 0;
+    for (int row = 0; row < r.page.rowsUsed; ++row)
+        for (int c = 0; c < tav::kPageColumns; ++c) dots += tav::pageDot(r.page, row, c) ? 1 : 0;
+    EXPECT_EQ(dots, 1001);
+    for (int i = 0; i <= 1000; ++i) ASSERT_TRUE(tav::pageDot(r.page, i, i)) << i;
+}
+
 TEST(TavrinRun, PrinterThatCannotBeWritten) {
     RunSetup setup;
     setup.plot = plotFile({"PD 556,556;"});
@@ -234,40 +273,82 @@ TEST(TavrinRun, PrinterThatCannotBeWritten) {
     for (const std::string& row : r.finalScreen) EXPECT_EQ(row, "");
 }
 
-// A destination that takes a few hundred bytes and then refuses more: the print stops at the
-// failed band with the message, and what reached the printer is the start of a whole print.
+// A destination that takes so many bytes and then refuses more: the print stops at the
+// failed write with the message and exit code 1, and what reached the printer is the start
+// of a whole print. A printer that fails only at the reset after the last band has still
+// lost the end of the drawing, and says so.
 TEST(TavrinRun, PrinterFailingPartWay) {
     const std::string plot = plotFile({"PD 556,1000;"});
     const RunResult whole = runOn(plot);
     ASSERT_EQ(whole.code, 0);
+    ASSERT_EQ(whole.bytes.size(), 2 + 5 * (5 + 3 * 181 + 4) + 2u);
 
-    RunSetup setup;
-    setup.plot = plot;
-    setup.keys = "x y";
-    const rlim_t limit = 2 + (5 + 3 * 181 + 4) + 100;  // inside the second band
+    struct Case {
+        std::string name;
+        rlim_t limit;
+    };
+    const Case cases[] = {
+        {"inside the second band", 2 + (5 + 3 * 181 + 4) + 100},
+        {"at the reset after the last band", whole.bytes.size() - 2},
+        {"inside the reset after the last band", whole.bytes.size() - 1},
+    };
     struct rlimit old {};
     getrlimit(RLIMIT_FSIZE, &old);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setup.prepare = [&](tavtest::WatchingConsole&, const zxtest::TempDir&) {
-        struct rlimit lim = old;
-        lim.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    };
-    RunResult r;
-    try {
-        r = tavtest::runTavrinOn(setup);
-    } catch (...) {
+    for (const Case& c : cases) {
+        RunSetup setup;
+        setup.plot = plot;
+        setup.keys = "x y";
+        setup.prepare = [&](tavtest::WatchingConsole&, const zxtest::TempDir&) {
+            struct rlimit lim = old;
+            lim.rlim_cur = c.limit;
+            setrlimit(RLIMIT_FSIZE, &lim);
+        };
+        RunResult r;
+        try {
+            r = tavtest::runTavrinOn(setup);
+        } catch (...) {
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldHandler);
+            throw;
+        }
         setrlimit(RLIMIT_FSIZE, &old);
-        throw;
-    }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(r.code, 1);
-    ASSERT_EQ(r.keyScreens.size(), 2u);
-    EXPECT_EQ(r.keyScreens[1][4], "Printer error.  Hit any key");
-    ASSERT_EQ(r.bytes.size(), limit);
-    EXPECT_TRUE(std::equal(r.bytes.begin(), r.bytes.end(), whole.bytes.begin()));
+        EXPECT_EQ(r.code, 1) << c.name;
+        ASSERT_EQ(r.keyScreens.size(), 2u) << c.name;
+        EXPECT_EQ(r.keyScreens[1][4], "Printer error.  Hit any key") << c.name;
+        for (const std::string& row : r.finalScreen) EXPECT_EQ(row, "") << c.name;
+        ASSERT_EQ(r.bytes.size(), c.limit) << c.name;
+        EXPECT_TRUE(std::equal(r.bytes.begin(), r.bytes.end(), whole.bytes.begin())) << c.name;
+    }
+    std::signal(SIGXFSZ, oldHandler);
+}
+
+// A print command that takes every byte but then reports failure: the print is not reported
+// as done.
+TEST(TavrinRun, PrintCommandThatFails) {
+    struct Case {
+        std::string destination;
+        int code;
+        size_t keys;  // keys read: the start key, and one after a printer error
+    };
+    const Case cases[] = {
+        {"|cat >/dev/null", 0, 1},
+        {"|cat >/dev/null; exit 3", 1, 2},
+    };
+    for (const Case& c : cases) {
+        RunSetup setup;
+        setup.plot = plotFile({"PD 556,1000;"});
+        setup.keys = "x y";
+        setup.destination = c.destination;
+        const RunResult r = tavtest::runTavrinOn(setup);
+        EXPECT_EQ(r.code, c.code) << c.destination;
+        ASSERT_EQ(r.keyScreens.size(), c.keys) << c.destination;
+        if (c.code != 0) {
+            EXPECT_EQ(r.keyScreens[1][4], "Printer error.  Hit any key") << c.destination;
+            EXPECT_NE(r.failure.find(c.destination), std::string::npos) << c.destination;
+        }
+    }
 }
 
 TEST(TavrinRun, FileThatCannotBeRead) {
