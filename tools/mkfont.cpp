@@ -8,14 +8,18 @@
 // reported with its line number and the program ends with exit code 1, writing nothing.
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "sourcetext.h"
+
 namespace {
+
+using sourcetext::parseInt;
+using sourcetext::trim;
+using sourcetext::words;
 
 constexpr int kFirst = 32, kLast = 126;
 constexpr int kGlyphs = kLast - kFirst + 1;
@@ -25,41 +29,6 @@ constexpr int kMaxStrokes = 11;
 struct Glyph {
     std::vector<std::array<int, 4>> strokes;
     int definedAt = 0;  // source line of its "char"/"code" line, 0 when not yet seen
-};
-
-std::string trim(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return {};
-    const size_t b = s.find_last_not_of(" \t\r");
-    return s.substr(a, b - a + 1);
-}
-
-// Whole decimal integer, nothing else on the text.
-bool parseInt(const std::string& s, long& v) {
-    if (s.empty()) return false;
-    size_t i = s[0] == '-' || s[0] == '+' ? 1 : 0;
-    if (i == s.size() || s.size() > 12) return false;
-    for (size_t k = i; k < s.size(); ++k)
-        if (s[k] < '0' || s[k] > '9') return false;
-    v = std::stol(s);
-    return true;
-}
-
-std::vector<std::string> words(const std::string& s) {
-    std::istringstream in(s);
-    std::vector<std::string> out;
-    std::string w;
-    while (in >> w) out.push_back(w);
-    return out;
-}
-
-struct Reporter {
-    std::string file;
-    bool failed = false;
-    void error(int line, const std::string& what) {
-        std::cerr << file << ":" << line << ": " << what << "\n";
-        failed = true;
-    }
 };
 
 std::string describe(int code) {
@@ -80,7 +49,7 @@ int main(int argc, char** argv) {
         std::cerr << argv[1] << ": cannot be read\n";
         return 1;
     }
-    Reporter rep{argv[1]};
+    sourcetext::Reporter rep{argv[1]};
     std::array<Glyph, kGlyphs> glyphs{};
     int current = -1;  // code of the glyph being read, -1 outside a block
     bool skipping = false;  // inside a block whose glyph line was refused
@@ -172,16 +141,6 @@ int main(int argc, char** argv) {
             for (int k = 0; k < 4; ++k) rec[4 * e + k] = static_cast<uint8_t>(strokes[e][k]);
         rec[44] = static_cast<uint8_t>(strokes.size());
     }
-    std::FILE* out = std::fopen(argv[2], "wb");
-    if (out == nullptr) {
-        std::cerr << argv[2] << ": cannot be created\n";
-        return 1;
-    }
-    const bool written = std::fwrite(image.data(), 1, image.size(), out) == image.size();
-    if (std::fclose(out) != 0 || !written) {
-        std::cerr << argv[2] << ": write failed\n";
-        std::remove(argv[2]);
-        return 1;
-    }
+    if (!sourcetext::writeOutput(argv[2], image)) return 1;
     return 0;
 }

@@ -12,16 +12,20 @@
 // program ends with exit code 1, writing nothing.
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "sourcetext.h"
+
 namespace {
+
+using sourcetext::parseInt;
+using sourcetext::trim;
+using sourcetext::words;
 
 constexpr int kRecordSize = 271;
 constexpr int kMaxRecords = 100;
@@ -32,31 +36,6 @@ struct Record {
     std::string name, description;  // empty name: a free slot
     std::vector<std::array<int, 4>> lines;
 };
-
-std::string trim(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return {};
-    const size_t b = s.find_last_not_of(" \t\r");
-    return s.substr(a, b - a + 1);
-}
-
-bool parseInt(const std::string& s, long& v) {
-    if (s.empty()) return false;
-    size_t i = s[0] == '-' || s[0] == '+' ? 1 : 0;
-    if (i == s.size() || s.size() > 12) return false;
-    for (size_t k = i; k < s.size(); ++k)
-        if (s[k] < '0' || s[k] > '9') return false;
-    v = std::stol(s);
-    return true;
-}
-
-std::vector<std::string> words(const std::string& s) {
-    std::istringstream in(s);
-    std::vector<std::string> out;
-    std::string w;
-    while (in >> w) out.push_back(w);
-    return out;
-}
 
 bool goodName(const std::string& n) {
     if (n.size() != 2) return false;
@@ -82,15 +61,6 @@ void encode(const Record& r, uint8_t* rec) {
         for (int k = 0; k < 4; ++k) putWord(rec + 31 + 8 * e + 2 * k, r.lines[e][k]);
 }
 
-struct Reporter {
-    std::string file;
-    bool failed = false;
-    void error(int line, const std::string& what) {
-        std::cerr << file << ":" << line << ": " << what << "\n";
-        failed = true;
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,7 +73,7 @@ int main(int argc, char** argv) {
         std::cerr << argv[1] << ": cannot be read\n";
         return 1;
     }
-    Reporter rep{argv[1]};
+    sourcetext::Reporter rep{argv[1]};
     std::vector<Record> records;
     std::map<std::string, int> seen;  // name -> line of its definition
     bool open = false;      // inside a symbol block
@@ -213,17 +183,6 @@ int main(int argc, char** argv) {
 
     std::vector<uint8_t> image(records.size() * kRecordSize, 0);
     for (size_t k = 0; k < records.size(); ++k) encode(records[k], image.data() + k * kRecordSize);
-    std::FILE* out = std::fopen(argv[2], "wb");
-    if (out == nullptr) {
-        std::cerr << argv[2] << ": cannot be created\n";
-        return 1;
-    }
-    const bool written = image.empty() ||
-                         std::fwrite(image.data(), 1, image.size(), out) == image.size();
-    if (std::fclose(out) != 0 || !written) {
-        std::cerr << argv[2] << ": write failed\n";
-        std::remove(argv[2]);
-        return 1;
-    }
+    if (!sourcetext::writeOutput(argv[2], image)) return 1;
     return 0;
 }
