@@ -4,8 +4,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "platform/files.h"
@@ -53,6 +56,22 @@ bool copyWhole(const std::string& source, const std::string& target) {
     return true;
 }
 
+// Whether two files hold the same bytes.
+bool sameContents(const std::string& a, const std::string& b) {
+    std::error_code ec1, ec2;
+    if (fs::file_size(a, ec1) != fs::file_size(b, ec2) || ec1 || ec2) return false;
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    if (!fa || !fb) return false;
+    std::array<char, 4096> ba{}, bb{};
+    for (;;) {
+        fa.read(ba.data(), ba.size());
+        fb.read(bb.data(), bb.size());
+        if (fa.gcount() != fb.gcount()) return false;
+        if (!std::equal(ba.begin(), ba.begin() + fa.gcount(), bb.begin())) return false;
+        if (fa.gcount() == 0 || !fa || !fb) return fa.eof() && fb.eof();
+    }
+}
+
 }  // namespace
 
 std::string userDataDir() {
@@ -92,8 +111,11 @@ std::string writableCopy(const std::string& path,
     if (ec) return path;
     const std::string name = fs::path(source).filename().string();
     if (name.empty()) return path;
+    // A copy made earlier serves only while it still holds what the library was read from:
+    // records written into a file other than the one in memory would not match the slots.
+    // An edited copy is never overwritten; the path stays and the write reports its failure.
     const std::string existing = plat::resolvePath(dir + "/" + name);
-    if (plat::fileExists(existing)) return existing;
+    if (plat::fileExists(existing)) return sameContents(existing, source) ? existing : path;
     const std::string target = dir + "/" + name;
     return copyWhole(source, target) ? target : path;
 }

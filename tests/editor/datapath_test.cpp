@@ -1,87 +1,29 @@
 // Finding data files and making a writable copy of a library.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "editor/core/datapath.h"
+#include "testutil.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = ::testing::TempDir() + "datapath_test_XXXXXX";
-        path_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
-        EXPECT_FALSE(path_.empty());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        for (const auto& e : fs::recursive_directory_iterator(path_, ec))
-            if (e.is_directory(ec)) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
+using zxtest::EnvVar;
+using zxtest::readText;
+using zxtest::TempCwd;
+using zxtest::TempDir;
 
-private:
-    std::string path_;
-};
-
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvVar() {
-        if (had_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
-
-class WorkingDir {
-public:
-    explicit WorkingDir(const std::string& dir) : old_(fs::current_path()) { fs::current_path(dir); }
-    ~WorkingDir() { fs::current_path(old_); }
-
-private:
-    fs::path old_;
-};
-
+// Writes a file, making its directories first.
 void writeText(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    zxtest::writeText(path, text);
 }
 
 TEST(DataPath, UserDataDirFollowsXdgThenHome) {
@@ -105,12 +47,12 @@ TEST(DataPath, UserDataDirFollowsXdgThenHome) {
 // The same name in the current directory, the user's data directory and the program's.
 class DataSearch : public ::testing::Test {
 protected:
+    TempCwd here;  // the current directory while the test runs
     TempDir root;
-    std::string cwd = root / "cwd", user = root / "xdg", program = root / "program";
+    std::string cwd = here.path(), user = root / "xdg", program = root / "program";
     EnvVar xdg{"XDG_DATA_HOME", user.c_str()};
 
     void SetUp() override {
-        fs::create_directories(cwd);
         fs::create_directories(program);
         fs::create_directories(user + "/zeltorix");
     }
@@ -125,7 +67,6 @@ TEST_F(DataSearch, LooksInTheCurrentThenTheUserThenTheProgramDirectory) {
         {true, true, true, "cwd"},      {false, true, true, "user"}, {false, false, true, "program"},
         {true, false, true, "cwd"},     {false, true, false, "user"}, {false, false, false, ""},
     };
-    WorkingDir wd(cwd);
     for (const Case& c : cases) {
         const std::string places[] = {cwd + "/Lib.Sym", user + "/zeltorix/LIB.SYM", program + "/lib.sym"};
         const bool present[] = {c.inCwd, c.inUser, c.inProgram};
@@ -150,7 +91,6 @@ TEST_F(DataSearch, ANameWithADirectoryIsTakenAsGiven) {
     writeText(cwd + "/Sub/Font.FON", "sub");
     writeText(program + "/font.fon", "program");
     writeText(program + "/other.fon", "other");
-    WorkingDir wd(cwd);
     struct Case {
         std::string name, found;
     };
@@ -206,14 +146,21 @@ TEST_F(WritableCopy, AFileTheUserCannotWriteIsCopiedOnce) {
     EXPECT_EQ(readText(shipped + "/electron.sym"), "library bytes");
     EXPECT_EQ(access(copyPath().c_str(), W_OK), 0);
 
-    // A copy already there is used as it is, never overwritten.
-    writeText(copyPath(), "edited copy");
+    // A copy already there that still holds the library's bytes is used again, found
+    // without regard to case.
     EXPECT_EQ(zx::writableCopy(path, never), copyPath());
-    EXPECT_EQ(readText(copyPath()), "edited copy");
     fs::rename(copyPath(), user + "/zeltorix/Electron.Sym");
     EXPECT_EQ(zx::writableCopy(path, never), user + "/zeltorix/Electron.Sym");
 
-    // Nothing but the copies was left in the user's directory.
+    // One edited since is another library: it is neither written to nor overwritten, and the
+    // path stays, so that a record write fails instead of going to the wrong file.
+    for (const std::string text : {"edited copy", "library bytez", "library bytes and more"}) {
+        writeText(user + "/zeltorix/Electron.Sym", text);
+        EXPECT_EQ(zx::writableCopy(path, never), path) << text;
+        EXPECT_EQ(readText(user + "/zeltorix/Electron.Sym"), text);
+    }
+
+    // Nothing but the copy was left in the user's directory.
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(user + "/zeltorix")) names.push_back(e.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"Electron.Sym"});
