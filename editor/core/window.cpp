@@ -107,9 +107,15 @@ void fullView(Editor& ed, bool outline) {
     clearStatusFrom(ed, 12);
     g.outText("Command: NEWIN  Wait ...");
 
+    // The items are drawn within the DrawingArea: a symbol or label reaching beyond the world
+    // must not leave strokes on the StatusLine.
+    const plat::ViewSettings view = g.getViewSettings();
+    g.setViewPort(view.x1, view.y1, std::min(view.x2, view.x1 + ed.geo.areaRight),
+                  std::min(view.y2, view.y1 + b), true);
     fullViewLines(ed, kx, ky);
     fullViewSymbols(ed, kx, ky);
     fullViewLabels(ed, kx, ky);
+    g.setViewPort(view.x1, view.y1, view.x2, view.y2, view.clip);
 
     discardKeys(ed);
     g.moveTo(0, statusY(ed));

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "editor/core/input.h"
 #include "editor/core/label.h"
 #include "editor/core/screen.h"
+#include "editor/core/window.h"
 #include "harness.h"
 #include "platform/graphics.h"
 
@@ -218,6 +220,98 @@ TEST(Redraw, WindowAwayFromTheOrigin) {
         EXPECT_NE(r.pixel(1, 335 - 136 - 3), 0);
         EXPECT_EQ(r.pixel(2, 335 - 136 - 3), 0);
     });
+}
+
+TEST(Redraw, DropsKeysTypedDuringTheRedraw) {
+    HeadlessRun r("");
+    r.run([&](zx::Editor& ed) {
+        r.console->pushKeys({'a', 0, 72, 13});
+        ASSERT_TRUE(zx::keyWaiting(ed));
+        zx::rdraw(ed);
+        EXPECT_FALSE(zx::keyWaiting(ed));
+    });
+}
+
+// Everything outside the DrawingArea: the frame, the menu and the StatusLine.
+std::vector<uint8_t> outsideTheArea(const HeadlessRun& r) {
+    std::vector<uint8_t> px;
+    const zx::Geometry& g = r.ed->geo;
+    for (int y = 0; y <= g.maxY; ++y)
+        for (int x = 0; x <= g.maxX; ++x)
+            if (x >= g.areaRight || y >= g.areaBottom) px.push_back(r.pixel(x, y));
+    return px;
+}
+
+// A loaded drawing passes the image check on its counts and label texts, but its
+// coordinates, scales, slots and orientations may hold anything.
+void extremeDrawing(zx::Editor& ed) {
+    zx::Drawing& d = ed.drawing;
+    d.setLine(1, {-32768, -32768, 32767, 32767, 0});
+    d.setLine(2, {32767, 100, -32768, 100, 1});
+    d.setLine(3, {100, -32768, 100, 32767, 2});
+    d.setLine(4, {5, 5, 5, 5, 9});
+    d.setLineCount(4);
+    d.setSymbol(1, {100, 100, 1, 3, 32767});
+    d.setSymbol(2, {-32768, 32767, 1, 1, -32768});
+    d.setSymbol(3, {100, 100, -7, 0, 10});
+    d.setSymbol(4, {100, 100, 32767, 9, 10});
+    d.setSymbolCount(4);
+    d.appendLabel(100, 100, 1, std::string(80, 'W'));
+    d.appendLabel(-32768, 32767, 32767, std::string(120, 'M'));
+    d.appendLabel(150, 150, -32768, "NEGATIVE");
+    d.appendLabel(32767, -32768, 0, "Z");
+    zx::SymbolDef& def = ed.library.slots[1];
+    def.name = "XX";
+    def.lineCount = 2;
+    def.lines[0] = {-32768, -32768, 32767, 32767};
+    def.lines[1] = {32767, -32768, -32768, 32767};
+    if (ed.library.count < 1) ed.library.count = 1;
+}
+
+TEST(Redraw, ExtremeValuesOfALoadedDrawingStayInTheArea) {
+    for (const char* driver : {"1", "3", "7"}) {
+        SCOPED_TRACE(std::string("driver ") + driver);
+        HeadlessRun plain("", {"linechar", "electron", "15", "1", driver});
+        ASSERT_EQ(plain.run([](zx::Editor& ed) { zx::rdraw(ed); }), 2);
+        HeadlessRun r("", {"linechar", "electron", "15", "1", driver});
+        ASSERT_EQ(r.run([](zx::Editor& ed) {
+                      extremeDrawing(ed);
+                      ASSERT_TRUE(ed.drawing.isSound());
+                      zx::rdraw(ed);
+                  }),
+                  2);
+        EXPECT_EQ(outsideTheArea(r), outsideTheArea(plain));
+        EXPECT_EQ(r.status(), plain.status());
+        int lit = 0;
+        for (int y = 0; y < r.ed->geo.areaBottom; ++y)
+            for (int x = 0; x < r.ed->geo.areaRight; ++x) lit += r.pixel(x, y) != 0;
+        EXPECT_GT(lit, 0) << "the lines through the window are drawn";
+    }
+}
+
+TEST(FullView, ExtremeValuesOfALoadedDrawingStayInTheArea) {
+    for (const char* driver : {"1", "3", "7"}) {
+        SCOPED_TRACE(std::string("driver ") + driver);
+        const auto fullView = [](zx::Editor& ed) {
+            zx::setScreenViewport(ed);
+            zx::fullView(ed, true);
+        };
+        HeadlessRun plain("", {"linechar", "electron", "15", "1", driver});
+        ASSERT_EQ(plain.run(fullView), 2);
+        HeadlessRun r("", {"linechar", "electron", "15", "1", driver});
+        ASSERT_EQ(r.run([&](zx::Editor& ed) {
+                      extremeDrawing(ed);
+                      // Symbols reaching past the bottom of the world, labels past its right edge.
+                      ed.drawing.appendSymbol(500, 0, 1, 0, 10);
+                      ed.drawing.appendLabel(990, 10, 5, std::string(60, 'E'));
+                      fullView(ed);
+                      EXPECT_EQ(ed.gfx.getViewSettings().x2, ed.geo.maxX) << "the viewport is put back";
+                      EXPECT_EQ(ed.gfx.getViewSettings().y2, ed.geo.maxY);
+                  }),
+                  2);
+        EXPECT_EQ(outsideTheArea(r), outsideTheArea(plain));
+        EXPECT_EQ(r.status(), plain.status());
+    }
 }
 
 }  // namespace

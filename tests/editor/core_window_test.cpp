@@ -1,6 +1,7 @@
 // Window control: NEWIN centring and clamping, the full view's mapping and its pick.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "editor/core/screen.h"
@@ -70,6 +71,15 @@ TEST(Newin, EscAtFirstPromptLeavesScreenAndWindow) {
                                          r.screen.fb.pixels.begin() + ed.geo.areaBottom * 640);
         EXPECT_EQ(after, before);
     });
+}
+
+TEST(Newin, PromptsOfBothWaysToChooseACentre) {
+    const std::string first = zxtest::statusFile("first"), full = zxtest::statusFile("full");
+    // From the menu: Newin, Enter on a new centre (the prompt comes again), then W and Esc.
+    HeadlessRun r("<Up*5> <Enter> <status " + first + "> <Enter> W <status " + full + "> <Esc>");
+    ASSERT_EQ(r.run(), 2);
+    EXPECT_EQ(zxtest::readStatusFile(first), "150  168   Command: NEWIN  Select new center    <W> for full view");
+    EXPECT_EQ(zxtest::readStatusFile(full), "           Command: NEWIN   Select new center");
 }
 
 struct FullCase {

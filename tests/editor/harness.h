@@ -1,5 +1,9 @@
 // Runs the editor in the test process on the headless platform with a key script.
 #pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +11,8 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/mainloop.h"
+#include "editor/core/screen.h"
+#include "editor/core/status.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_console.h"
 #include "platform/keyscript.h"
@@ -14,6 +20,7 @@
 #include "platform/screen.h"
 #include "platform/snapshot.h"
 #include "platform/textscreen.h"
+#include "testutil.h"
 
 namespace zxtest {
 
@@ -54,6 +61,37 @@ struct HeadlessRun {
 
     std::string status() const { return plat::readStatusLine(screen); }
     uint8_t pixel(int x, int y) const { return screen.fb.at(x, y); }
+    // The pixel at a world point of the current window.
+    uint8_t worldPixel(int x, int y) const {
+        return pixel(zx::worldToScreenX(*ed, x), zx::worldToScreenY(*ed, y));
+    }
 };
+
+// RDRAW as the main loop runs it: the StatusLine is tidied from column 21 afterwards.
+inline void redrawAsMainLoop(zx::Editor& ed) {
+    zx::rdraw(ed);
+    ed.gfx.moveTo(0, zx::statusY(ed));
+    zx::clearStatusFrom(ed, 21);
+}
+
+// A fresh file for <status FILE> tokens, which append a line each time; named after the
+// running test and the process, so that tests run side by side never share one.
+inline std::string statusFile(const std::string& name) {
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string test = std::string(t->test_suite_name()) + "_" + t->name();
+    for (char& c : test)
+        if (c == '/') c = '_';  // parameterised tests
+    const std::string path =
+        ::testing::TempDir() + "status_" + test + "_" + std::to_string(getpid()) + "_" + name + ".txt";
+    std::remove(path.c_str());
+    return path;
+}
+
+// The StatusLine text that <status FILE> tokens wrote, without the last line end.
+inline std::string readStatusFile(const std::string& path) {
+    std::string s = readText(path);
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    return s;
+}
 
 }  // namespace zxtest
