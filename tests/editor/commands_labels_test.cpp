@@ -1,45 +1,21 @@
 // DRTXT and ERTXT driven through the menu with key scripts on the headless platform.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "editor/core/screen.h"
-#include "editor/core/status.h"
 #include "harness.h"
 
 namespace {
 
 using zxtest::HeadlessRun;
 
-// RDRAW as the main loop runs it: the StatusLine is tidied from column 21 afterwards.
-void redraw(zx::Editor& ed) {
-    zx::rdraw(ed);
-    ed.gfx.moveTo(0, zx::statusY(ed));
-    zx::clearStatusFrom(ed, 21);
-}
+using zxtest::readStatusFile;
+using zxtest::redrawAsMainLoop;
+using zxtest::statusFile;
 
 const std::string kDrtxt = "<Down*5> <Enter> ";
 const std::string kErtxt = "<Down*6> <Enter> ";
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string s = ss.str();
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    return s;
-}
-
-// A fresh file for <status FILE>, which appends a line each time.
-std::string statusFile(const char* name) {
-    const std::string path = ::testing::TempDir() + "commands_labels_" + name + ".txt";
-    std::remove(path.c_str());
-    return path;
-}
 
 // A StatusLine text built from pieces at their columns.
 std::string columns(const std::vector<std::pair<int, std::string>>& pieces) {
@@ -103,8 +79,8 @@ TEST(Drtxt, PromptsOfThePlacement) {
     const std::string first = statusFile("first"), second = statusFile("second");
     HeadlessRun r(kDrtxt + "<status " + first + "> AB <Enter> <status " + second + "> <Enter>");
     ASSERT_EQ(r.run(), 2);
-    EXPECT_EQ(readText(first), "Text: _");
-    EXPECT_EQ(readText(second), columns({{1, "150  168"}, {12, "Command: DRTXT   Position   <S> scale)"},
+    EXPECT_EQ(readStatusFile(first), "Text: _");
+    EXPECT_EQ(readStatusFile(second), columns({{1, "150  168"}, {12, "Command: DRTXT   Position   <S> scale)"},
                                          {65, "Scale = 1"}}));
     EXPECT_EQ(r.status(), "150  168   Command: DRTXT   Position   <RET> enter");
 }
@@ -199,8 +175,8 @@ TEST(Drtxt, ChosenScaleIsShownAndKeptForTheNextRun) {
                   "> <Enter> <Enter> <Enter>"  // stored, then the empty text ends DRTXT
                   " <Enter> CD <Enter> <Left*5> <Enter> <Enter> <Enter>");
     ASSERT_EQ(r.run(), 2);
-    EXPECT_EQ(readText(prompt), "150  168   Command: DRTXT   Scale (1,2,3,4,5):");
-    EXPECT_EQ(readText(shown), columns({{1, "150  168"}, {12, "Command: DRTXT   Position   <S> scale)"},
+    EXPECT_EQ(readStatusFile(prompt), "150  168   Command: DRTXT   Scale (1,2,3,4,5):");
+    EXPECT_EQ(readStatusFile(shown), columns({{1, "150  168"}, {12, "Command: DRTXT   Position   <S> scale)"},
                                         {65, "Scale = 3"}}));
     expectLabels(r.ed->drawing, {{150, 168, 3, 1, "AB"}, {100, 168, 3, 3, "CD"}}, 5);
     // At scale 3 the strokes reach higher than a scale-1 character could.
@@ -217,7 +193,7 @@ void threeLabels(zx::Editor& ed) {
     ed.drawing.appendLabel(50, 50, 1, "AB");
     ed.drawing.appendLabel(100, 50, 2, "CDE");
     ed.drawing.appendLabel(150, 50, 1, "F");
-    redraw(ed);
+    redrawAsMainLoop(ed);
 }
 
 TEST(Ertxt, ErasingClosesTheGapInThePool) {
@@ -291,7 +267,7 @@ TEST(Ertxt, PickOutsideTheSquareChangesNothing) {
                   ed.cursorY = 100;
               }),
               2);
-    EXPECT_EQ(readText(f), "150  168   Command: ERTXT") << "asked again, without a prompt";
+    EXPECT_EQ(readStatusFile(f), "150  168   Command: ERTXT") << "asked again, without a prompt";
     expectLabels(r.ed->drawing, {{100, 100, 1, 1, "AB"}}, 3);
 }
 

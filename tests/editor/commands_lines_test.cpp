@@ -1,47 +1,18 @@
 // DRLIN and ERLIN driven through the menu with key scripts on the headless platform.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "editor/core/screen.h"
-#include "editor/core/status.h"
 #include "harness.h"
 
 namespace {
 
 using zxtest::HeadlessRun;
 
-// RDRAW as the main loop runs it: the StatusLine is tidied from column 21 afterwards.
-void redraw(zx::Editor& ed) {
-    zx::rdraw(ed);
-    ed.gfx.moveTo(0, zx::statusY(ed));
-    zx::clearStatusFrom(ed, 21);
-}
-
-// The StatusLine text that a <status FILE> token wrote, without a trailing line end.
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string s = ss.str();
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    return s;
-}
-
-// A fresh file for <status FILE>, which appends a line each time.
-std::string statusFile(const char* name) {
-    const std::string path = ::testing::TempDir() + "commands_lines_" + name + ".txt";
-    std::remove(path.c_str());
-    return path;
-}
-
-uint8_t worldPixel(const HeadlessRun& r, int x, int y) {
-    return r.pixel(zx::worldToScreenX(*r.ed, x), zx::worldToScreenY(*r.ed, y));
-}
+using zxtest::readStatusFile;
+using zxtest::redrawAsMainLoop;
+using zxtest::statusFile;
 
 void expectLines(const zx::Drawing& d, const std::vector<zx::DrawingLine>& want) {
     ASSERT_EQ(d.lineCount(), static_cast<int>(want.size()));
@@ -70,11 +41,11 @@ TEST(Drlin, StoresAndDrawsLinesWithTheirOrientationCodes) {
               2);
     expectLines(r.ed->drawing, {{10, 40, 60, 40, 1}, {10, 40, 10, 90, 2}, {10, 40, 60, 90, 0}});
     const int colour = r.ed->settings.drawColour;
-    EXPECT_EQ(worldPixel(r, 35, 40), colour);
-    EXPECT_EQ(worldPixel(r, 60, 40), colour);
-    EXPECT_EQ(worldPixel(r, 10, 65), colour);
-    EXPECT_EQ(worldPixel(r, 35, 65), colour);  // the oblique line's middle
-    EXPECT_EQ(worldPixel(r, 35, 60), 0);
+    EXPECT_EQ(r.worldPixel(35, 40), colour);
+    EXPECT_EQ(r.worldPixel(60, 40), colour);
+    EXPECT_EQ(r.worldPixel(10, 65), colour);
+    EXPECT_EQ(r.worldPixel(35, 65), colour);  // the oblique line's middle
+    EXPECT_EQ(r.worldPixel(35, 60), 0);
     EXPECT_EQ(r.ed->settings.menuRow, 1) << "Esc at Start ends DRLIN; Down reaches the menu";
 }
 
@@ -100,7 +71,7 @@ TEST(Drlin, FullLineTableEndsTheCommand) {
             const zx::DrawingLine last = r.ed->drawing.line(c.preloaded + 1);
             EXPECT_EQ(last.x1, 150);
             EXPECT_EQ(last.x2, 200);
-            EXPECT_EQ(worldPixel(r, 175, 168), r.ed->settings.drawColour) << "drawn before ending";
+            EXPECT_EQ(r.worldPixel(175, 168), r.ed->settings.drawColour) << "drawn before ending";
         }
     }
 }
@@ -108,7 +79,7 @@ TEST(Drlin, FullLineTableEndsTheCommand) {
 TEST(Drlin, StartMarkerShowsWhileTheEndIsPicked) {
     HeadlessRun r("<Enter> <Enter> <Right*5> <Up*5>");
     ASSERT_EQ(r.run(), 2);
-    EXPECT_EQ(worldPixel(r, 150, 168), r.ed->settings.drawColour);
+    EXPECT_EQ(r.worldPixel(150, 168), r.ed->settings.drawColour);
     EXPECT_EQ(r.status(), "200  218   Command: DRLIN   End    <W> changes window");
 }
 
@@ -127,7 +98,7 @@ TEST(Drlin, SamePointOrEscClearsTheMarkerAndStoresNothing) {
         HeadlessRun r(c.script);
         ASSERT_EQ(r.run(), 2) << c.what;
         EXPECT_EQ(r.ed->drawing.lineCount(), 0) << c.what;
-        EXPECT_EQ(worldPixel(r, 150, 168), 0) << c.what;
+        EXPECT_EQ(r.worldPixel(150, 168), 0) << c.what;
         EXPECT_EQ(r.ed->settings.menuRow, c.menuRow) << c.what;
     }
 }
@@ -136,7 +107,7 @@ TEST(Drlin, SamePointAsksForTheStartAgain) {
     const std::string f = statusFile("again");
     HeadlessRun r("<Enter> <Enter> <Enter> <status " + f + "> <Right*5> <Enter> <Up*5> <Enter> <Esc>");
     ASSERT_EQ(r.run(), 2);
-    EXPECT_EQ(readText(f), "150  168   Command: DRLIN   Start");
+    EXPECT_EQ(readStatusFile(f), "150  168   Command: DRLIN   Start");
     expectLines(r.ed->drawing, {{200, 168, 200, 218, 2}});
 }
 
@@ -147,7 +118,7 @@ TEST(Drlin, WindowChangeAtTheEndPointKeepsTheStartPoint) {
     ASSERT_EQ(r.run(), 2);
     EXPECT_EQ(r.ed->win.originX, 50);
     EXPECT_EQ(r.ed->win.originY, 0);
-    EXPECT_EQ(readText(f), "200  168   Command: DRLIN   End    <W> changes window");
+    EXPECT_EQ(readStatusFile(f), "200  168   Command: DRLIN   End    <W> changes window");
     expectLines(r.ed->drawing, {{150, 168, 250, 168, 1}});
     EXPECT_EQ(r.pixel(200, 167), r.ed->settings.drawColour) << "start point in the new window";
     EXPECT_EQ(r.pixel(400, 167), r.ed->settings.drawColour);
@@ -178,7 +149,7 @@ TEST(Drlin, MarkerOfAStartPointMovedOutOfViewLeavesTheMenuAlone) {
 void twoCandidates(zx::Editor& ed) {
     ed.drawing.appendLine(100, 100, 200, 100);
     ed.drawing.appendLine(100, 101, 200, 101);
-    redraw(ed);
+    redrawAsMainLoop(ed);
     ed.cursorX = 150;
     ed.cursorY = 100;
 }
@@ -207,7 +178,7 @@ TEST(Erlin, PickThatHitsNothingAsksAgainWithoutPrompt) {
     HeadlessRun r("<Down> <Enter> <Up*5> <Enter> <status " + f + ">");
     ASSERT_EQ(r.run(twoCandidates), 2);  // the pick at (150, 150) is 49 above both lines
     EXPECT_EQ(r.ed->drawing.lineCount(), 2);
-    EXPECT_EQ(readText(f), "150  150   Command: ERLIN");
+    EXPECT_EQ(readStatusFile(f), "150  150   Command: ERLIN");
 }
 
 TEST(Erlin, EmptyTableEndsAtOnce) {
@@ -232,17 +203,17 @@ TEST(Erlin, SharedPixelsStayDarkUntilTheNextRedraw) {
         ASSERT_EQ(r.run([](zx::Editor& ed) {
                       ed.drawing.appendLine(100, 100, 200, 100);
                       ed.drawing.appendLine(150, 50, 150, 150);
-                      redraw(ed);
+                      redrawAsMainLoop(ed);
                       ed.cursorX = 120;
                       ed.cursorY = 100;
                   }),
                   2);
         ASSERT_EQ(r.ed->settings.drawColour, lit);
         expectLines(r.ed->drawing, {{150, 50, 150, 150, 2}});
-        EXPECT_EQ(worldPixel(r, 150, 100), c.crossing) << c.script;
-        EXPECT_EQ(worldPixel(r, 120, 100), 0) << c.script;
-        EXPECT_EQ(worldPixel(r, 180, 100), 0) << c.script;
-        EXPECT_EQ(worldPixel(r, 150, 120), lit) << c.script;
+        EXPECT_EQ(r.worldPixel(150, 100), c.crossing) << c.script;
+        EXPECT_EQ(r.worldPixel(120, 100), 0) << c.script;
+        EXPECT_EQ(r.worldPixel(180, 100), 0) << c.script;
+        EXPECT_EQ(r.worldPixel(150, 120), lit) << c.script;
     }
 }
 

@@ -1,12 +1,9 @@
 // SPACE, ERPIC and the DOS shell driven through the menu on the headless platform.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
+#include <vector>
 
-#include "editor/core/screen.h"
-#include "editor/core/status.h"
 #include "harness.h"
 #include "platform/snapshot.h"
 
@@ -14,44 +11,12 @@ namespace {
 
 using zxtest::HeadlessRun;
 
-// RDRAW as the main loop runs it: the StatusLine is tidied from column 21 afterwards.
-void redraw(zx::Editor& ed) {
-    zx::rdraw(ed);
-    ed.gfx.moveTo(0, zx::statusY(ed));
-    zx::clearStatusFrom(ed, 21);
-}
+using zxtest::EnvVar;
+using zxtest::redrawAsMainLoop;
 
 const std::string kSpace = "<Up*3> <Enter> ";
 const std::string kErpic = "<Up*2> <Enter> ";
 const std::string kShell = "<Up> <Enter> S ";
-
-uint8_t worldPixel(const HeadlessRun& r, int x, int y) {
-    return r.pixel(zx::worldToScreenX(*r.ed, x), zx::worldToScreenY(*r.ed, y));
-}
-
-// Sets an environment variable for one test and puts the old value back.
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvGuard() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    EnvGuard(const EnvGuard&) = delete;
-    EnvGuard& operator=(const EnvGuard&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // ---------------------------------------------------------------- SPACE
 
@@ -115,7 +80,7 @@ TEST(Erpic, OnlyYEmptiesTheDrawing) {
         HeadlessRun r(kErpic + c.answer + " <Down>");
         ASSERT_EQ(r.run([](zx::Editor& ed) {
                       filledDrawing(ed);
-                      redraw(ed);
+                      redrawAsMainLoop(ed);
                   }),
                   2)
             << c.answer;
@@ -128,7 +93,7 @@ TEST(Erpic, OnlyYEmptiesTheDrawing) {
         // The old records stay in their slots.
         EXPECT_EQ(d.line(7).x1, 60) << c.answer;
         EXPECT_EQ(d.label(2).textStart, 6) << c.answer;
-        EXPECT_EQ(worldPixel(r, 30, 15), c.erased ? 0 : r.ed->settings.drawColour) << c.answer;
+        EXPECT_EQ(r.worldPixel(30, 15), c.erased ? 0 : r.ed->settings.drawColour) << c.answer;
         EXPECT_EQ(r.pixel(r.ed->geo.areaRight, 10), r.ed->settings.drawColour) << "frame drawn";
     }
 }
@@ -139,23 +104,23 @@ std::string textScreen(const HeadlessRun& r) { return plat::textScreenDump(r.scr
 
 void oneLine(zx::Editor& ed) {
     ed.drawing.appendLine(100, 100, 200, 100);
-    redraw(ed);
+    redrawAsMainLoop(ed);
 }
 
 TEST(Shell, RunsTheInterpreterAndComesBackRedrawn) {
-    EnvGuard comspec("COMSPEC", "/bin/true");
+    EnvVar comspec("COMSPEC", "/bin/true");
     HeadlessRun r(kShell + "<Down>");
     ASSERT_EQ(r.run(oneLine), 2);
     EXPECT_FALSE(r.screen.textMode);
     const std::string text = textScreen(r);
     EXPECT_NE(text.find("Type EXIT to return ..."), std::string::npos);
     EXPECT_EQ(text.find("Unable to load"), std::string::npos);
-    EXPECT_EQ(worldPixel(r, 150, 100), r.ed->settings.drawColour);
+    EXPECT_EQ(r.worldPixel(150, 100), r.ed->settings.drawColour);
     EXPECT_EQ(r.ed->settings.menuRow, 0);
 }
 
 TEST(Shell, InterpreterThatCannotStartIsReportedOnTheTextScreen) {
-    EnvGuard comspec("COMSPEC", "/nonexistent/interpreter");
+    EnvVar comspec("COMSPEC", "/nonexistent/interpreter");
     HeadlessRun r(kShell);
     ASSERT_EQ(r.run(oneLine), 2);
     ASSERT_TRUE(r.screen.textMode) << "waiting for the key on the text screen";
@@ -170,16 +135,16 @@ TEST(Shell, InterpreterThatCannotStartIsReportedOnTheTextScreen) {
 }
 
 TEST(Shell, KeyAfterTheFailureBringsTheDrawingBack) {
-    EnvGuard comspec("COMSPEC", "/nonexistent/interpreter");
+    EnvVar comspec("COMSPEC", "/nonexistent/interpreter");
     HeadlessRun r(kShell + "x <Down>");
     ASSERT_EQ(r.run(oneLine), 2);
     EXPECT_FALSE(r.screen.textMode);
-    EXPECT_EQ(worldPixel(r, 150, 100), r.ed->settings.drawColour);
+    EXPECT_EQ(r.worldPixel(150, 100), r.ed->settings.drawColour);
     EXPECT_EQ(r.ed->settings.menuRow, 0) << "the x was the awaited key, the Down reached the menu";
 }
 
 TEST(Shell, ColoursComeBackAsTheyWere) {
-    EnvGuard comspec("COMSPEC", "/bin/true");
+    EnvVar comspec("COMSPEC", "/bin/true");
     struct Case {
         const char* what;
         const char* before;  // keys in the main loop before the shell
@@ -205,14 +170,14 @@ TEST(Shell, ColoursComeBackAsTheyWere) {
 }
 
 TEST(Shell, CgaLitPixelsKeepTheColourChosenWithF2) {
-    EnvGuard comspec("COMSPEC", "/bin/true");
+    EnvVar comspec("COMSPEC", "/bin/true");
     const std::vector<std::string> cga = {"linechar", "electron", "15", "1", "1"};
     HeadlessRun r("<F2> <F2> " + kShell, cga);
     ASSERT_EQ(r.run(oneLine), 2);
     ASSERT_EQ(r.ed->geo.driver, plat::kCGA);
     EXPECT_EQ(r.ed->settings.cycleColour, 2);
     EXPECT_EQ(r.gfx.getBkColor(), 2);
-    EXPECT_EQ(worldPixel(r, 150, 100), r.ed->settings.drawColour);
+    EXPECT_EQ(r.worldPixel(150, 100), r.ed->settings.drawColour);
 }
 
 }  // namespace

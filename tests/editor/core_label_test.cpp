@@ -1,9 +1,6 @@
 // The stroke font file and the drawing of label texts.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,7 +11,6 @@
 namespace {
 
 using zxtest::HeadlessRun;
-namespace fs = std::filesystem;
 
 // A .fon image of `size` bytes whose glyph for 'H' has two strokes.
 std::vector<uint8_t> fontImage(size_t size) {
@@ -30,20 +26,12 @@ std::vector<uint8_t> fontImage(size_t size) {
 
 class FontFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // One directory per test, since tests may run in parallel processes.
-        dir_ = fs::path(TEST_BUILD_DIR) /
-               (std::string("core_label_test_") +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    // Writes name.fon into the test's own directory; returns the name to load it by.
     std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        std::ofstream(dir_ / (name + ".fon"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return (dir_ / name).string();
+        zxtest::writeBytes(dir_ / (name + ".fon"), bytes);
+        return dir_ / name;
     }
-    fs::path dir_;
+    zxtest::TempDir dir_;
 };
 
 TEST_F(FontFile, LoadsExactlyOneRecord) {
@@ -77,7 +65,7 @@ TEST_F(FontFile, LoadsExactlyOneRecord) {
 TEST_F(FontFile, MissingFileFails) {
     HeadlessRun r("");
     r.run([&](zx::Editor& ed) {
-        ed.settings.fontName = (dir_ / "absent").string();
+        ed.settings.fontName = dir_ / "absent";
         zx::loadFont(ed);
         EXPECT_TRUE(ed.escFlag);
     });

@@ -1,7 +1,6 @@
 // The main loop: the menu highlight, F2, F4, grid-step digits, dispatch and the DOS choice.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "editor/core/screen.h"
@@ -184,15 +183,9 @@ TEST(MainLoop, DosChoice) {
         }
     }
     // S: the shell (here one that ends at once), then the screen is redrawn and the loop goes on.
-    const char* old = std::getenv("COMSPEC");
-    const std::string saved = old ? old : "";
-    setenv("COMSPEC", "/bin/true", 1);
+    const zxtest::EnvVar comspec("COMSPEC", "/bin/true");
     HeadlessRun shell("<Up><Enter>S<Down>");
     EXPECT_EQ(shell.run([&](zx::Editor& ed) { ed.gfx.putPixel(kStrayX, kStrayY, 15); }), 2);
-    if (old)
-        setenv("COMSPEC", saved.c_str(), 1);
-    else
-        unsetenv("COMSPEC");
     EXPECT_TRUE(shell.gfx.isOpen());
     EXPECT_EQ(shell.pixel(kStrayX, kStrayY), 0);
     EXPECT_EQ(shell.ed->settings.menuRow, 0);

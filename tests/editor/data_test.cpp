@@ -1,15 +1,12 @@
 // The data builders mkfont and mksym, and the default font and library they build.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,39 +14,15 @@
 #include "editor/symbols/library.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
+#include "testutil.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = ::testing::TempDir() + "data_test_XXXXXX";
-        path_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
-        EXPECT_FALSE(path_.empty());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-std::vector<uint8_t> readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using zxtest::readBytes;
+using zxtest::readText;
+using zxtest::TempDir;
 
 std::string joinLines(const std::vector<std::string>& lines) {
     std::string s;
@@ -67,7 +40,7 @@ struct ToolRun {
 // Runs a builder on the source text; the output file is removed beforehand.
 ToolRun runTool(const std::string& tool, const std::string& source, const TempDir& dir) {
     const std::string src = dir / "source.txt", out = dir / "out.bin", err = dir / "errors.txt";
-    std::ofstream(src, std::ios::binary) << source;
+    zxtest::writeText(src, source);
     std::error_code ec;
     fs::remove(out, ec);
     const std::string cmd = std::string(TEST_BUILD_DIR) + "/" + tool + " '" + src + "' '" + out +

@@ -2,14 +2,9 @@
 // library load and record write.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +13,7 @@
 #include "editor/symbols/library.h"
 #include "editor/symbols/symbols.h"
 #include "harness.h"
+#include "testutil.h"
 
 namespace {
 
@@ -26,45 +22,10 @@ using zx::SymbolDef;
 using zx::SymbolLibrary;
 using Record = std::array<uint8_t, 271>;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = ::testing::TempDir() + "library_test_XXXXXX";
-        path_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
-        EXPECT_FALSE(path_.empty());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-// Sets an environment variable for one test and puts the old value back.
-class EnvVar {
-public:
-    EnvVar(const char* name, const std::string& value) : name_(name) {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvVar() {
-        if (had_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
+using zxtest::EnvVar;
+using zxtest::readBytes;
+using zxtest::TempDir;
+using zxtest::writeBytes;
 
 // A record built byte by byte, independent of the encoder under test.
 Record rawRecord(const std::string& name, const std::string& desc, int16_t lineCount,
@@ -83,16 +44,6 @@ Record rawRecord(const std::string& name, const std::string& desc, int16_t lineC
             r[32 + 8 * e + 2 * v] = static_cast<uint8_t>(u >> 8);
         }
     return r;
-}
-
-void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<uint8_t> readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A library file of records named by the given names (empty: a free slot), descriptions
@@ -395,7 +346,7 @@ protected:
     }
 
     TempDir dir;
-    EnvVar userData{"XDG_DATA_HOME", dir / "userdata"};  // keeps the user's own files out
+    EnvVar userData{"XDG_DATA_HOME", (dir / "userdata").c_str()};  // keeps the user's own files out
     zxtest::HeadlessRun run;
 };
 
