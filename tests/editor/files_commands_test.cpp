@@ -2,14 +2,7 @@
 // directory of its own.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -18,50 +11,23 @@
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
 #include "editor/files/picimage.h"
+#include "files_fixtures.h"
 #include "harness.h"
+#include "testutil.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using zx::Drawing;
+using zxtest::FileSizeLimit;
 using zxtest::HeadlessRun;
+using zxtest::readBytes;
+using zxtest::TempCwd;
 
 const std::string kSave = "<Down*14> <Enter> ";
 const std::string kLoad = "<Down*15> <Enter> ";
 const std::string kMerge = "<Down*16> <Enter> ";
 const std::string kIdle = "150  168   Command:";
-
-class TempCwd {
-public:
-    TempCwd() {
-        old_ = fs::current_path();
-        std::string tmpl = (fs::temp_directory_path() / "zxcXXXXXX").string();
-        if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        path_ = tmpl;
-        fs::current_path(path_);
-    }
-    ~TempCwd() {
-        std::error_code ec;
-        fs::current_path(old_, ec);
-        fs::remove_all(path_, ec);
-    }
-    TempCwd(const TempCwd&) = delete;
-    TempCwd& operator=(const TempCwd&) = delete;
-    std::string dir() const { return fs::current_path().string() + "/"; }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(path_)) out.push_back(e.path().filename().string());
-        return out;
-    }
-
-private:
-    fs::path old_, path_;
-};
-
-std::vector<uint8_t> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<uint8_t> imageBytes(const Drawing& d) { return {d.image.begin(), d.image.end()}; }
 
@@ -96,28 +62,6 @@ void showIdle(zx::Editor& ed) {
     zx::clearStatusFrom(ed, 21);
 }
 
-// Limits the size of the files this process writes, as a full disk would, even for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    sighandler_t oldHandler_ = SIG_DFL;
-};
-
 // ---------------------------------------------------------------- SAVE and LOAD
 
 TEST(DrawingFiles, SaveThenLoadGivesTheSameDrawing) {
@@ -131,8 +75,8 @@ TEST(DrawingFiles, SaveThenLoadGivesTheSameDrawing) {
               2);
     EXPECT_EQ(save.status(), kIdle);
     EXPECT_EQ(save.ed->settings.drawingName, "DRAW");
-    EXPECT_EQ(cwd.entries(), std::vector<std::string>{"DRAW.PIC"});
-    EXPECT_EQ(fileBytes("DRAW.PIC"), imageBytes(saved)) << "the whole block, unused slots too";
+    EXPECT_EQ(zxtest::dirEntries(cwd.path()), std::vector<std::string>{"DRAW.PIC"});
+    EXPECT_EQ(readBytes("DRAW.PIC"), imageBytes(saved)) << "the whole block, unused slots too";
 
     fs::rename("DRAW.PIC", "draw.pic");  // found whatever its case
     HeadlessRun load(kLoad + "draw <Enter>");
@@ -164,7 +108,7 @@ TEST(DrawingFiles, SaveChoiceKeys) {
         HeadlessRun r(kSave + c.keys);
         ASSERT_EQ(r.run(), 2) << c.what;
         EXPECT_EQ(r.status(), c.status) << c.what;
-        EXPECT_TRUE(cwd.entries().empty()) << c.what;
+        EXPECT_TRUE(zxtest::dirEntries(cwd.path()).empty()) << c.what;
     }
 }
 
@@ -174,7 +118,7 @@ TEST(DrawingFiles, SaveOffersTheLastName) {
     // LOAD through the picker, then SAVE (one item up) offers the full path.
     HeadlessRun r(kLoad + "<Enter> *.PIC <Enter> <Enter> <Up> <Enter> D");
     ASSERT_EQ(r.run(), 2);
-    EXPECT_EQ(r.status(), "<ESC> exit  Name (no ext.): " + cwd.dir() + "PART_");
+    EXPECT_EQ(r.status(), "<ESC> exit  Name (no ext.): " + zxtest::currentDir() + "PART_");
 
     // A path longer than the field is offered whole, and saved to where it came from.
     const std::string deep(40, 'd');
@@ -184,8 +128,8 @@ TEST(DrawingFiles, SaveOffersTheLastName) {
     HeadlessRun again(script);
     ASSERT_EQ(again.run(), 2);
     EXPECT_EQ(again.status(), kIdle);
-    EXPECT_EQ(again.ed->settings.drawingName, cwd.dir() + deep + "/PART");
-    EXPECT_EQ(cwd.entries().size(), 2u) << "nothing saved beside the directory";
+    EXPECT_EQ(again.ed->settings.drawingName, zxtest::currentDir() + deep + "/PART");
+    EXPECT_EQ(zxtest::dirEntries(cwd.path()).size(), 2u) << "nothing saved beside the directory";
     EXPECT_EQ(fs::directory_iterator(deep)->path().filename(), "PART.PIC");
 }
 
@@ -220,8 +164,8 @@ TEST(DrawingFiles, FailedSaveKeepsEverything) {
             ASSERT_EQ(rc, 2) << c.what;
             EXPECT_EQ(r.status(), tail.empty() ? "  Unable to save file.  Hit any key" : kIdle) << c.what;
             EXPECT_EQ(r.ed->settings.drawingName, "KEEP") << c.what;
-            EXPECT_EQ(fileBytes("OLD.PIC"), imageBytes(old)) << c.what << ": the last good copy";
-            EXPECT_EQ(cwd.entries().size(), 2u) << c.what << ": nothing left behind";
+            EXPECT_EQ(readBytes("OLD.PIC"), imageBytes(old)) << c.what << ": the last good copy";
+            EXPECT_EQ(zxtest::dirEntries(cwd.path()).size(), 2u) << c.what << ": nothing left behind";
             EXPECT_TRUE(fs::is_directory("FOLDER.PIC")) << c.what;
         }
     }
@@ -243,10 +187,7 @@ TEST(DrawingFiles, FailedLoadLeavesTheDrawing) {
     };
     for (const Case& c : cases) {
         TempCwd cwd;
-        if (!c.bytes.empty()) {
-            std::ofstream out("BAD.PIC", std::ios::binary);
-            out.write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
-        }
+        if (!c.bytes.empty()) zxtest::writeBytes("BAD.PIC", c.bytes);
         const Drawing before = usedDrawing(4);
         auto setup = [&](zx::Editor& ed) {
             ed.drawing = before;
@@ -316,7 +257,7 @@ TEST(DrawingFiles, EscAtEveryPromptChangesNothing) {
         EXPECT_EQ(r.status(), kIdle) << script;
         EXPECT_EQ(r.ed->drawing.image, before.image) << script;
         EXPECT_EQ(r.ed->settings.drawingName, "KEEP") << script;
-        EXPECT_EQ(cwd.entries(), std::vector<std::string>{"OTHER.PIC"}) << script;
+        EXPECT_EQ(zxtest::dirEntries(cwd.path()), std::vector<std::string>{"OTHER.PIC"}) << script;
     }
 }
 

@@ -2,15 +2,11 @@
 // of one image into another.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,42 +14,17 @@
 #include "editor/core/drawing.h"
 #include "editor/files/files.h"
 #include "editor/files/picimage.h"
+#include "files_fixtures.h"
+#include "testutil.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using zx::Drawing;
 using zx::PicResult;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "zxpicXXXXXX").string();
-        if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        path = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(path)) out.push_back(e.path().filename().string());
-        return out;
-    }
-};
-
-std::vector<uint8_t> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using zxtest::FileSizeLimit;
+using zxtest::readBytes;
+using zxtest::writeBytes;
 
 std::vector<uint8_t> imageBytes(const Drawing& d) { return {d.image.begin(), d.image.end()}; }
 
@@ -86,12 +57,12 @@ void put16(std::vector<uint8_t>& b, size_t at, int v) {
 // ---------------------------------------------------------------- reading and writing
 
 TEST(PicImage, RoundTripKeepsEveryByte) {
-    TempDir dir;
+    zxtest::TempDir dir;
     for (unsigned seed : {1u, 2u, 3u}) {
         const Drawing d = noisyDrawing(seed);
-        const std::string path = dir.file("NOISY.PIC");
+        const std::string path = dir / "NOISY.PIC";
         ASSERT_TRUE(zx::writePicFile(path, d));
-        EXPECT_EQ(fileBytes(path), imageBytes(d)) << "seed " << seed;
+        EXPECT_EQ(readBytes(path), imageBytes(d)) << "seed " << seed;
         Drawing back;
         ASSERT_EQ(zx::readPicFile(path, back), PicResult::kOk);
         EXPECT_EQ(back.image, d.image) << "slots and pool beyond the counts too, seed " << seed;
@@ -99,10 +70,10 @@ TEST(PicImage, RoundTripKeepsEveryByte) {
 }
 
 TEST(PicImage, EmptyDrawingIsTheBareBlock) {
-    TempDir dir;
-    const std::string path = dir.file("EMPTY.PIC");
+    zxtest::TempDir dir;
+    const std::string path = dir / "EMPTY.PIC";
     ASSERT_TRUE(zx::writePicFile(path, Drawing{}));
-    const std::vector<uint8_t> b = fileBytes(path);
+    const std::vector<uint8_t> b = readBytes(path);
     ASSERT_EQ(b.size(), 22014u);
     EXPECT_EQ(b[22008] | b[22009] | b[22010] | b[22011] | b[22012] | b[22013], 0);
     EXPECT_EQ(b[15006], 1);
@@ -126,10 +97,10 @@ TEST(PicImage, ImageOfAnotherWriterLoads) {
     const std::string text = "ABCDE";
     for (size_t k = 0; k < text.size(); ++k) b[19008 + k] = static_cast<uint8_t>(text[k]);
 
-    TempDir dir;
-    writeBytes(dir.file("OTHER.PIC"), b);
+    zxtest::TempDir dir;
+    writeBytes(dir / "OTHER.PIC", b);
     Drawing d;
-    ASSERT_EQ(zx::readPicFile(dir.file("other.pic"), d), PicResult::kOk) << "found in any case";
+    ASSERT_EQ(zx::readPicFile(dir / "other.pic", d), PicResult::kOk) << "found in any case";
     EXPECT_EQ(d.lineCount(), 2);
     EXPECT_EQ(d.line(2).x1, 10);
     EXPECT_EQ(d.line(2).x2, 30);
@@ -145,16 +116,16 @@ TEST(PicImage, ImageOfAnotherWriterLoads) {
 }
 
 TEST(PicImage, FileLengthsAndMissingFiles) {
-    TempDir dir;
+    zxtest::TempDir dir;
     const Drawing d = noisyDrawing(7);
     std::vector<uint8_t> longer = imageBytes(d);
     longer.insert(longer.end(), {1, 2, 3, 4});
-    writeBytes(dir.file("LONG.PIC"), longer);
+    writeBytes(dir / "LONG.PIC", longer);
     std::vector<uint8_t> shorter = imageBytes(d);
     shorter.pop_back();
-    writeBytes(dir.file("SHORT.PIC"), shorter);
-    writeBytes(dir.file("NOTHING.PIC"), {});
-    fs::create_directory(dir.path / "FOLDER.PIC");
+    writeBytes(dir / "SHORT.PIC", shorter);
+    writeBytes(dir / "NOTHING.PIC", {});
+    fs::create_directory(fs::path(dir / "FOLDER.PIC"));
 
     struct Case {
         const char* name;
@@ -169,7 +140,7 @@ TEST(PicImage, FileLengthsAndMissingFiles) {
         Drawing out;
         out.appendLine(1, 2, 3, 4);
         const Drawing before = out;
-        EXPECT_EQ(zx::readPicFile(dir.file(c.name), out), c.result) << c.name;
+        EXPECT_EQ(zx::readPicFile(dir / c.name, out), c.result) << c.name;
         if (c.result == PicResult::kOk)
             EXPECT_EQ(out.image, d.image) << c.name << ": the first 22,014 bytes";
         else
@@ -217,11 +188,11 @@ TEST(PicImage, DamagedImagesAreRefused) {
         {"150 lines", [](Drawing& d) { d.setLineCount(150); }, PicResult::kOk},
         {"one label filling the pool", [&](Drawing& d) { labels(d, 1, 3001); }, PicResult::kOk},
     };
-    TempDir dir;
+    zxtest::TempDir dir;
     for (const Case& c : cases) {
         Drawing bad;
         c.damage(bad);
-        const std::string path = dir.file("BAD.PIC");
+        const std::string path = dir / "BAD.PIC";
         ASSERT_TRUE(zx::writePicFile(path, bad)) << c.what;
         Drawing out;
         out.appendLabel(1, 1, 1, "KEEP");
@@ -247,73 +218,51 @@ TEST(PicImage, ExtensionTestIgnoresCase) {
 // ---------------------------------------------------------------- the atomic save
 
 TEST(PicSave, ReplacesTheOldFileWhole) {
-    TempDir dir;
+    zxtest::TempDir dir;
     const Drawing first = noisyDrawing(11), second = noisyDrawing(12);
-    ASSERT_TRUE(zx::writePicFile(dir.file("DRAW.PIC"), first));
-    ASSERT_TRUE(zx::writePicFile(dir.file("draw.pic"), second)) << "same file in another case";
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"DRAW.PIC"}) << "no second file, no leftovers";
-    EXPECT_EQ(fileBytes(dir.file("DRAW.PIC")), imageBytes(second));
+    ASSERT_TRUE(zx::writePicFile(dir / "DRAW.PIC", first));
+    ASSERT_TRUE(zx::writePicFile(dir / "draw.pic", second)) << "same file in another case";
+    EXPECT_EQ(zxtest::dirEntries(dir.path()), std::vector<std::string>{"DRAW.PIC"}) << "no second file, no leftovers";
+    EXPECT_EQ(readBytes(dir / "DRAW.PIC"), imageBytes(second));
 }
 
-// Limits the size of the files this process writes, as a full disk would, even for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    sighandler_t oldHandler_ = SIG_DFL;
-};
-
 TEST(PicSave, FailedWriteKeepsTheOldFileIntact) {
-    TempDir dir;
+    zxtest::TempDir dir;
     const Drawing old = noisyDrawing(21), fresh = noisyDrawing(22);
-    ASSERT_TRUE(zx::writePicFile(dir.file("DRAW.PIC"), old));
+    ASSERT_TRUE(zx::writePicFile(dir / "DRAW.PIC", old));
     bool ok = true;
     {
         FileSizeLimit full(10000);  // the disk fills up half-way through the image
-        ok = zx::writePicFile(dir.file("DRAW.PIC"), fresh);
+        ok = zx::writePicFile(dir / "DRAW.PIC", fresh);
     }
     EXPECT_FALSE(ok);
-    EXPECT_EQ(fileBytes(dir.file("DRAW.PIC")), imageBytes(old)) << "the last good copy";
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"DRAW.PIC"}) << "the new file removed";
+    EXPECT_EQ(readBytes(dir / "DRAW.PIC"), imageBytes(old)) << "the last good copy";
+    EXPECT_EQ(zxtest::dirEntries(dir.path()), std::vector<std::string>{"DRAW.PIC"}) << "the new file removed";
 }
 
 TEST(PicSave, DestinationsThatCannotBeWritten) {
-    TempDir dir;
-    fs::create_directory(dir.path / "FOLDER.PIC");
-    writeBytes(dir.file("FOLDER.PIC/INSIDE"), {1, 2, 3});
+    zxtest::TempDir dir;
+    fs::create_directory(fs::path(dir / "FOLDER.PIC"));
+    writeBytes(dir / "FOLDER.PIC/INSIDE", {1, 2, 3});
     const char* const names[] = {"NODIR/DRAW.PIC", "FOLDER.PIC", "FOLDER.PIC/INSIDE/X.PIC"};
     for (const char* name : names) {
-        EXPECT_FALSE(zx::writePicFile(dir.file(name), noisyDrawing(3))) << name;
-        EXPECT_EQ(fileBytes(dir.file("FOLDER.PIC/INSIDE")), (std::vector<uint8_t>{1, 2, 3})) << name;
+        EXPECT_FALSE(zx::writePicFile(dir / name, noisyDrawing(3))) << name;
+        EXPECT_EQ(readBytes(dir / "FOLDER.PIC/INSIDE"), (std::vector<uint8_t>{1, 2, 3})) << name;
     }
-    EXPECT_TRUE(fs::is_directory(dir.path / "FOLDER.PIC"));
-    EXPECT_FALSE(fs::exists(dir.path / "NODIR"));
+    EXPECT_TRUE(fs::is_directory(fs::path(dir / "FOLDER.PIC")));
+    EXPECT_FALSE(fs::exists(fs::path(dir / "NODIR")));
 }
 
 TEST(PicSave, ReadOnlyDirectory) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
-    TempDir dir;
+    zxtest::TempDir dir;
     const Drawing old = noisyDrawing(31);
-    ASSERT_TRUE(zx::writePicFile(dir.file("DRAW.PIC"), old));
-    fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(zx::writePicFile(dir.file("DRAW.PIC"), noisyDrawing(32)));
-    fs::permissions(dir.path, fs::perms::owner_all);
-    EXPECT_EQ(fileBytes(dir.file("DRAW.PIC")), imageBytes(old));
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"DRAW.PIC"});
+    ASSERT_TRUE(zx::writePicFile(dir / "DRAW.PIC", old));
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(zx::writePicFile(dir / "DRAW.PIC", noisyDrawing(32)));
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    EXPECT_EQ(readBytes(dir / "DRAW.PIC"), imageBytes(old));
+    EXPECT_EQ(zxtest::dirEntries(dir.path()), std::vector<std::string>{"DRAW.PIC"});
 }
 
 // ---------------------------------------------------------------- merging

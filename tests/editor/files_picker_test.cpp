@@ -2,13 +2,8 @@
 // in a fresh directory of its own.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,52 +11,24 @@
 #include "editor/core/status.h"
 #include "editor/files/files.h"
 #include "editor/files/picimage.h"
+#include "files_fixtures.h"
+#include "files_screentext.h"
 #include "harness.h"
+#include "testutil.h"
 #include "platform/directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using zxtest::HeadlessRun;
+using zxtest::TempCwd;
 
 const std::string kDir = "<Down*13> <Enter> ";
 const std::string kLoad = "<Down*15> <Enter> ";
 // LOAD, Enter on the empty name (the picker opens), Enter on the offered mask.
 const std::string kLoadList = kLoad + "<Enter> <Enter> ";
 
-// A fresh directory that is the current one while the test runs.
-class TempCwd {
-public:
-    TempCwd() {
-        old_ = fs::current_path();
-        std::string tmpl = (fs::temp_directory_path() / "zxfXXXXXX").string();
-        if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        path_ = tmpl;
-        fs::current_path(path_);
-    }
-    ~TempCwd() {
-        std::error_code ec;
-        fs::current_path(old_, ec);
-        fs::remove_all(path_, ec);
-    }
-    TempCwd(const TempCwd&) = delete;
-    TempCwd& operator=(const TempCwd&) = delete;
-
-    // The directory as the picker shows it, with its closing '/'.
-    std::string dir() const { return fs::current_path().string() + "/"; }
-    // The ordinary files in the order the directory lists them.
-    std::vector<std::string> listing() const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(path_))
-            if (e.is_regular_file()) out.push_back(e.path().filename().string());
-        return out;
-    }
-
-private:
-    fs::path old_, path_;
-};
-
-void touch(const std::string& name) { std::ofstream(name) << "x"; }
+void touch(const std::string& name) { zxtest::writeText(name, "x"); }
 
 void makePics(int n) {
     for (int i = 0; i < n; ++i) {
@@ -76,29 +43,7 @@ std::string stem(const std::string& name) { return name.substr(0, name.rfind('.'
 // Text read back from the pixels in 8 by 8 cells from (x, y); inverted cells read as they
 // show. Trailing blanks removed.
 std::string textAt(const HeadlessRun& r, int x, int y, int cells, bool inverted = false) {
-    std::string out;
-    for (int c = 0; c < cells; ++c) {
-        uint8_t rows[8];
-        bool lit = false;
-        for (int k = 0; k < 8; ++k) {
-            uint8_t bits = 0;
-            for (int b = 0; b < 8; ++b)
-                if ((r.pixel(x + 8 * c + b, y + k) != 0) != inverted)
-                    bits = static_cast<uint8_t>(bits | (0x80 >> b));
-            rows[k] = bits;
-            lit = lit || bits != 0;
-        }
-        char found = ' ';
-        if (lit) {
-            found = '?';
-            for (int code = 33; code <= 126; ++code)
-                if (std::memcmp(rows, plat::font8x8(static_cast<unsigned char>(code)), 8) == 0)
-                    found = static_cast<char>(code);
-        }
-        out.push_back(found);
-    }
-    out.erase(out.find_last_not_of(' ') == std::string::npos ? 0 : out.find_last_not_of(' ') + 1);
-    return out;
+    return zxtest::readCells(r.screen.fb.pixels, r.screen.fb.width, x, y, cells, inverted);
 }
 
 int cellX(int pos) { return 128 * ((pos - 1) % 5); }
@@ -132,12 +77,12 @@ TEST(Picker, FirstOpeningOffersTheCurrentDirectoryThenTheLastMask) {
     touch("A.TXT");
     HeadlessRun first(kDir);
     ASSERT_EQ(first.run(), 2);
-    EXPECT_EQ(pathRow(first), "Path: " + cwd.dir() + "*.*_");
+    EXPECT_EQ(pathRow(first), "Path: " + zxtest::currentDir() + "*.*_");
 
     HeadlessRun again(kDir + "*.txt <Enter> <Esc> <Enter> ");
     ASSERT_EQ(again.run(), 2);
-    EXPECT_EQ(again.ed->settings.fileMask, cwd.dir() + "*.TXT") << "stored expanded";
-    EXPECT_EQ(pathRow(again), "Path: " + cwd.dir() + "*.TXT_");
+    EXPECT_EQ(again.ed->settings.fileMask, zxtest::currentDir() + "*.TXT") << "stored expanded";
+    EXPECT_EQ(pathRow(again), "Path: " + zxtest::currentDir() + "*.TXT_");
 }
 
 TEST(Picker, ListShowsTheExpandedPathNamesAndKeyLine) {
@@ -146,9 +91,9 @@ TEST(Picker, ListShowsTheExpandedPathNamesAndKeyLine) {
     touch("a.pic");
     HeadlessRun r(kDir + "<Enter> ");
     ASSERT_EQ(r.run(), 2);
-    EXPECT_EQ(pathRow(r), "Path: " + cwd.dir() + "*.*");
+    EXPECT_EQ(pathRow(r), "Path: " + zxtest::currentDir() + "*.*");
     EXPECT_EQ(messageRow(r), kKeyLine);
-    const std::vector<std::string> names = cwd.listing();
+    const std::vector<std::string> names = zxtest::dirEntries(cwd.path(), true);
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(cellName(r, 1), names[0]) << "on-disk case, directory order";
     EXPECT_EQ(cellName(r, 2), names[1]);
@@ -172,7 +117,7 @@ TEST(Picker, PathLongerThanTheFieldIsOfferedWhole) {
     ASSERT_TRUE(zx::writePicFile("IN.PIC", zx::Drawing{}));
     HeadlessRun r(kLoadList + "<Enter> ");
     ASSERT_EQ(r.run(), 2);
-    EXPECT_EQ(r.ed->settings.drawingName, cwd.dir() + "IN");
+    EXPECT_EQ(r.ed->settings.drawingName, zxtest::currentDir() + "IN");
 }
 
 // ---------------------------------------------------------------- ways out
@@ -256,7 +201,7 @@ TEST(Picker, DrawingFileIsChosenWhateverTheCaseOrLengthOfItsName) {
 
         HeadlessRun r(kLoadList + "<Enter>");
         ASSERT_EQ(r.run(), 2) << name;
-        EXPECT_EQ(r.ed->settings.drawingName, cwd.dir() + stem(name)) << "the whole name";
+        EXPECT_EQ(r.ed->settings.drawingName, zxtest::currentDir() + stem(name)) << "the whole name";
         EXPECT_EQ(r.ed->drawing.lineCount(), 1) << name;
     }
 }
@@ -299,7 +244,7 @@ TEST(Picker, PagesAndMovesAtTheEdges) {
     for (int files : {40, 41, 47}) {
         TempCwd cwd;
         makePics(files);
-        const std::vector<std::string> order = cwd.listing();
+        const std::vector<std::string> order = zxtest::dirEntries(cwd.path(), true);
         ASSERT_EQ(order.size(), static_cast<size_t>(files));
         for (const Case& c : cases) {
             if (c.files != files) continue;
@@ -319,7 +264,7 @@ TEST(Picker, PagesAndMovesAtTheEdges) {
 
             HeadlessRun chosen(kLoadList + c.keys + " <Enter>");
             ASSERT_EQ(chosen.run(), 2) << what;
-            EXPECT_EQ(chosen.ed->settings.drawingName, cwd.dir() + stem(order[index])) << what;
+            EXPECT_EQ(chosen.ed->settings.drawingName, zxtest::currentDir() + stem(order[index])) << what;
         }
     }
 }
@@ -327,7 +272,7 @@ TEST(Picker, PagesAndMovesAtTheEdges) {
 TEST(Picker, ListsAtMost500Names) {
     TempCwd cwd;
     for (int i = 0; i < 505; ++i) touch("N" + std::to_string(1000 + i) + ".TXT");
-    const std::vector<std::string> order = cwd.listing();
+    const std::vector<std::string> order = zxtest::dirEntries(cwd.path(), true);
     for (const char* keys : {"<PgDn*12>", "<PgDn*13>"}) {
         HeadlessRun r(kDir + "<Enter> " + keys);
         ASSERT_EQ(r.run(), 2) << keys;
@@ -344,7 +289,7 @@ TEST(Picker, FreeSpaceOfTheListedFileSystem) {
     touch("A.TXT");
     HeadlessRun r(kDir + "<Enter> F");
     ASSERT_EQ(r.run(), 2);
-    const int64_t now = plat::diskFree(cwd.dir());
+    const int64_t now = plat::diskFree(zxtest::currentDir());
     ASSERT_GT(now, 0);
     const std::string expected = zx::freeSpaceText(now);
     const int x = zx::freeSpaceX(r.ed->geo.maxX, expected);

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
 #include "editor/symbols/symbols.h"
+#include "files_screentext.h"
 #include "harness.h"
 #include "platform/graphics.h"
 
@@ -50,35 +50,6 @@ void libraryOf(zx::Editor& ed, int named, const std::vector<int>& freeSlots) {
     zx::sortSymbolIndex(ed.library);
 }
 
-// Text in 8 by 8 cells from (x0, y): '?' for a cell that is no glyph, trailing blanks cut.
-std::string readText(const std::vector<uint8_t>& px, int width, int x0, int y, int cells) {
-    std::string out;
-    for (int c = 0; c < cells; ++c) {
-        uint8_t cell[8];
-        bool lit = false;
-        for (int r = 0; r < 8; ++r) {
-            uint8_t bits = 0;
-            for (int b = 0; b < 8; ++b)
-                if (px[static_cast<size_t>(y + r) * width + x0 + 8 * c + b] != 0)
-                    bits = static_cast<uint8_t>(bits | (0x80 >> b));
-            cell[r] = bits;
-            lit = lit || bits != 0;
-        }
-        char found = ' ';
-        if (lit) {
-            found = '?';
-            for (int code = 33; code <= 126; ++code)
-                if (std::memcmp(cell, plat::font8x8(static_cast<unsigned char>(code)), 8) == 0) {
-                    found = static_cast<char>(code);
-                    break;
-                }
-        }
-        out.push_back(found);
-    }
-    out.erase(out.find_last_not_of(' ') + 1);
-    return out;
-}
-
 // The open list as the user sees it: page rows with their numbers, names and descriptions,
 // and the highlighted row (0 when no row or more than one is highlighted).
 struct ListView {
@@ -100,8 +71,8 @@ ListView viewList(const HeadlessRun& r) {
                 p = static_cast<uint8_t>(~p & 15);
             }
         const int ty = (row + 1) * g.rowHeight + g.menuTextTop;
-        const std::string plain = readText(r.screen.fb.pixels, width, 0, ty, 38);
-        const std::string undone = readText(px, width, 0, ty, 38);
+        const std::string plain = zxtest::readCells(r.screen.fb.pixels, width, 0, ty, 38);
+        const std::string undone = zxtest::readCells(px, width, 0, ty, 38);
         const bool lit = plain.find('?') != std::string::npos;
         if (lit && undone.find('?') == std::string::npos) v.highlighted = v.highlighted == 0 ? row : -1;
         v.rows.push_back(lit ? undone : plain);
@@ -168,13 +139,13 @@ TEST(Lisym, FrameOfThePage) {
     ASSERT_EQ(r.run([](zx::Editor& ed) { libraryOf(ed, 3, {}); }), 2);
     const zx::Geometry& g = r.ed->geo;
     const int width = g.maxX + 1;
-    EXPECT_EQ(readText(r.screen.fb.pixels, width, 0, g.menuTextTop, 39), "           Symbols");
-    EXPECT_EQ(readText(r.screen.fb.pixels, width, 0, g.maxY - 7, 39),
+    EXPECT_EQ(zxtest::readCells(r.screen.fb.pixels, width, 0, g.menuTextTop, 39), "           Symbols");
+    EXPECT_EQ(zxtest::readCells(r.screen.fb.pixels, width, 0, g.maxY - 7, 39),
               "PgUp   PgDn   <RET> select   <ESC> exit");
     for (int y = 0; y <= g.maxY; ++y)
         ASSERT_NE(r.pixel(g.maxX / 2 - 4, y), 0) << "dividing line at y " << y;
     // The right half is left alone: the menu still shows.
-    EXPECT_EQ(readText(r.screen.fb.pixels, width, g.areaRight + 2, g.menuTextTop, 5), "Drlin");
+    EXPECT_EQ(zxtest::readCells(r.screen.fb.pixels, width, g.areaRight + 2, g.menuTextTop, 5), "Drlin");
 }
 
 TEST(Lisym, ClosingPutsTheScreenBackPixelForPixel) {

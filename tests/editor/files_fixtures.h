@@ -1,0 +1,46 @@
+// Fixtures of the file tests: a file-size limit standing in for a full disk, and the names
+// a directory holds.
+#pragma once
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zxtest {
+
+// Limits the size of the files this process writes, as a full disk would, even for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+        rlimit lim = old_;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    sighandler_t oldHandler_ = SIG_DFL;
+};
+
+// The names in a directory in the order it lists them; with regularOnly, ordinary files only.
+inline std::vector<std::string> dirEntries(const std::string& dir, bool regularOnly = false) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (!regularOnly || e.is_regular_file()) out.push_back(e.path().filename().string());
+    return out;
+}
+
+// The current directory with its closing '/', as the picker shows a directory.
+inline std::string currentDir() { return std::filesystem::current_path().string() + "/"; }
+
+}  // namespace zxtest
