@@ -8,7 +8,6 @@
 // reported with its line number and the program ends with exit code 1, writing nothing.
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,7 +17,6 @@
 namespace {
 
 using sourcetext::parseInt;
-using sourcetext::trim;
 using sourcetext::words;
 
 constexpr int kFirst = 32, kLast = 126;
@@ -44,21 +42,15 @@ int main(int argc, char** argv) {
         std::cerr << "usage: mkfont SOURCE.txt OUT.fon\n";
         return 1;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::cerr << argv[1] << ": cannot be read\n";
-        return 1;
-    }
+    sourcetext::SourceLines source;
+    if (!source.open(argv[1])) return 1;
     sourcetext::Reporter rep{argv[1]};
     std::array<Glyph, kGlyphs> glyphs{};
     int current = -1;  // code of the glyph being read, -1 outside a block
     bool skipping = false;  // inside a block whose glyph line was refused
     int lineNo = 0;
-    std::string raw;
-    while (std::getline(in, raw)) {
-        ++lineNo;
-        const std::string line = trim(raw);
-        if (line.empty() || line[0] == '#') continue;
+    std::string line;
+    while (source.next(line, lineNo)) {
 
         if (line.rfind("char", 0) == 0 || line.rfind("code", 0) == 0) {
             if (current >= 0) {

@@ -13,7 +13,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
@@ -68,11 +67,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: mksym SOURCE.txt OUT.sym\n";
         return 1;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::cerr << argv[1] << ": cannot be read\n";
-        return 1;
-    }
+    sourcetext::SourceLines source;
+    if (!source.open(argv[1])) return 1;
     sourcetext::Reporter rep{argv[1]};
     std::vector<Record> records;
     std::map<std::string, int> seen;  // name -> line of its definition
@@ -80,7 +76,7 @@ int main(int argc, char** argv) {
     bool skipping = false;  // inside a block whose symbol line was refused
     int openedAt = 0;
     int lineNo = 0;
-    std::string raw;
+    std::string line;
 
     auto addRecord = [&](Record r) {
         if (static_cast<int>(records.size()) == kMaxRecords) {
@@ -91,10 +87,7 @@ int main(int argc, char** argv) {
         return true;
     };
 
-    while (std::getline(in, raw)) {
-        ++lineNo;
-        const std::string line = trim(raw);
-        if (line.empty() || line[0] == '#') continue;
+    while (source.next(line, lineNo)) {
         const std::vector<std::string> w = words(line);
         const std::string& key = w[0];
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -36,6 +37,34 @@ inline std::vector<std::string> words(const std::string& s) {
     while (in >> w) out.push_back(w);
     return out;
 }
+
+// The lines of a source that mean something: trimmed, without blank lines and '#' comments.
+class SourceLines {
+public:
+    // False, with a message, when the file cannot be read.
+    bool open(const char* path) {
+        in_.open(path, std::ios::binary);
+        if (!in_) std::cerr << path << ": cannot be read\n";
+        return static_cast<bool>(in_);
+    }
+    // The next such line and its number in the file; false at the end.
+    bool next(std::string& line, int& lineNo) {
+        std::string raw;
+        while (std::getline(in_, raw)) {
+            ++lineNo_;
+            line = trim(raw);
+            if (line.empty() || line[0] == '#') continue;
+            lineNo = lineNo_;
+            return true;
+        }
+        lineNo = lineNo_;
+        return false;
+    }
+
+private:
+    std::ifstream in_;
+    int lineNo_ = 0;
+};
 
 // Errors as "FILE:LINE: what" on standard error; any error fails the build of the output.
 struct Reporter {

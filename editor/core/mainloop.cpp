@@ -115,39 +115,36 @@ int readParameters(Editor& ed, const std::vector<std::string>& args) {
 }
 
 void setGeometry(Editor& ed, int driver) {
+    // Mode and screen sizes per driver: mode, maxX, maxY, row height, menu text top, and the
+    // small cross's half width and half height.
+    struct ModeGeometry {
+        int mode, maxX, maxY, rowHeight, menuTextTop, crossHalfWidth, crossHalfHeight;
+    };
+    constexpr ModeGeometry kCga{4, 639, 199, 8, 0, 9, 4};
+    constexpr ModeGeometry kEga{1, 639, 349, 14, 3, 9, 7};
+    constexpr ModeGeometry kEgaMono{3, 639, 349, 14, 3, 9, 7};
+    constexpr ModeGeometry kHercules{0, 719, 347, 14, 3, 10, 7};
+    constexpr ModeGeometry kPc3270{0, 719, 349, 14, 3, 10, 7};
+    // Drivers without a mode of their own never get past opening graphics.
+    constexpr ModeGeometry kOther{0, 639, 349, 14, 3, 9, 7};
+    ModeGeometry m = kOther;
+    switch (driver) {
+        case plat::kCGA: case plat::kMCGA: m = kCga; break;
+        case plat::kEGA: case plat::kEGA64: case plat::kVGA: m = kEga; break;
+        case plat::kEGAMono: m = kEgaMono; break;
+        case plat::kHercMono: m = kHercules; break;
+        case plat::kPC3270: m = kPc3270; break;
+        default: break;
+    }
     Geometry& g = ed.geo;
     g.driver = driver;
-    switch (driver) {
-        case plat::kCGA:
-        case plat::kMCGA:
-            g.mode = 4;
-            g.maxX = 639, g.maxY = 199, g.rowHeight = 8, g.menuTextTop = 0;
-            g.crossHalfWidth = 9, g.crossHalfHeight = 4;
-            break;
-        case plat::kHercMono:
-            g.mode = 0;
-            g.maxX = 719, g.maxY = 347, g.rowHeight = 14, g.menuTextTop = 3;
-            g.crossHalfWidth = 10, g.crossHalfHeight = 7;
-            break;
-        case plat::kPC3270:
-            g.mode = 0;
-            g.maxX = 719, g.maxY = 349, g.rowHeight = 14, g.menuTextTop = 3;
-            g.crossHalfWidth = 10, g.crossHalfHeight = 7;
-            break;
-        case plat::kEGAMono:
-            g.mode = 3;
-            g.maxX = 639, g.maxY = 349, g.rowHeight = 14, g.menuTextTop = 3;
-            g.crossHalfWidth = 9, g.crossHalfHeight = 7;
-            break;
-        case plat::kEGA:
-        case plat::kEGA64:
-        case plat::kVGA:
-        default:  // drivers without a mode of their own never get past opening graphics
-            g.mode = driver == plat::kEGA || driver == plat::kEGA64 || driver == plat::kVGA ? 1 : 0;
-            g.maxX = 639, g.maxY = 349, g.rowHeight = 14, g.menuTextTop = 3;
-            g.crossHalfWidth = 9, g.crossHalfHeight = 7;
-            break;
-    }
+    g.mode = m.mode;
+    g.maxX = m.maxX;
+    g.maxY = m.maxY;
+    g.rowHeight = m.rowHeight;
+    g.menuTextTop = m.menuTextTop;
+    g.crossHalfWidth = m.crossHalfWidth;
+    g.crossHalfHeight = m.crossHalfHeight;
     g.areaRight = g.maxX - 41;
     g.areaBottom = g.rowHeight == 8 ? 191 : 335;
 

@@ -1,6 +1,7 @@
 // The StatusLine (the bottom text row of the graphics screen) and the one-line text fields.
 #include "editor/core/status.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -38,6 +39,23 @@ uint8_t fieldKey(Editor& ed, bool capitals) {
 }
 
 bool accepted(uint8_t k) { return k >= 32 && k <= 125; }
+
+// The start of both fields: escFlag cleared, the offered text cut to the field, which holds
+// 1 to 255 characters. Returns the field's length.
+int startField(Editor& ed, std::string& text, int maxLen) {
+    maxLen = std::clamp(maxLen, 1, 255);
+    ed.escFlag = false;
+    if (static_cast<int>(text.size()) > maxLen) text.resize(static_cast<size_t>(maxLen));
+    return maxLen;
+}
+
+// A full field takes only Backspace and Enter (never in capitals); returns the one that came.
+uint8_t fullFieldKey(Editor& ed) {
+    uint8_t k = 0;
+    do k = fieldKey(ed, false);
+    while (k != kBackspace && k != kEnter);
+    return k;
+}
 
 // Graphics field: erase the last character and the cursor, put the cursor in its place.
 void fieldBackspace(Editor& ed, std::string& text) {
@@ -96,10 +114,7 @@ void writeStatusAt(Editor& ed, int column, const std::string& text) {
 
 void editText(Editor& ed, std::string& text, int maxLen) {
     plat::Graphics& g = ed.gfx;
-    if (maxLen < 1) maxLen = 1;
-    if (maxLen > 255) maxLen = 255;
-    ed.escFlag = false;
-    if (static_cast<int>(text.size()) > maxLen) text.resize(static_cast<size_t>(maxLen));
+    maxLen = startField(ed, text, maxLen);
 
     const int startX = g.getX();
     g.outText(text + "_");
@@ -128,11 +143,7 @@ void editText(Editor& ed, std::string& text, int maxLen) {
         }
 
         if (static_cast<int>(text.size()) >= maxLen) {
-            // Full: only Backspace and Enter count.
-            uint8_t k = 0;
-            do k = fieldKey(ed, false);
-            while (k != kBackspace && k != kEnter);
-            if (k == kEnter) break;
+            if (fullFieldKey(ed) == kEnter) break;
             fieldBackspace(ed, text);
         }
         key = fieldKey(ed, capitals);
@@ -146,10 +157,7 @@ void editText(Editor& ed, std::string& text, int maxLen) {
 
 void editTextOnTextScreen(Editor& ed, std::string& text, int maxLen) {
     plat::TextScreen& t = ed.text;
-    if (maxLen < 1) maxLen = 1;
-    if (maxLen > 255) maxLen = 255;
-    ed.escFlag = false;
-    if (static_cast<int>(text.size()) > maxLen) text.resize(static_cast<size_t>(maxLen));
+    maxLen = startField(ed, text, maxLen);
 
     const int startCol = t.whereX(), startRow = t.whereY();
     t.write(text);
@@ -182,10 +190,7 @@ void editTextOnTextScreen(Editor& ed, std::string& text, int maxLen) {
         }
 
         if (static_cast<int>(text.size()) >= maxLen) {
-            uint8_t k = 0;
-            do k = fieldKey(ed, false);
-            while (k != kBackspace && k != kEnter);
-            if (k == kEnter) break;
+            if (fullFieldKey(ed) == kEnter) break;
             backspace();
         }
         key = fieldKey(ed, false);
