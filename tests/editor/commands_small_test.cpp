@@ -155,17 +155,22 @@ TEST(Shell, ColoursComeBackAsTheyWere) {
         {"F2 twice", "<F2> <F2> "},
         {"grid shown, F2: grid colour", "<F4> <F2> "},
     };
-    for (const Case& c : cases) {
-        // The shown colours before the shell, taken from a run that stops there.
-        HeadlessRun before(c.before);
-        ASSERT_EQ(before.run(oneLine), 2) << c.what;
-        HeadlessRun after(std::string(c.before) + kShell);
-        ASSERT_EQ(after.run(oneLine), 2) << c.what;
-        ASSERT_FALSE(after.screen.textMode) << c.what;
-        for (int i = 0; i < 16; ++i)
-            EXPECT_EQ(after.screen.rgb[i], before.screen.rgb[i]) << c.what << ", colour " << i;
-        EXPECT_EQ(after.gfx.getColor(), after.ed->settings.drawColour) << c.what;
-        EXPECT_EQ(after.gfx.getBkColor(), 0) << c.what;
+    // CGA, EGA, EGA mono, Hercules, VGA and the 3270 PC.
+    for (const char* driver : {"1", "3", "5", "7", "9", "10"}) {
+        const std::vector<std::string> args = {"linechar", "electron", "15", "1", driver};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", driver " + driver);
+            // The shown colours before the shell, taken from a run that stops there.
+            HeadlessRun before(c.before, args);
+            ASSERT_EQ(before.run(oneLine), 2);
+            HeadlessRun after(std::string(c.before) + kShell, args);
+            ASSERT_EQ(after.run(oneLine), 2);
+            ASSERT_FALSE(after.screen.textMode);
+            for (int i = 0; i < 16; ++i) EXPECT_EQ(after.screen.rgb[i], before.screen.rgb[i]) << "colour " << i;
+            EXPECT_EQ(after.gfx.getColor(), after.ed->settings.drawColour);
+            EXPECT_EQ(after.gfx.getBkColor(), before.gfx.getBkColor());
+            EXPECT_EQ(after.worldPixel(150, 100), after.ed->settings.drawColour);
+        }
     }
 }
 
