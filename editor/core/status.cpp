@@ -57,6 +57,32 @@ uint8_t fullFieldKey(Editor& ed) {
     return k;
 }
 
+// The keys of a field from its first on, the same for both fields: Enter ends it, Esc ends
+// it with escFlag set, Backspace and the characters from space to '}' edit it, and a full
+// field waits for Backspace or Enter. The two fields differ only in what they show.
+template <class Backspace, class Append>
+void runField(Editor& ed, std::string& text, int maxLen, uint8_t key, bool capitals,
+              Backspace backspace, Append append) {
+    for (;;) {
+        if (key == kEnter) return;
+        if (key == kEsc) {
+            ed.escFlag = true;
+            return;
+        }
+        if (key == kBackspace) {
+            if (!text.empty()) backspace();
+        } else if (accepted(key)) {
+            append(key);
+        }
+
+        if (static_cast<int>(text.size()) >= maxLen) {
+            if (fullFieldKey(ed) == kEnter) return;
+            backspace();
+        }
+        key = fieldKey(ed, capitals);
+    }
+}
+
 // Graphics field: erase the last character and the cursor, put the cursor in its place.
 void fieldBackspace(Editor& ed, std::string& text) {
     plat::Graphics& g = ed.gfx;
@@ -130,24 +156,8 @@ void editText(Editor& ed, std::string& text, int maxLen) {
         text.clear();
     }
 
-    for (;;) {
-        if (key == kEnter) break;
-        if (key == kEsc) {
-            ed.escFlag = true;
-            break;
-        }
-        if (key == kBackspace) {
-            if (!text.empty()) fieldBackspace(ed, text);
-        } else if (accepted(key)) {
-            fieldAppend(ed, text, key);
-        }
-
-        if (static_cast<int>(text.size()) >= maxLen) {
-            if (fullFieldKey(ed) == kEnter) break;
-            fieldBackspace(ed, text);
-        }
-        key = fieldKey(ed, capitals);
-    }
+    runField(ed, text, maxLen, key, capitals, [&] { fieldBackspace(ed, text); },
+             [&](uint8_t k) { fieldAppend(ed, text, k); });
 
     g.setColor(0);
     g.outText("_");
@@ -176,25 +186,10 @@ void editTextOnTextScreen(Editor& ed, std::string& text, int maxLen) {
         text.clear();
     }
 
-    for (;;) {
-        if (key == kEnter) break;
-        if (key == kEsc) {
-            ed.escFlag = true;
-            break;
-        }
-        if (key == kBackspace) {
-            if (!text.empty()) backspace();
-        } else if (accepted(key)) {
-            t.write(std::string(1, static_cast<char>(key)));
-            text.push_back(static_cast<char>(key));
-        }
-
-        if (static_cast<int>(text.size()) >= maxLen) {
-            if (fullFieldKey(ed) == kEnter) break;
-            backspace();
-        }
-        key = fieldKey(ed, false);
-    }
+    runField(ed, text, maxLen, key, false, backspace, [&](uint8_t k) {
+        t.write(std::string(1, static_cast<char>(k)));
+        text.push_back(static_cast<char>(k));
+    });
 }
 
 }  // namespace zx
