@@ -1,0 +1,29 @@
+// The editor tests must not read or write the user's own data directory, where a stray font,
+// library or library copy would change what they see: every run gets a fresh one.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "testutil.h"
+
+namespace {
+
+class FreshUserData : public ::testing::Environment {
+public:
+    void SetUp() override {
+        dir_ = std::make_unique<zxtest::TempDir>("zxdata");
+        env_ = std::make_unique<zxtest::EnvVar>("XDG_DATA_HOME", dir_->path().c_str());
+    }
+    void TearDown() override {
+        env_.reset();
+        dir_.reset();
+    }
+
+private:
+    std::unique_ptr<zxtest::TempDir> dir_;
+    std::unique_ptr<zxtest::EnvVar> env_;
+};
+
+const auto* const kFreshUserData = ::testing::AddGlobalTestEnvironment(new FreshUserData);
+
+}  // namespace
