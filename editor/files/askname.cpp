@@ -19,7 +19,7 @@ void fileMessage(Editor& ed, const std::string& text) {
     writeStatus(ed, text);
 }
 
-bool askDrawingName(Editor& ed, std::string& name) {
+bool askDrawingName(Editor& ed, std::string& name, std::string& file) {
     for (;;) {
         fileMessage(ed, "<RET> dir  <ESC> exit  Name (no ext.): ");
         name.clear();
@@ -28,14 +28,23 @@ bool askDrawingName(Editor& ed, std::string& name) {
             showCommandPrompt(ed);
             return false;
         }
-        if (!name.empty()) return true;
+        if (!name.empty()) {
+            file = name + kPicExtension;
+            return true;
+        }
         // An empty name opens the picker; only a drawing file chosen there is an answer.
         const std::string chosen = pickFile(ed);
         if (hasPicExtension(chosen)) {
             name = chosen.substr(0, chosen.size() - std::string(kPicExtension).size());
+            file = chosen;
             return true;
         }
     }
+}
+
+bool askDrawingName(Editor& ed, std::string& name) {
+    std::string file;
+    return askDrawingName(ed, name, file);
 }
 
 }  // namespace zx

@@ -12,12 +12,12 @@
 namespace zx {
 
 void load(Editor& ed) {
-    std::string name;
-    if (!askDrawingName(ed, name)) return;
+    std::string name, file;
+    if (!askDrawingName(ed, name, file)) return;
     fileMessage(ed, "  Wait . . .");
     // Read whole and checked before it replaces the Drawing, which a failure leaves alone.
     auto image = std::make_unique<Drawing>();
-    if (readPicFile(name + kPicExtension, *image) == PicResult::kOk) {
+    if (readPicFile(file, *image) == PicResult::kOk) {
         ed.drawing = *image;
         ed.settings.drawingName = name;
         rdraw(ed);

@@ -23,11 +23,11 @@ void capacityMessage(Editor& ed, const std::string& text) {
 }  // namespace
 
 void merge(Editor& ed) {
-    std::string name;
-    if (!askDrawingName(ed, name)) return;
+    std::string name, file;
+    if (!askDrawingName(ed, name, file)) return;
     fileMessage(ed, "  Wait ...");
     auto image = std::make_unique<Drawing>();  // the file's image, only while merging
-    if (readPicFile(name + kPicExtension, *image) != PicResult::kOk) {
+    if (readPicFile(file, *image) != PicResult::kOk) {
         fileMessage(ed, "  Unable to read file.  Hit any key");
         waitForKey(ed);
         showCommandPrompt(ed);

@@ -206,6 +206,25 @@ TEST(Picker, DrawingFileIsChosenWhateverTheCaseOrLengthOfItsName) {
     }
 }
 
+TEST(Picker, NamesThatDifferOnlyInCaseAreDifferentFiles) {
+    TempCwd cwd;
+    // An empty drawing and one of two lines, under names that differ only in case.
+    ASSERT_TRUE(zx::writePicFile("TWIN.PIC", zx::Drawing{}));
+    zx::Drawing d;
+    for (int i = 0; i < 2; ++i) d.appendLine(1, 2, 3, static_cast<int16_t>(4 + i));
+    zxtest::writeBytes("twin.pic", std::vector<uint8_t>(d.image.begin(), d.image.end()));
+    const std::vector<std::string> order = zxtest::dirEntries(cwd.path(), true);
+    ASSERT_EQ(order.size(), 2u);
+    for (int pos = 1; pos <= 2; ++pos) {
+        const std::string& name = order[static_cast<size_t>(pos - 1)];
+        for (const std::string& command : {kLoad, std::string("<Down*16> <Enter> ")}) {
+            HeadlessRun r(command + "<Enter> <Enter> " + (pos == 2 ? "<Right> " : "") + "<Enter>");
+            ASSERT_EQ(r.run(), 2) << name;
+            EXPECT_EQ(r.ed->drawing.lineCount(), name == "twin.pic" ? 2 : 0) << name << " chosen, " << command;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- pages and moves
 
 TEST(Picker, PagesAndMovesAtTheEdges) {
