@@ -1,9 +1,10 @@
 // The headless backend: no display at all, keys and mouse from a key script.
 #pragma once
-#include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
+#include "platform/input_state.h"
 #include "platform/keyscript.h"
 #include "platform/screen.h"
 
@@ -33,12 +34,9 @@ public:
 private:
     void deliverNext();  // one token from the player; throws ScriptEnded when none is left
 
-    Screen& screen_;
     ScriptPlayer player_;
-    std::deque<uint8_t> buffer_;
+    InputState input_;
     bool mouse_ = false;
-    int mouseX_ = 0, mouseY_ = 0;
-    int releases_[2] = {0, 0};
 };
 
 }  // namespace plat

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <deque>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 
+#include "platform/input_state.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/snapshot.h"
 
@@ -21,6 +23,15 @@ namespace {
 constexpr Uint32 kFrameMs = 16;     // at most about 60 presents a second
 constexpr int kWaitMs = 20;         // one wait for events in waitForInput
 constexpr double kDesktopShare = 0.85;
+
+// The video drivers that show nothing to anybody. SDL falls back on them when no display can
+// be reached; a window that nobody sees is no window, unless the user asked for one of them.
+bool isInvisibleDriver(const char* name) {
+    if (name == nullptr) return false;
+    if (std::strcmp(name, "offscreen") != 0 && std::strcmp(name, "dummy") != 0) return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || std::strstr(asked, name) == nullptr;
+}
 
 // The largest 4:3 size within the given share of the usable desktop, at least 640 by 480.
 void initialWindowSize(int& w, int& h) {
@@ -49,8 +60,9 @@ SDL_Rect fourByThree(int ow, int oh) {
 
 class SdlConsole : public Console {
 public:
-    SdlConsole(Screen& screen, std::string title, const KeyScript* script, const std::string& shot)
-        : screen_(screen), title_(std::move(title)) {
+    SdlConsole(Screen& screen, std::string title, const KeyScript* script, const std::string& shot,
+               bool scriptMouse)
+        : screen_(screen), title_(std::move(title)), scriptMouse_(scriptMouse) {
         if (script) player_.emplace(screen, *script, shot);
     }
 
@@ -69,6 +81,10 @@ public:
             return false;
         }
         initialised_ = true;
+        if (isInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+            error = "cannot open a window: no display found (DISPLAY or WAYLAND_DISPLAY not set?)";
+            return false;
+        }
         int w = 640, h = 480;
         initialWindowSize(w, h);
         window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -94,13 +110,13 @@ public:
     bool keyWaiting() override {
         pump();
         present(false);
-        return !buffer_.empty();
+        return !input_.keys.empty();
     }
 
     uint8_t readKey() override {
-        while (buffer_.empty()) waitForInput();
-        const uint8_t code = buffer_.front();
-        buffer_.pop_front();
+        while (input_.keys.empty()) waitForInput();
+        const uint8_t code = input_.keys.front();
+        input_.keys.pop_front();
         return code;
     }
 
@@ -119,25 +135,21 @@ public:
         if (quit_) throw QuitRequested();
     }
 
-    bool mouseReset() override { return true; }
+    // The user's own mouse is always there; a key script has one only when asked for.
+    bool mouseReset() override { return player_ ? scriptMouse_ : true; }
 
     void mousePosition(int& x, int& y, int& buttons) override {
-        x = mouseX_;
-        y = mouseY_;
+        x = input_.mouseX;
+        y = input_.mouseY;
         buttons = buttons_;
     }
 
     void mouseSetPosition(int x, int y) override {
-        mouseX_ = x;
-        mouseY_ = y;
+        input_.mouseX = x;
+        input_.mouseY = y;
     }
 
-    int mouseReleases(MouseButton button) override {
-        int& count = releases_[button == kRightButton ? 1 : 0];
-        const int n = count;
-        count = 0;
-        return n;
-    }
+    int mouseReleases(MouseButton button) override { return input_.takeReleases(button); }
 
     void delay(int ms) override {
         const Uint32 end = SDL_GetTicks() + static_cast<Uint32>(std::max(ms, 0));
@@ -183,6 +195,12 @@ private:
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+                // The pointer came in or went out, or the focus changed: the next motion starts
+                // afresh rather than counting the way from wherever the pointer was last seen.
+                if (e.window.event == SDL_WINDOWEVENT_ENTER || e.window.event == SDL_WINDOWEVENT_LEAVE ||
+                    e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                    e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    pointerKnown_ = false;
                 dirty_ = true;  // exposed, resized, shown: draw again
                 break;
             case SDL_RENDER_TARGETS_RESET:
@@ -193,18 +211,18 @@ private:
                 break;
             case SDL_TEXTINPUT:
                 if (!player_) {
-                    for (uint8_t code : textInputCodes(e.text.text)) buffer_.push_back(code);
+                    for (uint8_t code : textInputCodes(e.text.text)) input_.keys.push_back(code);
                 }
                 break;
             case SDL_KEYDOWN:
                 if (!player_) {
                     for (uint8_t code : keyDownCodes(e.key.keysym.sym, e.key.keysym.scancode,
                                                      e.key.keysym.mod))
-                        buffer_.push_back(code);
+                        input_.keys.push_back(code);
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (!player_) moveMouse(e.motion.xrel, e.motion.yrel);
+                if (!player_) pointerAt(e.motion.x, e.motion.y);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -214,6 +232,53 @@ private:
                 break;
         }
     }
+
+    bool hasFocus() const {
+        return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    }
+
+    // The hidden pointer is at (x, y) in the window. Its movement since it was last seen
+    // moves the mouse. Left alone it would stop at the window's edge and the mouse with it,
+    // so while the window has the focus and the pointer, the pointer is put back at the centre
+    // whenever it strays more than a quarter of the window from it.
+    //
+    // Motion that was under way when the pointer was put back may still arrive from around the
+    // old place; motion after it comes from around the centre. Each event is measured from
+    // whichever of the two it lies nearer to, so neither kind counts the jump itself, whether
+    // or not SDL reports the move to the centre as an event of its own.
+    void pointerAt(int x, int y) {
+        if (!pointerKnown_) {
+            pointerKnown_ = true;
+            recentring_ = false;
+        } else {
+            int fromX = lastX_, fromY = lastY_;
+            if (recentring_) {
+                const long long old = sq(x - lastX_) + sq(y - lastY_);
+                const long long centre = sq(x - centreX_) + sq(y - centreY_);
+                if (centre <= old) {
+                    fromX = centreX_;
+                    fromY = centreY_;
+                    recentring_ = false;
+                }
+            }
+            moveMouse(x - fromX, y - fromY);
+        }
+        lastX_ = x;
+        lastY_ = y;
+
+        if (recentring_ || !hasFocus() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MOUSE_FOCUS) == 0)
+            return;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        const int cx = w / 2, cy = h / 2;
+        if (std::abs(x - cx) <= w / 4 && std::abs(y - cy) <= h / 4) return;
+        SDL_WarpMouseInWindow(window_, cx, cy);
+        recentring_ = true;
+        centreX_ = cx;
+        centreY_ = cy;
+    }
+
+    static long long sq(int v) { return static_cast<long long>(v) * v; }
 
     // Motion in window points becomes driver units: one unit per pixel of the picture as it
     // is shown, as a DOS mouse driver counts on its virtual screen (640 by 200 in text mode).
@@ -227,46 +292,31 @@ private:
         fracX_ += static_cast<double>(xrel) * unitsX / area.w;
         fracY_ += static_cast<double>(yrel) * unitsY / area.h;
         const double wholeX = std::trunc(fracX_), wholeY = std::trunc(fracY_);
-        mouseX_ += static_cast<int>(wholeX);
-        mouseY_ += static_cast<int>(wholeY);
+        input_.moveMouse(static_cast<long long>(wholeX), static_cast<long long>(wholeY));
         fracX_ -= wholeX;
         fracY_ -= wholeY;
     }
 
+    // A click that gives the window the focus only brings it to the front: its release is
+    // not a key, so clicking into the window does not run the highlighted command.
     void button(Uint8 which, bool released) {
         int index = -1;
-        if (which == SDL_BUTTON_LEFT) index = 0;
-        if (which == SDL_BUTTON_RIGHT) index = 1;
+        if (which == SDL_BUTTON_LEFT) index = kLeftButton;
+        if (which == SDL_BUTTON_RIGHT) index = kRightButton;
         if (index < 0) return;
         const int bit = 1 << index;
         if (released) {
+            if (!(buttons_ & bit)) return;  // pressed elsewhere, released over the window
             buttons_ &= ~bit;
-            ++releases_[index];
+            if (pressedUnfocused_[index] && hasFocus()) return;
+            ++input_.releases[index];
         } else {
             buttons_ |= bit;
+            pressedUnfocused_[index] = !hasFocus();
         }
     }
 
-    void deliverScripted() {
-        const ScriptToken& t = player_->next();
-        switch (t.kind) {
-            case ScriptToken::kKeys:
-                buffer_.insert(buffer_.end(), t.keys.begin(), t.keys.end());
-                break;
-            case ScriptToken::kMouseMove:
-                mouseX_ += t.dx;
-                mouseY_ += t.dy;
-                break;
-            case ScriptToken::kLeftClick:
-                ++releases_[0];
-                break;
-            case ScriptToken::kRightClick:
-                ++releases_[1];
-                break;
-            default:
-                break;
-        }
-    }
+    void deliverScripted() { input_.apply(player_->next(), scriptMouse_); }
 
     // Draws the Screen when it changed or the window needs it; force skips the frame limit.
     void present(bool force) {
@@ -317,18 +367,25 @@ private:
     Uint32 lastPresent_ = 0;
     bool quit_ = false;
 
-    std::deque<uint8_t> buffer_;
-    int mouseX_ = 0, mouseY_ = 0;
+    bool scriptMouse_ = true;
+    InputState input_;
     double fracX_ = 0, fracY_ = 0;
     int buttons_ = 0;
-    int releases_[2] = {0, 0};
+    bool pressedUnfocused_[2] = {false, false};
+
+    // The hidden pointer, in window coordinates (see pointerAt).
+    bool pointerKnown_ = false;
+    int lastX_ = 0, lastY_ = 0;
+    bool recentring_ = false;  // sent back to the centre; the move has not shown up yet
+    int centreX_ = 0, centreY_ = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<Console> makeSdlConsole(Screen& screen, const std::string& title,
-                                        const KeyScript* script, const std::string& screenshotAtEnd) {
-    return std::make_unique<SdlConsole>(screen, title, script, screenshotAtEnd);
+                                        const KeyScript* script, const std::string& screenshotAtEnd,
+                                        bool scriptMouse) {
+    return std::make_unique<SdlConsole>(screen, title, script, screenshotAtEnd, scriptMouse);
 }
 
 }  // namespace plat

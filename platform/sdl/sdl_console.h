@@ -13,8 +13,11 @@ namespace plat {
 // script: when given, its keys are typed into the window's buffer by the same delivery rules
 // as the headless backend, and when it is used up the run ends (screenshotAtEnd, exit code 2)
 // just as headless; without it the user's keys and mouse drive the window.
+// scriptMouse: with a script, whether a mouse is present for its mouse tokens (as --mouse
+// makes one present headless); without a script the user's mouse always is.
 std::unique_ptr<Console> makeSdlConsole(Screen& screen, const std::string& title,
                                         const KeyScript* script = nullptr,
-                                        const std::string& screenshotAtEnd = "");
+                                        const std::string& screenshotAtEnd = "",
+                                        bool scriptMouse = true);
 
 }  // namespace plat

@@ -1,0 +1,28 @@
+// What a console holds of the user's input between reads: the keyboard buffer and the mouse
+// driver's position and button-release counts, and how a key-script token changes them.
+#pragma once
+#include <cstdint>
+#include <deque>
+
+#include "platform/console.h"
+#include "platform/keyscript.h"
+
+namespace plat {
+
+struct InputState {
+    std::deque<uint8_t> keys;  // the keyboard buffer, oldest first
+    int mouseX = 0, mouseY = 0;
+    int releases[2] = {0, 0};  // by MouseButton, since the last asking
+
+    // A key token types its codes; mouse tokens move or click only when a mouse is present.
+    // Output tokens (<shot>, <text>, <status>) are the player's and change nothing here.
+    void apply(const ScriptToken& token, bool mousePresent);
+
+    // Moves the mouse, its position kept within a range where no sum can overflow.
+    void moveMouse(long long dx, long long dy);
+
+    // The releases of a button since the last call.
+    int takeReleases(MouseButton button);
+};
+
+}  // namespace plat
