@@ -4,6 +4,12 @@
 #     the DOS choice, E exits, and the program ends with exit code 0.
 #  2. Closing the window ends the program with exit code 0.
 #  3. The same key script run headless and in the window gives the same screenshots.
+#  4. Keys typed into the window leave on it, pixel for pixel, the picture that the same keys
+#     give headless.
+#  5. The mouse: motion moves the menu highlight, on and on past the window's height (the
+#     hidden pointer never stops at the window's edge), and a click is Enter.
+# Before all these: without any display the window cannot open, and the editor says so and
+# ends with exit code 1 at once.
 # Usage: sdl_smoke.sh PATH_TO_ZELTORIX
 set -u
 
@@ -13,6 +19,17 @@ if [ -z "$ZX" ] || [ ! -x "$ZX" ]; then
     exit 1
 fi
 ZX=$(cd "$(dirname "$ZX")" && pwd)/$(basename "$ZX")
+
+# --- no display at all
+NODISPLAY=$(cd "${TMPDIR:-/tmp}" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
+    timeout 30 "$ZX" </dev/null 2>&1 >/dev/null)
+RC=$?
+if [ "$RC" -ne 1 ] || ! printf '%s' "$NODISPLAY" | grep -q "cannot open a window"; then
+    echo "sdl_smoke: FAIL: without a display zeltorix ended with exit code $RC, expected 1" \
+        "and a message; it wrote: $NODISPLAY" >&2
+    exit 1
+fi
+echo "sdl_smoke: without a display: a message and exit code 1"
 
 if ! command -v Xvfb >/dev/null 2>&1; then
     echo "sdl_smoke: Xvfb is not installed, window test skipped"
@@ -91,29 +108,101 @@ done
 export SDL_VIDEODRIVER=x11
 cd "$WORK" || fail "cannot enter $WORK"
 
-# Prints the number of lit pixels in the right-hand strip of window $1 (where the command
-# menu stands once the drawing screen is up; the title screen leaves it dark), or nothing
-# when the window cannot be read.
-menu_pixels() {
-    xwd -silent -id "$1" 2>/dev/null | python3 -c '
-import struct, sys
-d = sys.stdin.buffer.read()
-if len(d) < 100: sys.exit(0)
-h = struct.unpack(">25I", d[:100])
-size, bpp, bpl, w, ht, ncol, order = h[0], h[11], h[12], h[4], h[5], h[19], h[7]
-if bpp != 32: sys.exit(0)
-px = d[size + 12 * ncol:]
-# the 4:3 picture inside the window, then its rightmost sixteenth, top half
-pw, ph = (ht * 4 // 3, ht) if w * 3 > ht * 4 else (w, w * 3 // 4)
-x0, y0 = (w - pw) // 2, (ht - ph) // 2
-lit = 0
-for y in range(y0, y0 + ph // 2, 4):
-    row = px[y * bpl:(y + 1) * bpl]
-    for x in range(x0 + pw - pw // 16, x0 + pw - 1, 2):
-        v = row[4 * x:4 * x + 4]
-        if len(v) == 4 and int.from_bytes(v, "big" if order else "little") & 0xffffff: lit += 1
-print(lit)
-' 2>/dev/null
+# Reading the window: xwd's dump of it, the 4:3 picture inside it, and one sample at the
+# centre of each framebuffer pixel as the window scales it up, to compare with what the
+# editor draws. Commands:
+#   menu XWD        lit samples in the top half of the command menu's strip (the title
+#                   screen leaves it dark)
+#   row XWD         the highlighted menu item, 0 to 23 (EGA and VGA geometry)
+#   same XWD PNG    exit code 0 when the picture in the window is the PNG, pixel for pixel
+cat >"$WORK/shots.py" <<'PYEOF'
+import struct, sys, zlib
+
+def window(path):
+    d = open(path, "rb").read()
+    if len(d) < 100:
+        sys.exit(2)
+    h = struct.unpack(">25I", d[:100])
+    size, bpp, bpl, w, ht, ncol, order = h[0], h[11], h[12], h[4], h[5], h[19], h[7]
+    if bpp != 32:
+        sys.exit(2)
+    px = d[size + 12 * ncol:]
+    pw, ph = (ht * 4 // 3, ht) if w * 3 > ht * 4 else (w, w * 3 // 4)
+    x0, y0 = (w - pw) // 2, (ht - ph) // 2
+    big = "big" if order else "little"
+    def at(x, y):
+        i = y * bpl + 4 * x
+        return int.from_bytes(px[i:i + 4], big) & 0xFFFFFF
+    return at, x0, y0, pw, ph
+
+def sampled(path, fw, fh):
+    at, x0, y0, pw, ph = window(path)
+    xs = [x0 + (2 * x + 1) * pw // (2 * fw) for x in range(fw)]
+    ys = [y0 + (2 * y + 1) * ph // (2 * fh) for y in range(fh)]
+    return [[at(x, y) for x in xs] for y in ys]
+
+def png(path):
+    d = open(path, "rb").read()
+    pos, idat, w, h = 8, b"", 0, 0
+    while pos < len(d):
+        n, kind = struct.unpack(">I4s", d[pos:pos + 8])
+        body = d[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or colour != 2 or interlace != 0:
+                sys.exit(2)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw, stride, rows, prev = zlib.decompress(idat), 3 * w, [], bytearray(3 * w)
+    for y in range(h):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b = prev[i]
+            c = prev[i - 3] if i >= 3 else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([(line[3 * x] << 16) | (line[3 * x + 1] << 8) | line[3 * x + 2] for x in range(w)])
+        prev = line
+    return rows, w, h
+
+def menu_lit(rows, top, bottom):
+    return sum(1 for y in range(top, bottom) for x in range(600, 639) if rows[y][x])
+
+cmd = sys.argv[1]
+if cmd == "menu":
+    print(menu_lit(sampled(sys.argv[2], 640, 350), 0, 175))
+elif cmd == "row":
+    rows = sampled(sys.argv[2], 640, 350)
+    lit = [menu_lit(rows, 14 * r + 1, 14 * r + 13) for r in range(24)]
+    print(lit.index(max(lit)))
+elif cmd == "same":
+    want, w, h = png(sys.argv[3])
+    got = sampled(sys.argv[2], w, h)
+    bad = [(x, y) for y in range(h) for x in range(w) if got[y][x] != want[y][x]]
+    if bad:
+        x, y = bad[0]
+        print("%d pixels differ, the first at (%d, %d): %06x in the window, %06x in the PNG"
+              % (len(bad), x, y, got[y][x], want[y][x]))
+        sys.exit(1)
+PYEOF
+
+# Runs shots.py (command $2, then the rest) on a fresh dump of window $1; prints its output.
+shot() {
+    local wid=$1 cmd=$2
+    shift 2
+    xwd -silent -id "$wid" >"$WORK/window.xwd" 2>/dev/null || return 2
+    python3 "$WORK/shots.py" "$cmd" "$WORK/window.xwd" "$@" 2>/dev/null
 }
 
 # Sends the window manager's close request (WM_DELETE_WINDOW) to window $1, as the close
@@ -154,6 +243,8 @@ PYEOF
 
 HAVE_PYTHON=no
 command -v python3 >/dev/null 2>&1 && HAVE_PYTHON=yes
+HAVE_READBACK=no
+[ "$HAVE_PYTHON" = yes ] && command -v xwd >/dev/null 2>&1 && HAVE_READBACK=yes
 
 # Starts zeltorix in a window (log $1, then its arguments) and waits until its drawing screen
 # is up. Sets PID and WID.
@@ -167,11 +258,11 @@ start_window() {
     [ -n "$WID" ] || fail "no ZELTORIX window appeared within 30 s"
     # Keys typed before the drawing screen is up are discarded by the editor, as on DOS, so
     # wait for the menu to be drawn (or, without xwd and python3, for start-up to be past).
-    if command -v xwd >/dev/null 2>&1 && [ "$HAVE_PYTHON" = yes ]; then
+    if [ "$HAVE_READBACK" = yes ]; then
         local ready=no lit
         for _ in $(seq 1 300); do
             kill -0 "$PID" 2>/dev/null || fail "zeltorix ended during start-up"
-            lit=$(menu_pixels "$WID")
+            lit=$(shot "$WID" menu)
             if [ -n "$lit" ] && [ "$lit" -gt 20 ]; then
                 ready=yes
                 break
@@ -231,4 +322,64 @@ for f in mid.png end.png status.txt; do
     cmp -s "headless/$f" "window/$f" || fail "$f differs between the headless and the window run"
 done
 echo "sdl_smoke: a key script gives the same screens headless and in the window"
+
+if [ "$HAVE_READBACK" != yes ]; then
+    echo "sdl_smoke: xwd or python3 missing, the window's own pixels are not checked"
+    exit 0
+fi
+
+# --- 4. what the window shows is what headless writes
+# Menu moves, then DRLIN: a start at the centre, an end three steps right and one up, and the
+# cross-hair waiting at the next start.
+printf '%s\n' '<Down*2> <Up> <Enter> <Enter> <Right*3> <Up> <Enter>' >"$WORK/typed.keys"
+(cd headless && timeout 60 "$ZX" --video=headless --keys=../typed.keys --screenshot=typed.png \
+    </dev/null >"$WORK/typed.log" 2>&1)
+RC=$?
+[ "$RC" -eq 2 ] || fail "headless run of the typed keys ended with exit code $RC, expected 2"
+start_window pixels.log
+xdotool windowfocus --sync "$WID" >/dev/null 2>&1 || xdotool windowfocus "$WID"
+xdotool key --delay 150 Down Down Up Return Return Right Right Right Up Return
+sleep 1
+DIFF=$(shot "$WID" same "$WORK/headless/typed.png") ||
+    fail "the window does not show what the same keys give headless: ${DIFF:-unreadable}"
+xdotool key --delay 150 Escape Up Return e
+wait_exit "$PID" 20 || fail "zeltorix still running 20 s after Esc, Up, Return, e"
+echo "sdl_smoke: the window shows, pixel for pixel, what the same keys give headless"
+
+# --- 5. the mouse
+# Each move goes past the vertical threshold: one Down or Up each. Forty moves down go three
+# times the window's height, far past where a pointer left to itself would have left the
+# window. The first motion after the focus only tells where the pointer is.
+start_window mouse.log
+xdotool windowfocus --sync "$WID" >/dev/null 2>&1 || xdotool windowfocus "$WID"
+sleep 0.3
+xdotool mousemove_relative -- 0 1
+sleep 0.3
+ROW0=$(shot "$WID" row) || fail "cannot read the window"
+for _ in $(seq 1 40); do
+    xdotool mousemove_relative -- 0 60
+    sleep 0.15
+done
+for _ in $(seq 1 17); do
+    xdotool mousemove_relative -- 0 -60
+    sleep 0.15
+done
+sleep 0.5
+ROW=$(shot "$WID" row) || fail "cannot read the window"
+WANT=$(( (ROW0 + 40 - 17) % 24 ))
+[ "$ROW" -eq "$WANT" ] ||
+    fail "after 40 moves down and 17 up the highlight is on item $ROW, expected $WANT (from $ROW0)"
+# Down to Dos with the keys; the left button is Enter there (the DOS choice), and E ends.
+DOWNS=$(( (23 - ROW + 24) % 24 ))
+for _ in $(seq 1 "$DOWNS"); do
+    xdotool key Down
+    sleep 0.15
+done
+sleep 0.3
+xdotool click 1
+sleep 0.5
+xdotool key e
+wait_exit "$PID" 20 || fail "zeltorix still running after a click on Dos and E"
+[ "$RC" -eq 0 ] || fail "a click on Dos and E ended zeltorix with exit code $RC, expected 0"
+echo "sdl_smoke: the mouse moves the highlight past the window's edge, and a click is Enter"
 exit 0
