@@ -141,6 +141,35 @@ bool fileExists(const std::string& path) {
     return stat(resolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+int openWithoutWaiting(const std::string& path, int flags, unsigned mode) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK, static_cast<mode_t>(mode));
+    if (fd < 0) return -1;
+    const int now = fcntl(fd, F_GETFL);
+    if (now < 0 || fcntl(fd, F_SETFL, now & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+namespace {
+
+// An ordinary file opened for reading as a stream, or null.
+std::FILE* openOrdinary(const std::string& path, bool write) {
+    const int fd = openWithoutWaiting(path, (write ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* f = fdopen(fd, write ? "r+b" : "rb");
+    if (f == nullptr) ::close(fd);
+    return f;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------
 
 File::~File() { close(); }
@@ -148,29 +177,21 @@ File::~File() { close(); }
 bool File::open(const std::string& path, bool write) {
     close();
     path_ = resolvePath(path);
-    // Opened without waiting, so that a FIFO with no writer cannot hang the program; only
-    // ordinary files are taken: a pipe or a device (an endless /dev/zero) is no data file.
-    int fd = ::open(path_.c_str(), (write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    f_ = fdopen(fd, write ? "r+b" : "rb");
-    if (f_ == nullptr) {
-        ::close(fd);
-        return false;
-    }
-    return true;
+    // Only ordinary files are taken: a pipe or a device (an endless /dev/zero) is no data
+    // file, and a FIFO with no writer must not hang the program.
+    f_ = openOrdinary(path_, write);
+    return f_ != nullptr;
 }
 
 bool File::create(const std::string& path) {
     close();
     path_ = resolveForCreate(path);
-    f_ = std::fopen(path_.c_str(), "wbe");
+    // A device may be written to (a plot file to /dev/stdout, say), but a FIFO with nobody
+    // reading it must not hang the program.
+    const int fd = openWithoutWaiting(path_, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return false;
+    f_ = fdopen(fd, "wb");
+    if (f_ == nullptr) ::close(fd);
     return f_ != nullptr;
 }
 
@@ -336,11 +357,10 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size)
 }
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes) {
-    std::FILE* f = std::fopen(resolvePath(path).c_str(), "rbe");
+    std::FILE* f = openOrdinary(resolvePath(path), false);
     if (f == nullptr) return false;
     struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    if (fstat(fileno(f), &st) != 0 || static_cast<unsigned long long>(st.st_size) > maxBytes) {
         std::fclose(f);
         return false;
     }

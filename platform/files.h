@@ -25,6 +25,11 @@ std::string resolveForCreate(const std::string& path);
 
 bool fileExists(const std::string& path);  // resolved, ordinary file
 
+// open(2) that never waits for the other end of a FIFO (or the carrier of a port): the
+// descriptor is opened non-blocking and then set back to blocking. -1 on failure; a FIFO
+// opened for writing with no reader fails at once.
+int openWithoutWaiting(const std::string& path, int flags, unsigned mode = 0666);
+
 class File {
 public:
     File() = default;

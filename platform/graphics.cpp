@@ -26,46 +26,33 @@ struct ModeInfo {
     int width, height, maxColour, kind;
 };
 
+// Every mode of every driver: its size, highest colour number and colour kind.
+struct ModeRow {
+    int driver, mode;
+    ModeInfo info;
+};
+constexpr ModeRow kModes[] = {
+    {kCGA, 0, {320, 200, 3, kKindCga4}},         {kCGA, 1, {320, 200, 3, kKindCga4}},
+    {kCGA, 2, {320, 200, 3, kKindCga4}},         {kCGA, 3, {320, 200, 3, kKindCga4}},
+    {kCGA, 4, {640, 200, 1, kKindCga2}},         {kMCGA, 0, {320, 200, 3, kKindCga4}},
+    {kMCGA, 1, {320, 200, 3, kKindCga4}},        {kMCGA, 2, {320, 200, 3, kKindCga4}},
+    {kMCGA, 3, {320, 200, 3, kKindCga4}},        {kMCGA, 4, {640, 200, 1, kKindCga2}},
+    {kMCGA, 5, {640, 480, 1, kKindCga2}},        {kEGA, 0, {640, 200, 15, kKindPalette16}},
+    {kEGA, 1, {640, 350, 15, kKindPalette16}},   {kEGA64, 0, {640, 200, 15, kKindPalette16}},
+    {kEGA64, 1, {640, 350, 3, kKindPalette4}},   {kEGAMono, 3, {640, 350, 1, kKindMono}},
+    {kHercMono, 0, {720, 348, 1, kKindMono}},    {kVGA, 0, {640, 200, 15, kKindPalette16}},
+    {kVGA, 1, {640, 350, 15, kKindPalette16}},   {kVGA, 2, {640, 480, 15, kKindPalette16}},
+    {kPC3270, 0, {720, 350, 1, kKindMono}},
+};
+
 bool lookupMode(int driver, int mode, ModeInfo& out) {
-    switch (driver) {
-    case kCGA:
-    case kMCGA:
-        if (mode >= 0 && mode <= 3) out = {320, 200, 3, kKindCga4};
-        else if (mode == 4) out = {640, 200, 1, kKindCga2};
-        else if (mode == 5 && driver == kMCGA) out = {640, 480, 1, kKindCga2};
-        else return false;
-        return true;
-    case kEGA:
-        if (mode == 0) out = {640, 200, 15, kKindPalette16};
-        else if (mode == 1) out = {640, 350, 15, kKindPalette16};
-        else return false;
-        return true;
-    case kEGA64:
-        if (mode == 0) out = {640, 200, 15, kKindPalette16};
-        else if (mode == 1) out = {640, 350, 3, kKindPalette4};
-        else return false;
-        return true;
-    case kEGAMono:
-        if (mode != 3) return false;
-        out = {640, 350, 1, kKindMono};
-        return true;
-    case kHercMono:
-        if (mode != 0) return false;
-        out = {720, 348, 1, kKindMono};
-        return true;
-    case kVGA:
-        if (mode == 0) out = {640, 200, 15, kKindPalette16};
-        else if (mode == 1) out = {640, 350, 15, kKindPalette16};
-        else if (mode == 2) out = {640, 480, 15, kKindPalette16};
-        else return false;
-        return true;
-    case kPC3270:
-        if (mode != 0) return false;
-        out = {720, 350, 1, kKindMono};
-        return true;
-    default:
-        return false;
+    for (const ModeRow& row : kModes) {
+        if (row.driver == driver && row.mode == mode) {
+            out = row.info;
+            return true;
+        }
     }
+    return false;
 }
 
 // The driver image that serves a driver number, or -1.

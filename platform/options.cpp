@@ -21,6 +21,23 @@ bool valueOf(const std::string& arg, const std::string& name, std::string& value
 
 }  // namespace
 
+namespace {
+
+// The options that take a value, and what is said when the value is empty.
+struct ValueOption {
+    const char* name;
+    std::string Options::*field;
+    const char* emptyMessage;
+};
+const ValueOption kValueOptions[] = {
+    {"--keys", &Options::keysFile, "--keys needs a file name ('-' for standard input)"},
+    {"--screenshot", &Options::screenshot, "--screenshot needs a file name"},
+    {"--printer", &Options::printer, "--printer needs a destination"},
+    {"--preview", &Options::preview, "--preview needs a file name"},
+};
+
+}  // namespace
+
 bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
     Options opt;
     for (int i = 1; i < argc; ++i) {
@@ -28,50 +45,43 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         std::string value;
         if (arg == "--help" || arg == "-h") {
             opt.help = true;
-        } else if (arg == "--mouse") {
+            continue;
+        }
+        if (arg == "--mouse") {
             opt.mouse = true;
-        } else if (valueOf(arg, "--video", value)) {
+            continue;
+        }
+        if (valueOf(arg, "--video", value)) {
             if (value != "sdl" && value != "headless") {
                 error = "unknown video backend '" + value + "' (sdl or headless)";
                 return false;
             }
             opt.video = value;
-        } else if (valueOf(arg, "--keys", value)) {
+            continue;
+        }
+        const ValueOption* given = nullptr;
+        for (const ValueOption& o : kValueOptions)
+            if (valueOf(arg, o.name, value)) given = &o;
+        if (given != nullptr) {
             if (value.empty()) {
-                error = "--keys needs a file name ('-' for standard input)";
+                error = given->emptyMessage;
                 return false;
             }
-            opt.keysGiven = true;
-            opt.keysFile = value;
-        } else if (valueOf(arg, "--screenshot", value)) {
-            if (value.empty()) {
-                error = "--screenshot needs a file name";
-                return false;
-            }
-            opt.screenshot = value;
-        } else if (valueOf(arg, "--printer", value)) {
-            if (value.empty()) {
-                error = "--printer needs a destination";
-                return false;
-            }
-            opt.printer = value;
-        } else if (valueOf(arg, "--preview", value)) {
-            if (value.empty()) {
-                error = "--preview needs a file name";
-                return false;
-            }
-            opt.preview = value;
-        } else if (arg.compare(0, 2, "--") == 0) {
+            opt.*(given->field) = value;
+            if (given->field == &Options::keysFile) opt.keysGiven = true;
+            continue;
+        }
+        if (arg.compare(0, 2, "--") == 0) {
             const std::string name = arg.substr(0, arg.find('='));
-            if (name == "--video" || name == "--keys" || name == "--screenshot" ||
-                name == "--printer" || name == "--preview")
+            bool takesValue = name == "--video";
+            for (const ValueOption& o : kValueOptions) takesValue = takesValue || name == o.name;
+            if (takesValue)
                 error = "option " + name + " needs a value: " + name + "=...";
             else
                 error = "unknown option " + arg;
             return false;
-        } else {
-            opt.positional.push_back(arg);
         }
+        opt.positional.push_back(arg);
     }
     out = std::move(opt);
     return true;

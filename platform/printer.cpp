@@ -10,6 +10,9 @@
 #include <csignal>
 #include <utility>
 
+#include "platform/files.h"
+#include "platform/spawn_attributes.h"
+
 extern char** environ;
 
 namespace plat {
@@ -24,7 +27,7 @@ int startCommand(const std::string& command, pid_t& pid) {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attr;
     bool ready = posix_spawn_file_actions_init(&actions) == 0;
-    if (ready && posix_spawnattr_init(&attr) != 0) {
+    if (ready && !initChildSpawnAttributes(attr)) {
         posix_spawn_file_actions_destroy(&actions);
         ready = false;
     }
@@ -35,15 +38,6 @@ int startCommand(const std::string& command, pid_t& pid) {
     }
     posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    sigset_t defaults, empty;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGQUIT);
-    sigemptyset(&empty);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setsigmask(&attr, &empty);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     std::string cmd = command;
     char sh[] = "sh";
@@ -86,17 +80,9 @@ bool Printer::ensureOpen() {
             child_ = static_cast<int>(pid);
         }
     } else if (!destination_.empty()) {
-        // O_NONBLOCK keeps the open itself from waiting (a FIFO without a reader, a port
-        // without carrier); the writes afterwards block as usual.
-        fd = ::open(destination_.c_str(),
-                    O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            int flags = fcntl(fd, F_GETFL);
-            if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-                ::close(fd);
-                fd = -1;
-            }
-        }
+        // The open itself does not wait (a FIFO without a reader, a port without carrier);
+        // the writes afterwards block as usual.
+        fd = openWithoutWaiting(destination_, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC);
     }
     if (fd >= 0) {
         f_ = fdopen(fd, "wb");

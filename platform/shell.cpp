@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "platform/console.h"
+#include "platform/spawn_attributes.h"
 
 extern char** environ;
 
@@ -58,17 +59,7 @@ int runCommandInterpreter(Console& console) {
     // The child starts with the signals the program ignores for itself back at their
     // defaults and nothing blocked, so Ctrl-C and pipes work in the shell as usual.
     posix_spawnattr_t attr;
-    if (posix_spawnattr_init(&attr) != 0) return 8;
-    sigset_t defaults, empty;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGQUIT);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGXFSZ);
-    sigemptyset(&empty);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setsigmask(&attr, &empty);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    if (!initChildSpawnAttributes(attr)) return 8;
 
     bool foreground = isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp();
 

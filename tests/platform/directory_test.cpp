@@ -10,25 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "testutil.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/directory_test.XXXXXX";
-        char* p = mkdtemp(tmpl);
-        if (p == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = fs::canonical(p).string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string operator/(const std::string& rel) const { return path + "/" + rel; }
-    void touch(const std::string& rel) const { std::ofstream(path + "/" + rel) << "x"; }
-};
+using zxtest::TempDir;
+
+void touch(const TempDir& t, const std::string& rel) { zxtest::writeText(t / rel, "x"); }
+
+// The directory by its canonical name, as the current directory reports it.
+std::string canonical(const TempDir& t) { return fs::canonical(t.path()).string(); }
 
 std::vector<std::string> searchAll(const std::string& mask, int& firstResult) {
     plat::DirSearch s;
@@ -49,12 +42,6 @@ std::vector<std::string> listingOrder(const std::string& dir) {
     closedir(d);
     return names;
 }
-
-struct CwdGuard {
-    std::string old = fs::current_path().string();
-    explicit CwdGuard(const std::string& to) { fs::current_path(to); }
-    ~CwdGuard() { fs::current_path(old); }
-};
 
 }  // namespace
 
@@ -99,9 +86,9 @@ TEST(DosMatch, WildcardsPerNameAndExtension) {
 TEST(DirSearch, FindsOrdinaryFilesInDirectoryOrder) {
     TempDir t;
     fs::create_directory(t / "Work");
-    for (const char* n : {"b.pic", "A.PIC", "c.obj", "zeta.pic", "long name.pic"}) t.touch(std::string("Work/") + n);
+    for (const char* n : {"b.pic", "A.PIC", "c.obj", "zeta.pic", "long name.pic"}) touch(t, std::string("Work/") + n);
     fs::create_directory(t / "Work/sub.pic");                        // a directory
-    t.touch("Work/.hidden.pic");                                      // a dot file
+    touch(t, "Work/.hidden.pic");                                      // a dot file
     fs::create_symlink(t / "Work/b.pic", t / "Work/link.pic");       // a link to a file
     fs::create_symlink(t / "Work/missing", t / "Work/dead.pic");     // a dangling link
     fs::create_symlink(t / "Work/sub.pic", t / "Work/dirlink.pic");  // a link to a directory
@@ -122,7 +109,7 @@ TEST(DirSearch, FindsOrdinaryFilesInDirectoryOrder) {
 
 TEST(DirSearch, ErrorCodes) {
     TempDir t;
-    t.touch("one.pic");
+    touch(t, "one.pic");
     plat::DirSearch s;
     std::string name = "unchanged";
     EXPECT_EQ(s.findFirst(t / "missing/*.*", name), plat::kDosPathNotFound);
@@ -140,10 +127,9 @@ TEST(DirSearch, ErrorCodes) {
 }
 
 TEST(DirSearch, MaskWithoutDirectoryUsesTheCurrentOne) {
-    TempDir t;
-    t.touch("x.pic");
-    t.touch("README");
-    CwdGuard cwd(t.path);
+    zxtest::TempCwd t;
+    touch(t, "x.pic");
+    touch(t, "README");
     int rc = -1;
     EXPECT_EQ(searchAll("*.PIC", rc), std::vector<std::string>{"x.pic"});
     EXPECT_EQ(searchAll("*", rc), std::vector<std::string>{"README"});
@@ -152,7 +138,7 @@ TEST(DirSearch, MaskWithoutDirectoryUsesTheCurrentOne) {
 TEST(ExpandPath, FullFormWithCaseOfExistingDirectories) {
     TempDir t;
     fs::create_directories(t / "Sub/Deep");
-    const std::string r = t.path;
+    const std::string r = canonical(t);
     struct Case {
         std::string given, expected;
     } cases[] = {
@@ -175,14 +161,14 @@ TEST(ExpandPath, FullFormWithCaseOfExistingDirectories) {
 }
 
 TEST(ExpandPath, RelativeNamesStartAtTheCurrentDirectory) {
-    TempDir t;
+    zxtest::TempCwd t;
     fs::create_directories(t / "Sub");
-    CwdGuard cwd(t.path);
-    EXPECT_EQ(plat::expandPath("*.*"), t / "*.*");
-    EXPECT_EQ(plat::expandPath("sub\\*.pic"), t / "Sub/*.pic");
-    EXPECT_EQ(plat::expandPath("..\\x"), fs::path(t.path).parent_path().string() + "/x");
-    EXPECT_EQ(plat::expandPath(""), t.path);
-    EXPECT_EQ(plat::expandPath("."), t.path);
+    const std::string r = canonical(t);
+    EXPECT_EQ(plat::expandPath("*.*"), r + "/*.*");
+    EXPECT_EQ(plat::expandPath("sub\\*.pic"), r + "/Sub/*.pic");
+    EXPECT_EQ(plat::expandPath("..\\x"), fs::path(r).parent_path().string() + "/x");
+    EXPECT_EQ(plat::expandPath(""), r);
+    EXPECT_EQ(plat::expandPath("."), r);
 }
 
 TEST(SplitPath, DirectoryNameAndExtension) {

@@ -14,34 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "testutil.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/files_test.XXXXXX";
-        char* p = mkdtemp(tmpl);
-        if (p == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = p;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string operator/(const std::string& rel) const { return path + "/" + rel; }
-};
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using zxtest::readText;
+using zxtest::TempDir;
+using zxtest::writeText;
 
 std::set<std::string> entries(const std::string& dir) {
     std::set<std::string> names;
@@ -51,13 +32,15 @@ std::set<std::string> entries(const std::string& dir) {
 
 // Sub/Deep/Draw.Pic, plus a plain file SUB beside the directory Sub, so that a directory
 // component must pick the directory whichever comes first.
+void makeNameTree(const TempDir& t) {
+    fs::create_directories(t / "Sub/Deep");
+    writeText(t / "Sub/Deep/Draw.Pic", "old");
+    writeText(t / "SUB", "plain file");
+    fs::create_directory(t / "Sub/Deep/Out.pic");
+}
+
 struct NameTree : TempDir {
-    NameTree() {
-        fs::create_directories(path + "/Sub/Deep");
-        writeBytes(path + "/Sub/Deep/Draw.Pic", "old");
-        writeBytes(path + "/SUB", "plain file");
-        fs::create_directory(path + "/Sub/Deep/Out.pic");
-    }
+    NameTree() { makeNameTree(*this); }
 };
 
 }  // namespace
@@ -82,14 +65,10 @@ TEST(FileNames, ResolvePathMatchesEachComponentWithoutCase) {
 }
 
 TEST(FileNames, ResolvePathWorksOnRelativeNames) {
-    NameTree t;
-    std::string old = fs::current_path();
-    ASSERT_EQ(chdir(t.path.c_str()), 0);
-    std::string deep = plat::resolvePath("sub\\DEEP\\draw.pic");
-    std::string plain = plat::resolvePath("DRAW.PIC");
-    ASSERT_EQ(chdir(old.c_str()), 0);
-    EXPECT_EQ(deep, "Sub/Deep/Draw.Pic");
-    EXPECT_EQ(plain, "DRAW.PIC");
+    zxtest::TempCwd t;
+    makeNameTree(t);
+    EXPECT_EQ(plat::resolvePath("sub\\DEEP\\draw.pic"), "Sub/Deep/Draw.Pic");
+    EXPECT_EQ(plat::resolvePath("DRAW.PIC"), "DRAW.PIC");
 }
 
 TEST(FileNames, ResolveForCreateReplacesTheFileThatMatchesWithoutCase) {
@@ -113,7 +92,7 @@ TEST(FileNames, CreatingUnderAnotherCaseOverwritesTheExistingFile) {
     ASSERT_TRUE(f.write("new!", 4));
     ASSERT_TRUE(f.close());
     EXPECT_EQ(entries(t / "Sub/Deep"), (std::set<std::string>{"Draw.Pic", "Out.pic"}));
-    EXPECT_EQ(readBytes(t / "Sub/Deep/Draw.Pic"), "new!");
+    EXPECT_EQ(readText(t / "Sub/Deep/Draw.Pic"), "new!");
 }
 
 TEST(FileNames, FileExistsOnlyForOrdinaryFiles) {
@@ -163,7 +142,13 @@ TEST(FileOpen, OnlyOrdinaryFilesOpenAndNothingWaitsForAWriter) {
     EXPECT_FALSE(f.open(t / "fifo"));
     EXPECT_FALSE(f.open("/dev/zero"));
     EXPECT_FALSE(f.open("/dev/null", true));
-    writeBytes(t / "plain", "data");
+    std::vector<uint8_t> whole;
+    EXPECT_FALSE(plat::readWholeFile(t / "FIFO", whole, 100));
+    EXPECT_FALSE(plat::readWholeFile("/dev/zero", whole, 100));
+    // Nor does creating wait for a reader that never comes.
+    EXPECT_FALSE(f.create(t / "fifo"));
+    EXPECT_TRUE(fs::is_fifo(t / "fifo"));
+    writeText(t / "plain", "data");
     ASSERT_TRUE(f.open(t / "plain"));
     char buf[4];
     EXPECT_TRUE(f.read(buf, 4));  // the descriptor is back in blocking mode
@@ -182,7 +167,7 @@ TEST(FileRecords, FixedSizeRecordsByNumber) {
     constexpr size_t kSize = 271;
     std::string image;
     for (char c : std::string("ABC")) image += std::string(kSize, c);
-    writeBytes(t / "lib.sym", image + "X");  // one stray byte that is not a record
+    writeText(t / "lib.sym", image + "X");  // one stray byte that is not a record
 
     plat::File f;
     f.setRecordSize(kSize);
@@ -204,7 +189,7 @@ TEST(FileRecords, FixedSizeRecordsByNumber) {
 TEST(FileRecords, WritingInPlaceAndAppending) {
     TempDir t;
     constexpr size_t kSize = 271;
-    writeBytes(t / "lib.sym", std::string(kSize, 'A') + std::string(kSize, 'B'));
+    writeText(t / "lib.sym", std::string(kSize, 'A') + std::string(kSize, 'B'));
     plat::File f;
     f.setRecordSize(kSize);
     ASSERT_TRUE(f.open(t / "lib.sym", true));
@@ -216,12 +201,12 @@ TEST(FileRecords, WritingInPlaceAndAppending) {
     ASSERT_TRUE(f.writeRecord(n.data()));
     EXPECT_EQ(f.recordCount(), 3);
     ASSERT_TRUE(f.close());
-    EXPECT_EQ(readBytes(t / "lib.sym"), z + std::string(kSize, 'B') + n);
+    EXPECT_EQ(readText(t / "lib.sym"), z + std::string(kSize, 'B') + n);
 }
 
 TEST(FileRecords, ShortFileFailsToReadOneRecord) {
     TempDir t;
-    writeBytes(t / "font.fon", std::string(4559, '\x01'));
+    writeText(t / "font.fon", std::string(4559, '\x01'));
     plat::File f;
     f.setRecordSize(4560);
     ASSERT_TRUE(f.open(t / "FONT.FON"));
@@ -238,7 +223,7 @@ TEST(FileWords, LittleEndianSixteenBitWords) {
     for (int16_t v : values) ASSERT_TRUE(f.writeWord(v));
     ASSERT_TRUE(f.write("\x07", 1));
     ASSERT_TRUE(f.close());
-    EXPECT_EQ(readBytes(t / "w.obj"),
+    EXPECT_EQ(readText(t / "w.obj"),
               std::string("\x00\x00\x01\x00\xff\xff\x34\x12\xff\x7f\x00\x80\x07", 13));
 
     ASSERT_TRUE(f.open(t / "w.obj"));
@@ -259,7 +244,7 @@ TEST(FileLines, WrittenWithCarriageReturnLineFeed) {
     ASSERT_TRUE(f.writeLine(""));
     ASSERT_TRUE(f.writeLine("PU 0,0; SP;"));
     ASSERT_TRUE(f.close());
-    EXPECT_EQ(readBytes(t / "p.plt"), "IN SP 1;\r\n\r\nPU 0,0; SP;\r\n");
+    EXPECT_EQ(readText(t / "p.plt"), "IN SP 1;\r\n\r\nPU 0,0; SP;\r\n");
 }
 
 TEST(FileLines, ReadWithEitherLineEndAndCutWhenLong) {
@@ -280,7 +265,7 @@ TEST(FileLines, ReadWithEitherLineEndAndCutWhenLong) {
     };
     TempDir t;
     for (const auto& c : cases) {
-        writeBytes(t / "in.txt", c.content);
+        writeText(t / "in.txt", c.content);
         plat::File f;
         ASSERT_TRUE(f.open(t / "in.txt"));
         std::vector<std::string> got;
@@ -293,7 +278,7 @@ TEST(FileLines, ReadWithEitherLineEndAndCutWhenLong) {
 
 TEST(FileLines, EofBeforeAndAfterTheLastLine) {
     TempDir t;
-    writeBytes(t / "in.txt", "one\r\n");
+    writeText(t / "in.txt", "one\r\n");
     plat::File f;
     ASSERT_TRUE(f.open(t / "in.txt"));
     EXPECT_FALSE(f.eof());
@@ -310,7 +295,7 @@ TEST(AtomicWrite, ReplacesTheFileMatchingWithoutCaseAndKeepsItsMode) {
     NameTree t;
     ASSERT_EQ(chmod((t / "Sub/Deep/Draw.Pic").c_str(), 0640), 0);
     ASSERT_TRUE(plat::writeFileAtomically(t / "SUB\\DEEP\\DRAW.PIC", "replaced", 8));
-    EXPECT_EQ(readBytes(t / "Sub/Deep/Draw.Pic"), "replaced");
+    EXPECT_EQ(readText(t / "Sub/Deep/Draw.Pic"), "replaced");
     EXPECT_EQ(entries(t / "Sub/Deep"), (std::set<std::string>{"Draw.Pic", "Out.pic"}));
     struct stat st;
     ASSERT_EQ(stat((t / "Sub/Deep/Draw.Pic").c_str(), &st), 0);
@@ -323,28 +308,28 @@ TEST(AtomicWrite, ReplacesTheFileMatchingWithoutCaseAndKeepsItsMode) {
 
 TEST(AtomicWrite, WritesThroughALink) {
     TempDir t;
-    writeBytes(t / "real.sym", "old");
+    writeText(t / "real.sym", "old");
     fs::create_symlink(t / "real.sym", t / "link.sym");
     ASSERT_TRUE(plat::writeFileAtomically(t / "link.sym", "new", 3));
     EXPECT_TRUE(fs::is_symlink(t / "link.sym"));
-    EXPECT_EQ(readBytes(t / "real.sym"), "new");
+    EXPECT_EQ(readText(t / "real.sym"), "new");
 }
 
 TEST(AtomicWrite, RefusedTargetsLeaveEverythingAsItWas) {
     TempDir t;
     fs::create_directory(t / "target.pic");
-    writeBytes(t / "target.pic/inside", "keep");
+    writeText(t / "target.pic/inside", "keep");
     EXPECT_FALSE(plat::writeFileAtomically(t / "target.pic", "data", 4));
-    EXPECT_EQ(readBytes(t / "target.pic/inside"), "keep");
+    EXPECT_EQ(readText(t / "target.pic/inside"), "keep");
     EXPECT_FALSE(plat::writeFileAtomically(t / "no/such/dir/x.pic", "data", 4));
-    EXPECT_EQ(entries(t.path), (std::set<std::string>{"target.pic"}));
+    EXPECT_EQ(entries(t.path()), (std::set<std::string>{"target.pic"}));
 }
 
 // A write that runs out of room part-way (here: the file size limit of the process, which
 // fails the write just as a full disk does) keeps the old file and leaves no temporary file.
 TEST(AtomicWrite, FailedWriteKeepsTheOldFile) {
     TempDir t;
-    writeBytes(t / "draw.pic", "old contents");
+    writeText(t / "draw.pic", "old contents");
     std::string big(64 * 1024, 'n');
 
     struct rlimit old;
@@ -358,13 +343,13 @@ TEST(AtomicWrite, FailedWriteKeepsTheOldFile) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(ok);
-    EXPECT_EQ(readBytes(t / "draw.pic"), "old contents");
-    EXPECT_EQ(entries(t.path), (std::set<std::string>{"draw.pic"}));
+    EXPECT_EQ(readText(t / "draw.pic"), "old contents");
+    EXPECT_EQ(entries(t.path()), (std::set<std::string>{"draw.pic"}));
 }
 
 TEST(WholeFile, ReadsUpToTheCap) {
     TempDir t;
-    writeBytes(t / "small.bin", std::string("\x00\x01\x02\x03", 4));
+    writeText(t / "small.bin", std::string("\x00\x01\x02\x03", 4));
     fs::create_directory(t / "dir");
     std::vector<uint8_t> out;
     ASSERT_TRUE(plat::readWholeFile(t / "SMALL.BIN", out, 4));
@@ -376,7 +361,7 @@ TEST(WholeFile, ReadsUpToTheCap) {
     EXPECT_FALSE(plat::readWholeFile(t / "dir", kept, 100));
     EXPECT_EQ(kept, std::vector<uint8_t>{9}) << "unchanged after a failure";
 
-    writeBytes(t / "empty.bin", "");
+    writeText(t / "empty.bin", "");
     EXPECT_TRUE(plat::readWholeFile(t / "empty.bin", kept, 100));
     EXPECT_TRUE(kept.empty());
 }

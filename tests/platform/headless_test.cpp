@@ -2,8 +2,7 @@
 // texts of the screen are taken, the end of the script, and the mouse tokens.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "platform/headless/headless_console.h"
 #include "platform/keyscript.h"
 #include "platform/snapshot.h"
+#include "testutil.h"
 
 namespace {
 
@@ -21,18 +21,9 @@ plat::KeyScript parse(const std::string& text) {
     return ks;
 }
 
-std::string tempPath(const std::string& name) {
-    return ::testing::TempDir() + "headless_test_" + name;
-}
+using zxtest::readText;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool exists(const std::string& path) { return std::ifstream(path).good(); }
+bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
 // Writes text into the text screen's top row.
 void putText(plat::Screen& screen, const std::string& text) {
@@ -53,18 +44,21 @@ void putStatusChar(plat::Screen& screen, char c) {
     screen.touch();
 }
 
-// The PNG that writeScreenPng makes of the screen as it is now.
-std::string pngNow(const plat::Screen& screen, const std::string& name) {
-    const std::string path = tempPath(name);
-    EXPECT_TRUE(plat::writeScreenPng(screen, path));
-    return readFile(path);
-}
-
 class Headless : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int i = 0; i < 16; ++i) screen.rgb[static_cast<size_t>(i)] = plat::egaColourRgb(i);
     }
+    std::string tempPath(const std::string& name) const { return dir / name; }
+
+    // The PNG that writeScreenPng makes of the screen as it is now.
+    std::string pngNow(const std::string& name) {
+        const std::string path = tempPath(name);
+        EXPECT_TRUE(plat::writeScreenPng(screen, path));
+        return readText(path);
+    }
+
+    zxtest::TempDir dir;
     plat::Screen screen;
 };
 
@@ -106,7 +100,6 @@ TEST_F(Headless, WaitForInputDeliversOneTokenAtATime) {
 
 TEST_F(Headless, TextIsTakenAtTheNextWaitNotBefore) {
     const std::string textFile = tempPath("text.txt");
-    std::remove(textFile.c_str());
     plat::HeadlessConsole con(screen, parse("a <text " + textFile + "> b"));
     EXPECT_EQ(con.readKey(), 'a');
     EXPECT_FALSE(exists(textFile));
@@ -114,13 +107,13 @@ TEST_F(Headless, TextIsTakenAtTheNextWaitNotBefore) {
     putText(screen, "PROMPT SHOWN");  // what the program shows before it waits again
     const std::string expected = plat::textScreenDump(screen);
     EXPECT_EQ(con.readKey(), 'b');
-    EXPECT_EQ(readFile(textFile), expected);
-    EXPECT_NE(readFile(textFile).find("PROMPT SHOWN"), std::string::npos);
+    EXPECT_EQ(readText(textFile), expected);
+    EXPECT_NE(readText(textFile).find("PROMPT SHOWN"), std::string::npos);
 }
 
 TEST_F(Headless, StatusLinesAreAppended) {
     const std::string statusFile = tempPath("status.txt");
-    std::ofstream(statusFile) << "earlier\n";
+    zxtest::writeText(statusFile, "earlier\n");
     plat::HeadlessConsole con(screen,
                               parse("<status " + statusFile + "> a <status " + statusFile + "> b"));
 
@@ -131,13 +124,11 @@ TEST_F(Headless, StatusLinesAreAppended) {
     const std::string second = plat::readStatusLine(screen);
     ASSERT_NE(first, second);
     EXPECT_EQ(con.readKey(), 'b');
-    EXPECT_EQ(readFile(statusFile), "earlier\n" + first + "\n" + second + "\n");
+    EXPECT_EQ(readText(statusFile), "earlier\n" + first + "\n" + second + "\n");
 }
 
 TEST_F(Headless, UsedUpScriptTakesPendingOutputsThenEnds) {
     const std::string shot = tempPath("shot.png"), atEnd = tempPath("end.png");
-    std::remove(shot.c_str());
-    std::remove(atEnd.c_str());
     plat::HeadlessConsole con(screen, parse("a <shot " + shot + ">"), false, atEnd);
     EXPECT_EQ(con.readKey(), 'a');
     EXPECT_TRUE(con.scriptUsedUp());
@@ -146,9 +137,9 @@ TEST_F(Headless, UsedUpScriptTakesPendingOutputsThenEnds) {
 
     putStatusChar(screen, 'Q');
     EXPECT_THROW(con.readKey(), plat::ScriptEnded);
-    const std::string expected = pngNow(screen, "reference.png");
-    EXPECT_EQ(readFile(shot), expected);
-    EXPECT_EQ(readFile(atEnd), expected);
+    const std::string expected = pngNow("reference.png");
+    EXPECT_EQ(readText(shot), expected);
+    EXPECT_EQ(readText(atEnd), expected);
 }
 
 TEST_F(Headless, EmptyScriptEndsAtTheFirstWait) {
@@ -187,6 +178,26 @@ TEST_F(Headless, MouseTokensMoveAndClickWithAMouse) {
     EXPECT_EQ(con.readKey(), 'k');
 }
 
+TEST_F(Headless, HugeMouseMovesStopShortOfOverflow) {
+    // However far a script moves the mouse, the position and its distance from any rest
+    // point stay representable, and the direction is kept.
+    plat::HeadlessConsole con(
+        screen, parse("<mouse 999999999 -999999999><mouse 999999999 -999999999><mouse 999999999 -999999999>"),
+        true);
+    con.mouseSetPosition(80, 80);
+    int x = 0, y = 0, buttons = 0;
+    for (int i = 0; i < 3; ++i) {
+        con.waitForInput();
+        con.mousePosition(x, y, buttons);
+        EXPECT_GT(x, 80);
+        EXPECT_LT(y, 80);
+        EXPECT_LE(x, (1 << 30));
+        EXPECT_GE(y, -(1 << 30));
+    }
+    EXPECT_EQ(x, 1 << 30);
+    EXPECT_EQ(y, -(1 << 30));
+}
+
 TEST_F(Headless, MouseTokensAreIgnoredWithoutAMouse) {
     plat::HeadlessConsole con(screen, parse("<mouse 30 30><lclick><rclick>k"));
     EXPECT_FALSE(con.mouseReset());
@@ -201,7 +212,6 @@ TEST_F(Headless, MouseTokensAreIgnoredWithoutAMouse) {
 
 TEST_F(Headless, ScriptPlayerHandsOutTokensAndOutputsInOrder) {
     const std::string text = tempPath("player.txt");
-    std::remove(text.c_str());
     plat::ScriptPlayer player(screen, parse("<text " + text + "><mouse 1 2>x"), "");
     EXPECT_FALSE(player.usedUp());
     putText(screen, "BEFORE THE FIRST WAIT");
@@ -209,7 +219,7 @@ TEST_F(Headless, ScriptPlayerHandsOutTokensAndOutputsInOrder) {
     EXPECT_EQ(move.kind, plat::ScriptToken::kMouseMove);
     EXPECT_EQ(move.dx, 1);
     EXPECT_EQ(move.dy, 2);
-    EXPECT_NE(readFile(text).find("BEFORE THE FIRST WAIT"), std::string::npos);
+    EXPECT_NE(readText(text).find("BEFORE THE FIRST WAIT"), std::string::npos);
     const plat::ScriptToken& key = player.next();
     EXPECT_EQ(key.kind, plat::ScriptToken::kKeys);
     EXPECT_EQ(key.keys, std::vector<uint8_t>{'x'});

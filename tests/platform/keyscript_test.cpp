@@ -1,7 +1,6 @@
 // Key-script parsing, the command-line options and loading a script from a file.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "platform/keyscript.h"
 #include "platform/options.h"
+#include "testutil.h"
 
 namespace {
 
@@ -194,13 +194,10 @@ TEST(Options, RefusesUnknownAndIncompleteOptions) {
 
 // ---- loading
 
-std::string tempPath(const std::string& name) {
-    return ::testing::TempDir() + "keyscript_test_" + name;
-}
-
 TEST(LoadKeyScript, FromFileAndFromStandardInput) {
-    const std::string path = tempPath("ok.txt");
-    std::ofstream(path) << "a\n<Down*2>\n";
+    zxtest::TempDir t;
+    const std::string path = t / "ok.txt";
+    zxtest::writeText(path, "a\n<Down*2>\n");
     plat::KeyScript ks;
     std::string error;
     ASSERT_TRUE(plat::loadKeyScript(path, ks, error)) << error;
@@ -215,17 +212,18 @@ TEST(LoadKeyScript, FromFileAndFromStandardInput) {
 }
 
 TEST(LoadKeyScript, ReportsUnreadableAndMalformedFiles) {
+    zxtest::TempDir t;
     plat::KeyScript ks;
     std::string error;
-    const std::string missing = tempPath("missing.txt");
+    const std::string missing = t / "missing.txt";
     EXPECT_FALSE(plat::loadKeyScript(missing, ks, error));
     EXPECT_EQ(error, "cannot open key script " + missing);
 
-    EXPECT_FALSE(plat::loadKeyScript(::testing::TempDir(), ks, error));
-    EXPECT_EQ(error, "cannot open key script " + ::testing::TempDir());
+    EXPECT_FALSE(plat::loadKeyScript(t.path(), ks, error));
+    EXPECT_EQ(error, "cannot open key script " + t.path());
 
-    const std::string bad = tempPath("bad.txt");
-    std::ofstream(bad) << "a\n\n<Entr>";
+    const std::string bad = t / "bad.txt";
+    zxtest::writeText(bad, "a\n\n<Entr>");
     EXPECT_FALSE(plat::loadKeyScript(bad, ks, error));
     EXPECT_EQ(error, "key script line 3: unknown key name <Entr>");
 }

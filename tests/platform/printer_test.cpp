@@ -11,29 +11,14 @@
 #include <set>
 #include <string>
 
+#include "testutil.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/printer_test.XXXXXX";
-        char* p = mkdtemp(tmpl);
-        if (p == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = p;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string operator/(const std::string& rel) const { return path + "/" + rel; }
-};
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using zxtest::readText;
+using zxtest::TempDir;
 
 bool failed(uint8_t status) { return (status & plat::kPrinterIoError) != 0; }
 
@@ -61,7 +46,7 @@ TEST(PrinterFile, AppendsBothChannelsInOrder) {
         EXPECT_TRUE(p.write("again", 5)) << "opened again after close";
         EXPECT_TRUE(p.close());
     }
-    EXPECT_EQ(readBytes(out), std::string("old|\x1b@\x00\xff\x1a\x0d\r\nagain", 17));
+    EXPECT_EQ(readText(out), std::string("old|\x1b@\x00\xff\x1a\x0d\r\nagain", 17));
 }
 
 TEST(PrinterFile, OpenedOnlyWhenFirstUsed) {
@@ -71,7 +56,7 @@ TEST(PrinterFile, OpenedOnlyWhenFirstUsed) {
         EXPECT_FALSE(fs::exists(t / "lazy.prn"));
         EXPECT_FALSE(failed(p.printByte('x')));
     }
-    EXPECT_EQ(readBytes(t / "lazy.prn"), "x") << "the destructor sends what is left";
+    EXPECT_EQ(readText(t / "lazy.prn"), "x") << "the destructor sends what is left";
 }
 
 TEST(PrinterFailure, DestinationsThatCannotBeOpened) {
@@ -123,7 +108,7 @@ TEST(PrinterPipe, BytesReachTheCommand) {
             ASSERT_FALSE(failed(p.printByte(static_cast<uint8_t>(bytes[i])))) << i;
         EXPECT_TRUE(p.close());
     }
-    EXPECT_EQ(readBytes(out), bytes);
+    EXPECT_EQ(readText(out), bytes);
 }
 
 // The reader is gone before everything was sent: a failure, not a SIGPIPE death or a hang.
@@ -164,7 +149,7 @@ TEST(PrinterPipe, PipeIsNotInheritedByOtherChildren) {
     std::string listing = t / "fds";
     std::string cmd = "for f in /proc/$$/fd/*; do readlink $f || :; done > '" + listing + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(readBytes(listing).find(*added.begin()), std::string::npos);
+    EXPECT_EQ(readText(listing).find(*added.begin()), std::string::npos);
     EXPECT_TRUE(p.close());
 }
 

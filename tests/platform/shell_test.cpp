@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "testutil.h"
 
 namespace fs = std::filesystem;
 
@@ -40,52 +41,13 @@ struct IdleConsole : plat::Console {
     }
 };
 
-// Sets (or, with nullopt, removes) environment variables and puts them back afterwards.
-struct EnvGuard {
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-    void set(const std::string& var, std::optional<std::string> value) {
-        const char* old = std::getenv(var.c_str());
-        saved.emplace_back(var, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value)
-            setenv(var.c_str(), value->c_str(), 1);
-        else
-            unsetenv(var.c_str());
-    }
-    ~EnvGuard() {
-        for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
-            if (it->second)
-                setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                unsetenv(it->first.c_str());
-        }
-    }
-};
-
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/shell_test.XXXXXX";
-        char* p = mkdtemp(tmpl);
-        if (p == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = p;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string operator/(const std::string& rel) const { return path + "/" + rel; }
-};
+using zxtest::TempDir;
 
 std::string script(const TempDir& t, const std::string& name, const std::string& body) {
     std::string p = t / name;
     std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
     chmod(p.c_str(), 0755);
     return p;
-}
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace
@@ -102,9 +64,8 @@ TEST(CommandInterpreter, ComspecThenShellThenBinSh) {
         {std::nullopt, std::nullopt, "/bin/sh"},
     };
     for (const auto& c : cases) {
-        EnvGuard env;
-        env.set("COMSPEC", c.comspec);
-        env.set("SHELL", c.shell);
+        zxtest::EnvVar comspec("COMSPEC", c.comspec ? c.comspec->c_str() : nullptr);
+        zxtest::EnvVar shell("SHELL", c.shell ? c.shell->c_str() : nullptr);
         EXPECT_EQ(plat::commandInterpreter(), c.expected)
             << "COMSPEC=" << c.comspec.value_or("(unset)") << " SHELL=" << c.shell.value_or("(unset)");
     }
@@ -112,8 +73,7 @@ TEST(CommandInterpreter, ComspecThenShellThenBinSh) {
 
 TEST(RunCommandInterpreter, ZeroWhenItRanWhateverItsExitStatus) {
     for (const char* program : {"/bin/true", "/bin/false"}) {
-        EnvGuard env;
-        env.set("COMSPEC", program);
+        zxtest::EnvVar comspec("COMSPEC", program);
         IdleConsole console;
         EXPECT_EQ(plat::runCommandInterpreter(console), 0) << program;
     }
@@ -130,11 +90,10 @@ TEST(RunCommandInterpreter, NonZeroWhenItCannotBeStarted) {
         {t / "missing-interpreter", 2},
         {t / "no/such/dir/sh", 2},
         {t / "plain.txt", 5},
-        {t.path, 5},
+        {t.path(), 5},
     };
     for (const auto& c : cases) {
-        EnvGuard env;
-        env.set("COMSPEC", c.comspec);
+        zxtest::EnvVar comspec("COMSPEC", c.comspec.c_str());
         IdleConsole console;
         EXPECT_EQ(plat::runCommandInterpreter(console), c.expected) << c.comspec;
     }
@@ -145,8 +104,8 @@ TEST(RunCommandInterpreter, NonZeroWhenItCannotBeStarted) {
 TEST(RunCommandInterpreter, KeepsTheConsoleIdlingWhileTheChildRuns) {
     TempDir t;
     std::string flag = t / "flag";
-    EnvGuard env;
-    env.set("COMSPEC", script(t, "wait.sh", "while [ ! -e '" + flag + "' ]; do sleep 0.01; done"));
+    const std::string waiter = script(t, "wait.sh", "while [ ! -e '" + flag + "' ]; do sleep 0.01; done");
+    zxtest::EnvVar comspec("COMSPEC", waiter.c_str());
     IdleConsole console;
     console.onIdle = [&] { std::ofstream(flag) << "go"; };
     EXPECT_EQ(plat::runCommandInterpreter(console), 0);
@@ -159,8 +118,8 @@ TEST(RunCommandInterpreter, KeepsTheConsoleIdlingWhileTheChildRuns) {
 TEST(RunCommandInterpreter, ChildStartsWithDefaultSignalsAndParentGetsItsOwnBack) {
     TempDir t;
     std::string out = t / "sigign";
-    EnvGuard env;
-    env.set("COMSPEC", script(t, "sig.sh", "grep SigIgn /proc/$$/status > '" + out + "'"));
+    const std::string reporter = script(t, "sig.sh", "grep SigIgn /proc/$$/status > '" + out + "'");
+    zxtest::EnvVar comspec("COMSPEC", reporter.c_str());
 
     auto oldPipe = std::signal(SIGPIPE, SIG_IGN);
     struct sigaction mine {}, beforeInt {}, beforeQuit {}, afterInt {}, afterQuit {};
@@ -180,7 +139,7 @@ TEST(RunCommandInterpreter, ChildStartsWithDefaultSignalsAndParentGetsItsOwnBack
     ASSERT_EQ(rc, 0);
     EXPECT_EQ(afterInt.sa_handler, mine.sa_handler);
     EXPECT_EQ(afterQuit.sa_handler, mine.sa_handler);
-    std::istringstream line(readText(out));
+    std::istringstream line(zxtest::readText(out));
     std::string label;
     unsigned long long mask = ~0ULL;
     line >> label >> std::hex >> mask;

@@ -3,15 +3,14 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/graphics.h"
 #include "platform/textscreen.h"
+#include "testutil.h"
 
 namespace {
 
@@ -42,10 +41,6 @@ bool readPng(const std::string& path, std::vector<uint32_t>& pixels, int& width,
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = (uint32_t{rgb[3 * i]} << 16) | (uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
     return true;
-}
-
-std::string tempPath(const std::string& name) {
-    return testing::TempDir() + "/gfx_" + std::to_string(getpid()) + "_" + name;
 }
 
 TEST(StatusLine, ReadsBackWhatWasWritten) {
@@ -127,7 +122,8 @@ TEST(Snapshot, PngRoundTrip) {
     Opened o(plat::kCGA, 4);
     o.g.setBkColor(14);
     o.g.line(0, 0, 639, 199);
-    const std::string path = tempPath("cga.png");
+    zxtest::TempDir dir;
+    const std::string path = dir / "cga.png";
     ASSERT_TRUE(plat::writeScreenPng(o.screen, path));
     std::vector<uint32_t> px;
     int w = 0, h = 0;
@@ -137,12 +133,11 @@ TEST(Snapshot, PngRoundTrip) {
     EXPECT_EQ(px[0], 0xFFFF55u);
     EXPECT_EQ(px.back(), 0xFFFF55u);
     EXPECT_EQ(px[640], 0u);  // (0, 1)
-    std::remove(path.c_str());
 
     plat::Screen textScreen;
     plat::TextScreen t(textScreen);
     t.write("Hi");
-    const std::string textPath = tempPath("text.png");
+    const std::string textPath = dir / "text.png";
     ASSERT_TRUE(plat::writeScreenPng(textScreen, textPath));
     ASSERT_TRUE(readPng(textPath, px, w, h));
     EXPECT_EQ(w, 640);
@@ -151,17 +146,16 @@ TEST(Snapshot, PngRoundTrip) {
     int dw = 0, dh = 0;
     plat::renderScreen(textScreen, direct, dw, dh);
     EXPECT_EQ(px, direct);
-    std::remove(textPath.c_str());
 }
 
 TEST(Snapshot, PngWriteFailuresAreReported) {
     const std::vector<uint32_t> four(4, 0xFFFFFF);
     EXPECT_FALSE(plat::writePng("/nonexistent-dir/x.png", four, 2, 2));
-    const std::string path = tempPath("bad.png");
+    zxtest::TempDir t;
+    const std::string path = t / "bad.png";
     EXPECT_FALSE(plat::writePng(path, four, 3, 2));  // size does not match
     EXPECT_FALSE(plat::writePng(path, {}, 0, 0));
     EXPECT_TRUE(plat::writePng(path, four, 2, 2));
-    std::remove(path.c_str());
 }
 
 }  // namespace
