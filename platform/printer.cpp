@@ -2,11 +2,14 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <utility>
 
@@ -56,7 +59,8 @@ int startCommand(const std::string& command, pid_t& pid) {
 
 }  // namespace
 
-Printer::Printer(std::string destination) : destination_(std::move(destination)) {
+Printer::Printer(std::string destination, int stallMs)
+    : destination_(std::move(destination)), stallMs_(std::max(stallMs, 1)) {
     // A reader that goes away must show up as a failed write, not end the program.
     std::signal(SIGPIPE, SIG_IGN);
 }
@@ -64,69 +68,106 @@ Printer::Printer(std::string destination) : destination_(std::move(destination))
 Printer::~Printer() { close(); }
 
 bool Printer::ensureOpen() {
-    if (f_ != nullptr) return true;
+    if (fd_ >= 0) return true;
     if (failed_) return false;
     int fd = -1;
     if (!destination_.empty() && destination_[0] == '|') {
         std::string command = destination_.substr(1);
-        if (command.find_first_not_of(" \t") == std::string::npos) {
-            failed_ = true;
-            return false;
-        }
-        pid_t pid = -1;
-        fd = startCommand(command, pid);
-        if (fd >= 0) {
-            pipe_ = true;
-            child_ = static_cast<int>(pid);
+        if (command.find_first_not_of(" \t") != std::string::npos) {
+            pid_t pid = -1;
+            fd = startCommand(command, pid);
+            if (fd >= 0) child_ = static_cast<int>(pid);
         }
     } else if (!destination_.empty()) {
-        // The open itself does not wait (a FIFO without a reader, a port without carrier);
-        // the writes afterwards block as usual.
+        // The open itself does not wait (a FIFO without a reader, a port without carrier).
         fd = openWithoutWaiting(destination_, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC);
     }
+    // Writes do not block either: send() waits for the destination itself, up to stallMs_.
     if (fd >= 0) {
-        f_ = fdopen(fd, "wb");
-        if (f_ == nullptr) {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
             ::close(fd);
-        } else if (setvbuf(f_, nullptr, _IOFBF, kPrinterBufferSize) != 0) {
-            close();
+            fd = -1;
         }
     }
-    if (f_ == nullptr) failed_ = true;
-    return f_ != nullptr;
+    if (fd < 0) {
+        failed_ = true;
+        return false;
+    }
+    fd_ = fd;
+    pending_.reserve(kPrinterBufferSize);
+    return true;
+}
+
+bool Printer::send(const uint8_t* data, size_t size) {
+    using Clock = std::chrono::steady_clock;
+    auto giveUp = Clock::now() + std::chrono::milliseconds(stallMs_);
+    while (size > 0 && !failed_) {
+        const ssize_t n = ::write(fd_, data, size);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<size_t>(n);
+            giveUp = Clock::now() + std::chrono::milliseconds(stallMs_);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
+            if (left.count() <= 0) {
+                stalled_ = true;
+                failed_ = true;
+                break;
+            }
+            pollfd p{fd_, POLLOUT, 0};
+            const int r = ::poll(&p, 1, static_cast<int>(left.count()));
+            if (r < 0 && errno != EINTR) failed_ = true;
+            continue;
+        }
+        failed_ = true;  // a full disk, a reader gone, a device error
+    }
+    return !failed_;
+}
+
+bool Printer::sendPending() {
+    if (pending_.empty() || failed_) return !failed_;
+    const bool ok = send(pending_.data(), pending_.size());
+    pending_.clear();
+    return ok;
 }
 
 bool Printer::write(const void* data, size_t size) {
     if (!ensureOpen()) return false;
-    if (size > 0 && std::fwrite(data, 1, size, f_) != size) failed_ = true;
-    if (!failed_ && std::fflush(f_) != 0) failed_ = true;
-    return !failed_;
+    return sendPending() && send(static_cast<const uint8_t*>(data), size);
 }
 
 uint8_t Printer::printByte(uint8_t byte) {
-    if (!ensureOpen()) return kPrinterIoError;
-    if (std::putc(byte, f_) == EOF) failed_ = true;
+    if (!ensureOpen() || failed_) return kPrinterIoError;
+    pending_.push_back(byte);
+    if (pending_.size() >= kPrinterBufferSize) sendPending();
     return failed_ ? kPrinterIoError : kPrinterReady;
 }
 
 bool Printer::close() {
-    bool ok = !failed_;
-    if (f_ != nullptr) {
-        if (std::fflush(f_) != 0) ok = false;
-        if (std::fclose(f_) != 0) ok = false;
-        f_ = nullptr;
+    bool ok = true;
+    if (fd_ >= 0) {
+        if (!sendPending()) ok = false;
+        if (::close(fd_) != 0) ok = false;
+        fd_ = -1;
     }
+    if (failed_) ok = false;
+    pending_.clear();
     if (child_ > 0) {
+        const pid_t pid = static_cast<pid_t>(child_);
+        if (stalled_) kill(pid, SIGTERM);  // it stopped reading: no use waiting for it
         int status = 0;
         pid_t r;
-        while ((r = waitpid(static_cast<pid_t>(child_), &status, 0)) < 0 && errno == EINTR) {
+        while ((r = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
-        if (r != static_cast<pid_t>(child_) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            ok = false;
+        if (r != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
         child_ = -1;
     }
-    pipe_ = false;
     failed_ = false;
+    stalled_ = false;
     return ok;
 }
 

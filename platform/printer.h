@@ -4,8 +4,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -18,9 +18,13 @@ constexpr uint8_t kPrinterReady = 0x90;    // not busy, selected: the status of 
 // printer stays failed) until close(), which reports it too.
 constexpr size_t kPrinterBufferSize = 4096;
 
+// A destination that takes no byte at all for this long has failed (a printer switched off
+// or out of paper, a command that stopped reading), as a printer port times out.
+constexpr int kPrinterStallMs = 30000;
+
 class Printer {
 public:
-    explicit Printer(std::string destination = "printer.prn");
+    explicit Printer(std::string destination = "printer.prn", int stallMs = kPrinterStallMs);
     ~Printer();
     Printer(const Printer&) = delete;
     Printer& operator=(const Printer&) = delete;
@@ -32,16 +36,22 @@ public:
     bool write(const std::string& text) { return write(text.data(), text.size()); }
     // Byte-wise channel: returns the status byte; kPrinterIoError set on failure.
     uint8_t printByte(uint8_t byte);
-    // Flushes and closes the destination (it is opened again on the next write). False when
-    // anything since the last close failed, or when a "|COMMAND" ended with a non-zero status.
+    // Sends the rest and closes the destination (it is opened again on the next write). False
+    // when anything since the last close failed, or when a "|COMMAND" ended with a non-zero
+    // status. A command that had stopped taking bytes is ended rather than waited for.
     bool close();
 
 private:
     bool ensureOpen();
+    bool send(const uint8_t* data, size_t size);  // all of it, or false with failed_ set
+    bool sendPending();
+
     std::string destination_;
-    std::FILE* f_ = nullptr;
-    bool pipe_ = false;
+    int stallMs_;
+    int fd_ = -1;
+    std::vector<uint8_t> pending_;  // bytes of printByte not sent yet
     bool failed_ = false;
+    bool stalled_ = false;
     int child_ = -1;  // the command behind a "|COMMAND" destination
 };
 

@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,6 +96,24 @@ TEST(PrinterFailure, FullDeviceFailsAtTheFirstSend) {
         EXPECT_FALSE(failed(p.printByte(1)));
         EXPECT_FALSE(p.write("", 0));
     }
+}
+
+// A destination that is there but takes nothing (a printer switched off, a command that no
+// longer reads): after the stall time every channel fails, and closing does not wait either.
+TEST(PrinterFailure, DestinationThatStopsTakingBytes) {
+    TempDir t;
+    ASSERT_EQ(mkfifo((t / "fifo").c_str(), 0600), 0);
+    const int reader = ::open((t / "fifo").c_str(), O_RDONLY | O_NONBLOCK);  // never reads
+    ASSERT_GE(reader, 0);
+    const std::string bytes = sampleBytes();
+    for (const std::string& dest : {t / "fifo", std::string("|exec sleep 600")}) {
+        plat::Printer p(dest, 50);
+        EXPECT_FALSE(p.write(bytes.data(), bytes.size())) << dest;
+        EXPECT_TRUE(failed(p.printByte(0))) << dest;
+        EXPECT_FALSE(p.write("\r", 1)) << dest;
+        EXPECT_FALSE(p.close()) << dest;
+    }
+    ::close(reader);
 }
 
 TEST(PrinterPipe, BytesReachTheCommand) {
