@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/input_state.h"
+#include "platform/latin1.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/snapshot.h"
 
@@ -211,7 +212,7 @@ private:
                 break;
             case SDL_TEXTINPUT:
                 if (!player_) {
-                    for (uint8_t code : textInputCodes(e.text.text)) input_.keys.push_back(code);
+                    for (uint8_t code : latin1FromUtf8(e.text.text)) input_.keys.push_back(code);
                 }
                 break;
             case SDL_KEYDOWN:

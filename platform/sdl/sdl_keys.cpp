@@ -8,47 +8,11 @@ namespace {
 // Scan codes of the extended keys.
 constexpr uint8_t kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
 constexpr uint8_t kScanPgUp = 73, kScanPgDn = 81, kScanHome = 71, kScanEnd = 79;
-constexpr uint8_t kScanIns = 82, kScanDel = 83, kScanF1 = 59;
+constexpr uint8_t kScanIns = 82, kScanDel = 83, kScanF1 = 59, kScanShiftTab = 15;
 
 std::vector<uint8_t> extended(uint8_t scan) { return {0, scan}; }
 
 }  // namespace
-
-std::vector<uint8_t> textInputCodes(const char* utf8) {
-    std::vector<uint8_t> out;
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
-    while (*s) {
-        uint32_t cp = 0;
-        int more = 0;
-        if (*s < 0x80) {
-            cp = *s;
-        } else if ((*s & 0xE0) == 0xC0) {
-            cp = *s & 0x1Fu;
-            more = 1;
-        } else if ((*s & 0xF0) == 0xE0) {
-            cp = *s & 0x0Fu;
-            more = 2;
-        } else if ((*s & 0xF8) == 0xF0) {
-            cp = *s & 0x07u;
-            more = 3;
-        } else {
-            ++s;  // a stray continuation byte
-            continue;
-        }
-        ++s;
-        bool whole = true;
-        for (int i = 0; i < more; ++i) {
-            if ((*s & 0xC0) != 0x80) {
-                whole = false;
-                break;
-            }
-            cp = (cp << 6) | (*s & 0x3Fu);
-            ++s;
-        }
-        if (whole && cp >= 32 && cp <= 255 && cp != 127) out.push_back(static_cast<uint8_t>(cp));
-    }
-    return out;
-}
 
 std::vector<uint8_t> keyDownCodes(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod) {
     const bool numLock = (mod & KMOD_NUM) != 0;
@@ -73,7 +37,9 @@ std::vector<uint8_t> keyDownCodes(SDL_Keycode sym, SDL_Scancode scancode, Uint16
         case SDLK_KP_ENTER: return {13};
         case SDLK_ESCAPE: return {27};
         case SDLK_BACKSPACE: return {8};
-        case SDLK_TAB: return {9};
+        case SDLK_TAB:
+            if (mod & KMOD_SHIFT) return extended(kScanShiftTab);
+            return {9};
         case SDLK_UP: return extended(kScanUp);
         case SDLK_DOWN: return extended(kScanDown);
         case SDLK_LEFT: return extended(kScanLeft);

@@ -7,13 +7,10 @@
 
 namespace plat {
 
-// Typed text (UTF-8) as 8-bit codes: ASCII as it is, Latin-1 characters as their code;
-// anything else has no code and is dropped.
-std::vector<uint8_t> textInputCodes(const char* utf8);
-
-// The codes of a key that types no text: Enter, Esc, Backspace, Tab, the cursor block and
-// F1 to F10 (0 and the scan code), the keypad's cursor keys when NumLock is off, and
-// Ctrl with a letter as its control code 1 to 26. Empty for every other key.
+// The codes of a key that types no text: Enter, Esc, Backspace, Tab (Shift-Tab as 0 and 15),
+// the cursor block and F1 to F10 (0 and the scan code), the keypad's cursor keys when NumLock
+// is off, and Ctrl with a letter as its control code 1 to 26. Empty for every other key; the
+// text a key types comes from SDL's text input.
 std::vector<uint8_t> keyDownCodes(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod);
 
 }  // namespace plat

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/latin1.h"
+
 namespace plat {
 
 namespace {
@@ -265,6 +267,10 @@ private:
     void decode() {
         while (!raw_.empty()) {
             const auto b = static_cast<uint8_t>(raw_.front());
+            if (b >= 0x80) {
+                decodeText();
+                continue;
+            }
             if (b != 27) {
                 raw_.pop_front();
                 keys_.push_back(b == 127 ? 8 : b);  // the terminal's Backspace is DEL
@@ -296,6 +302,29 @@ private:
             raw_.erase(raw_.begin(), raw_.begin() + static_cast<long>(end));
             for (uint8_t code : sequenceKeys(intro, params, final)) keys_.push_back(code);
         }
+    }
+
+    // A character typed on a UTF-8 terminal, at the front of raw_: its Latin-1 code, or no
+    // code when it has none. A byte that starts no UTF-8 character (from a Latin-1 terminal)
+    // is taken as it is.
+    void decodeText() {
+        const auto lead = static_cast<uint8_t>(raw_.front());
+        const int n = utf8SequenceLength(lead);
+        while (n > 1 && raw_.size() < static_cast<size_t>(n) && readInput(kEscWaitMs)) {
+        }
+        uint8_t bytes[4] = {lead, 0, 0, 0};
+        uint32_t cp = 0;
+        bool whole = n > 1 && raw_.size() >= static_cast<size_t>(n);
+        for (int i = 1; whole && i < n; ++i) bytes[i] = static_cast<uint8_t>(raw_[static_cast<size_t>(i)]);
+        whole = whole && decodeUtf8(bytes, n, cp);
+        if (!whole) {
+            raw_.pop_front();
+            keys_.push_back(lead);
+            return;
+        }
+        raw_.erase(raw_.begin(), raw_.begin() + n);
+        uint8_t code = 0;
+        if (latin1Code(cp, code)) keys_.push_back(code);
     }
 
     // The length of the escape sequence at the front of raw_, or 0 while it is incomplete.

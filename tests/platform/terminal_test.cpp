@@ -193,7 +193,9 @@ TEST(TerminalConsole, TurnsTypedBytesAndEscapeSequencesIntoKeys) {
         {"\x1b[99~\x1b[24~z", {'z'}},  // keys a DOS keyboard lacks give nothing
         {"\x1bx", {27, 'x'}},
         {"\x1b", {27}},  // alone: Esc once no more bytes follow
-        {"\xe9", {0xe9}},
+        {"\xe9", {0xe9}},             // a Latin-1 terminal's byte as it is
+        {"\xc3\xa9\xc3\x9f", {0xe9, 0xdf}},  // a UTF-8 terminal's characters as their codes
+        {"\xe2\x82\xacz", {'z'}},       // a character with no code gives none
     };
     for (const auto& c : cases) {
         child.send(c.bytes);
