@@ -358,11 +358,11 @@ sleep 0.3
 ROW0=$(shot "$WID" row) || fail "cannot read the window"
 for _ in $(seq 1 40); do
     xdotool mousemove_relative -- 0 60
-    sleep 0.15
+    sleep 0.2
 done
 for _ in $(seq 1 17); do
     xdotool mousemove_relative -- 0 -60
-    sleep 0.15
+    sleep 0.2
 done
 sleep 0.5
 ROW=$(shot "$WID" row) || fail "cannot read the window"
@@ -373,7 +373,7 @@ WANT=$(( (ROW0 + 40 - 17) % 24 ))
 DOWNS=$(( (23 - ROW + 24) % 24 ))
 for _ in $(seq 1 "$DOWNS"); do
     xdotool key Down
-    sleep 0.15
+    sleep 0.2
 done
 sleep 0.3
 xdotool click 1
