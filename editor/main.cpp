@@ -28,7 +28,7 @@ const char* const kUsage =
     "options:\n"
     "  --video=sdl|headless   window (default) or no display at all\n"
     "  --keys=FILE            key script to type ('-' for standard input)\n"
-    "  --mouse                headless: a mouse is present\n"
+    "  --mouse                with a key script: a mouse is present for its tokens\n"
     "  --screenshot=FILE.png  picture of the last screen when the key script is used up\n"
     "  --printer=DEST         printer destination: a file, a device or |COMMAND\n"
     "                         (default printer.prn)\n";
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         console = plat::makeSdlConsole(screen, "ZELTORIX", opt.keysGiven ? &script : nullptr,
-                                       opt.screenshot);
+                                       opt.screenshot, opt.mouse);
     } else {
         std::fprintf(stderr, "zeltorix: unknown video backend '%s'\n%s", opt.video.c_str(), kUsage);
         return 1;

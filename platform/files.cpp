@@ -280,7 +280,8 @@ bool File::writeLine(const std::string& line) {
 bool File::eof() {
     if (f_ == nullptr) return true;
     int c = std::getc(f_);
-    if (c == EOF) return true;
+    // A read error is not the end of the file: the caller's next read reports it.
+    if (c == EOF) return !std::ferror(f_);
     std::ungetc(c, f_);
     return false;
 }

@@ -155,6 +155,16 @@ TEST(FileOpen, OnlyOrdinaryFilesOpenAndNothingWaitsForAWriter) {
     EXPECT_EQ(std::string(buf, 4), "data");
 }
 
+TEST(FileLines, AReadErrorIsNotTheEndOfTheFile) {
+    // Reading this process's memory at offset 0 fails with an I/O error: a reader looping
+    // "until the end of the file" must see the failure, not a quiet end.
+    plat::File f;
+    ASSERT_TRUE(f.open("/proc/self/mem"));
+    EXPECT_FALSE(f.eof());
+    std::string line;
+    EXPECT_FALSE(f.readLine(line));
+}
+
 TEST(FileOpen, CloseReportsDataThatCouldNotBeWritten) {
     plat::File f;
     ASSERT_TRUE(f.create("/dev/full"));
