@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/core/editor.h"
+#include "editor/app/app.h"
 #include "editor/core/screen.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_console.h"

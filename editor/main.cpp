@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/core/editor.h"
+#include "editor/app/app.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_console.h"
 #include "platform/options.h"

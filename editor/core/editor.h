@@ -6,7 +6,7 @@
 
 #include "editor/core/drawing.h"
 #include "editor/core/strokefont.h"
-#include "editor/symbols/library.h"
+#include "editor/core/library.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/printer.h"
@@ -72,16 +72,22 @@ struct BoxSelection {
     std::vector<int> lines, symbols, labels;
 };
 
+struct Editor;
+
+// One row of the CommandMenu: its label and the command it runs. The app layer owns the table.
+struct MenuItem {
+    const char* label;
+    void (*command)(Editor&);
+};
 constexpr int kMenuItems = 24;
-extern const char* const kMenuLabels[kMenuItems];
 
 struct Editor {
-    explicit Editor(Platform p) : platform(p), gfx(p.gfx), text(p.text), console(p.console) {}
+    explicit Editor(Platform p) : gfx(p.gfx), text(p.text), console(p.console), printer(p.printer) {}
 
-    Platform platform;
     plat::Graphics& gfx;
     plat::TextScreen& text;
     plat::Console& console;
+    plat::Printer& printer;
 
     Drawing drawing;
     SymbolLibrary library;
@@ -100,16 +106,11 @@ struct Editor {
 
     plat::Image highlightBuffer;  // menu highlight block
 
+    const MenuItem* menu = nullptr;  // the command table, kMenuItems rows, set at start-up
+    bool exitRequested = false;      // set by DOS <E>xit; the main loop then ends the run
+
     // Where the default font and library are looked for (see datapath.h).
     std::string programDataDir;
 };
-
-// Start-up (the title screen, font and library, the first redraw) from the positional
-// parameters (font, library, colour, plot device, driver). Returns 0 when the editor is ready,
-// else the exit code after a fatal start-up error (message already shown).
-int startUp(Editor& ed, const std::vector<std::string>& args);
-// startUp, then the main loop; returns the exit code. A used-up key script or a closed
-// window end the run through the exceptions of plat::Console, which the caller handles.
-int runEditor(Editor& ed, const std::vector<std::string>& args);
 
 }  // namespace zx

@@ -9,7 +9,7 @@
 #include "editor/core/pick.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
-#include "editor/symbols/symbols.h"
+#include "editor/core/placement.h"
 
 namespace zx {
 

@@ -1,10 +1,12 @@
-// Symbols on the drawing: rendering, placement, the list, and the library's editor-level
+// Symbols on the drawing: placement, the list, scale prompt, and the library's editor-level
 // operations (with escFlag and StatusLine messages).
 #pragma once
 #include <cstdint>
 #include <string>
 
-#include "editor/symbols/library.h"
+#include "editor/core/library.h"
+#include "editor/core/placement.h"
+#include "editor/core/symboldraw.h"
 
 namespace zx {
 struct Editor;
@@ -14,12 +16,6 @@ void loadSymbolLibrary(Editor& ed, const std::string& name);
 // Writes slot (1..count + 1) of the library file; message and key wait on failure.
 void writeSymbolRecord(Editor& ed, int slot, const SymbolDef& def);
 
-// The placement rule: definition point (x, y) turned by orientation (0..3).
-void turnPoint(int orientation, int x, int y, int& X, int& Y);
-// Round, halves away from zero.
-int roundHalfAway(double v);
-
-void drawSymbol(Editor& ed, int x, int y, int slot, int orientation, bool draw, int scale);
 void askSymbolScale(Editor& ed, int16_t& scale);
 void drsym(Editor& ed);
 void ersym(Editor& ed);

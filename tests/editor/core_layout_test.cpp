@@ -68,9 +68,9 @@ TEST(ScreenLayout, FrameMenuAndStatusLine) {
         // highlighted: its whole row inverted, from areaRight + 1 to the right edge.
         for (int i = 0; i < zx::kMenuItems; ++i) {
             const int top = i * l.rowHeight;
-            EXPECT_TRUE(textAt(r.screen, l.areaRight + 2, top + l.menuTextTop, zx::kMenuLabels[i], 1,
+            EXPECT_TRUE(textAt(r.screen, l.areaRight + 2, top + l.menuTextTop, zx::kCommandTable[i].label, 1,
                                i == 0))
-                << zx::kMenuLabels[i];
+                << zx::kCommandTable[i].label;
             EXPECT_EQ(r.pixel(l.areaRight + 1, top) != 0, i == 0);
             EXPECT_EQ(r.pixel(l.width - 1, top + l.rowHeight - 1) != 0, i == 0);
         }

@@ -144,7 +144,7 @@ TEST(MainLoop, EnterRunsTheItem) {
     };
     const Case cases[] = {
         {"Rdraw redraws", "<Up*4><Enter>", true, 20},
-        {"an item of later work does nothing and the loop goes on", "<Down*7><Enter><Down>", false, 8},
+        {"Drobj left with Esc, the loop goes on", "<Down*7><Enter><Esc><Down>", false, 8},
         {"Space runs and returns", "<Up*3><Enter><Enter>", false, 21},
     };
     for (const Case& c : cases) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/mainloop.h"
+#include "editor/app/app.h"
 #include "harness.h"
 #include "platform/graphics.h"
 #include "platform/snapshot.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/core/strokefont.h"
-#include "editor/symbols/library.h"
+#include "editor/core/library.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 #include "testutil.h"

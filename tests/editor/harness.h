@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "editor/core/editor.h"
-#include "editor/core/mainloop.h"
+#include "editor/app/app.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
 #include "platform/graphics.h"

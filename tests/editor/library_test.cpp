@@ -10,7 +10,7 @@
 
 #include "editor/core/input.h"
 #include "editor/core/status.h"
-#include "editor/symbols/library.h"
+#include "editor/core/library.h"
 #include "editor/symbols/symbols.h"
 #include "harness.h"
 #include "testutil.h"

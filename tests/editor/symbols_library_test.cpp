@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/symbols/library.h"
+#include "editor/core/library.h"
 
 namespace {
 

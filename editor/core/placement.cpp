@@ -2,7 +2,7 @@
 #include <climits>
 #include <cmath>
 
-#include "editor/symbols/symbols.h"
+#include "editor/core/placement.h"
 
 namespace zx {
 

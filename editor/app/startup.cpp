@@ -1,10 +1,11 @@
 // Start-up: parameters, graphics, the title screen, font and library, the first redraw.
 #include <cstdio>
 
+#include "editor/app/app.h"
 #include "editor/core/editor.h"
+#include "editor/core/geometry.h"
 #include "editor/core/input.h"
 #include "editor/core/label.h"
-#include "editor/core/mainloop.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
 #include "editor/symbols/symbols.h"
@@ -46,6 +47,8 @@ int startUp(Editor& ed, const std::vector<std::string>& args) {
     ed.box = BoxSelection{};
     ed.escFlag = false;
     ed.pickKey = 0;
+    ed.menu = kCommandTable;
+    ed.exitRequested = false;
     ed.mousePresent = false;
     for (uint8_t& entry : ed.mouseQueue) entry = 255;
 

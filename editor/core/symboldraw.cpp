@@ -3,7 +3,8 @@
 #include <cstdint>
 
 #include "editor/core/editor.h"
-#include "editor/symbols/symbols.h"
+#include "editor/core/placement.h"
+#include "editor/core/symboldraw.h"
 
 namespace zx {
 

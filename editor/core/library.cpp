@@ -1,5 +1,5 @@
 // The .SYM record layout, reading a whole library file, the sorted index and name lookup.
-#include "editor/symbols/library.h"
+#include "editor/core/library.h"
 
 #include <algorithm>
 #include <cstring>

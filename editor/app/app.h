@@ -1,0 +1,28 @@
+// The app layer: start-up, the command table and the main loop, above every subsystem.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "editor/core/editor.h"
+
+namespace zx {
+
+// The CommandMenu, item 1 at the top: each row's label and command.
+extern const MenuItem kCommandTable[kMenuItems];
+
+// Reads the positional parameters into the settings; returns the driver number asked for.
+int readParameters(Editor& ed, const std::vector<std::string>& args);
+// Start-up (the title screen, font and library, the first redraw) from the positional
+// parameters (font, library, colour, plot device, driver). Returns 0 when the editor is ready,
+// else the exit code after a fatal start-up error (message already shown).
+int startUp(Editor& ed, const std::vector<std::string>& args);
+// The main loop; returns the exit code after DOS <E>xit.
+int mainLoop(Editor& ed);
+// startUp, then the main loop; returns the exit code. A used-up key script or a closed
+// window end the run through the exceptions of plat::Console, which the caller handles.
+int runEditor(Editor& ed, const std::vector<std::string>& args);
+
+// The DOS item: <E>xit sets exitRequested, <S>hell runs the shell and redraws.
+void dos(Editor& ed);
+
+}  // namespace zx

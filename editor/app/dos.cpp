@@ -1,0 +1,26 @@
+// DOS: <E>xit ends the run, <S>hell starts the command interpreter, anything else goes back.
+#include "editor/app/app.h"
+#include "editor/commands/commands.h"
+#include "editor/core/editor.h"
+#include "editor/core/input.h"
+#include "editor/core/screen.h"
+#include "editor/core/status.h"
+
+namespace zx {
+
+void dos(Editor& ed) {
+    ed.gfx.outText("DOS   <E>xit   <S>hell   <RET> menu");
+    uint8_t k = readChoice(ed);
+    if (k >= 'a' && k <= 'z') k = static_cast<uint8_t>(k - 'a' + 'A');
+    if (k == 'E') {
+        ed.exitRequested = true;
+        return;
+    }
+    if (k == 'S') {
+        runShell(ed);
+        ed.gfx.moveTo(0, statusY(ed));
+        rdraw(ed);
+    }
+}
+
+}  // namespace zx

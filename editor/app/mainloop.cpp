@@ -1,0 +1,100 @@
+// The main loop: the highlight, F2 and F4, the grid step digits, and the menu's commands.
+#include <cstdint>
+
+#include "editor/app/app.h"
+#include "editor/core/editor.h"
+#include "editor/core/input.h"
+#include "editor/core/screen.h"
+#include "editor/core/status.h"
+
+namespace zx {
+
+namespace {
+
+bool isDigit(uint8_t k) { return k >= '0' && k <= '9'; }
+
+void backToStatus(Editor& ed) {
+    ed.gfx.moveTo(0, statusY(ed));
+    clearStatusFrom(ed, 21);
+}
+
+void functionKeyF2(Editor& ed) {
+    Settings& st = ed.settings;
+    switch (ed.geo.driver) {
+        case plat::kCGA:
+        case plat::kMCGA:
+            st.cycleColour = st.cycleColour % 15 + 1;
+            ed.gfx.setBkColor(st.cycleColour);
+            break;
+        case plat::kEGA:
+        case plat::kEGA64:
+        case plat::kVGA:
+            if (st.gridShown) {
+                st.gridColour = st.gridColour % 15 + 1;
+                ed.gfx.setPalette(st.gridColourIndex, st.gridColour);
+            } else {
+                st.cycleColour = st.cycleColour % 15 + 1;
+                ed.gfx.setPalette(st.drawColour, st.cycleColour);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void extendedKey(Editor& ed, uint8_t code) {
+    Settings& st = ed.settings;
+    switch (code) {
+        case kUp:
+            toggleHighlight(ed);
+            st.menuRow = st.menuRow == 0 ? kMenuItems - 1 : st.menuRow - 1;
+            toggleHighlight(ed);
+            break;
+        case kDown:
+            toggleHighlight(ed);
+            st.menuRow = st.menuRow == kMenuItems - 1 ? 0 : st.menuRow + 1;
+            toggleHighlight(ed);
+            break;
+        case kF2:
+            functionKeyF2(ed);
+            break;
+        case kF4:
+            st.gridShown = !st.gridShown;
+            drawGrid(ed);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+int mainLoop(Editor& ed) {
+    Settings& st = ed.settings;
+    for (;;) {
+        discardKeys(ed);
+        const uint8_t key = readKey(ed);
+        if (key == 0) {
+            extendedKey(ed, readKey(ed));
+        } else if (key == kEnter) {
+            ed.gfx.moveTo(8 * 20, statusY(ed));
+            ed.menu[st.menuRow].command(ed);
+            if (ed.exitRequested) {
+                ed.gfx.closeGraph();
+                return 0;
+            }
+            backToStatus(ed);
+        } else if (isDigit(key) && st.gridShown) {
+            const int tens = 10 * (key - '0');
+            const uint8_t second = readKey(ed);
+            if (isDigit(second))
+                st.gridStep = tens + (second - '0');
+            else if (second == 0)
+                readKey(ed);  // an extended key: its scan code goes with it
+            rdraw(ed);
+            backToStatus(ed);
+        }
+    }
+}
+
+}  // namespace zx
