@@ -31,7 +31,9 @@ const char* const kUsage =
     "  --mouse                with a key script: a mouse is present for its tokens\n"
     "  --screenshot=FILE.png  picture of the last screen when the key script is used up\n"
     "  --printer=DEST         printer destination: a file, a device or |COMMAND\n"
-    "                         (default printer.prn)\n";
+    "                         (default printer.prn)\n"
+    "  --preview=FILE.png     each 8-pin print of PLOT also as a picture of the page,\n"
+    "                         read back from its bytes (FILE-1.png, ... for several)\n";
 
 // The program's own data directory: build/data beside a program run from the build tree,
 // else share/zeltorix of the installation.
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
 
     zx::Editor ed(zx::Platform{screen, *console, gfx, text, printer});
     ed.programDataDir = programDataDir();
+    ed.previewFile = opt.preview;
     try {
         return zx::runEditor(ed, opt.positional);
     } catch (const plat::ScriptEnded&) {

@@ -14,7 +14,7 @@ struct Options {
     bool mouse = false;               // --mouse (headless: a mouse is present)
     std::string screenshot;           // --screenshot=FILE.png when the script is used up
     std::string printer = "printer.prn";  // --printer=DEST
-    std::string preview;              // --preview=FILE.png (TAVRIN)
+    std::string preview;              // --preview=FILE.png: pictures of the printed pages
     bool help = false;                // --help
     std::vector<std::string> positional;
 };
