@@ -123,8 +123,11 @@ inline std::string moves(int fromX, int fromY, int toX, int toY) {
 
 // PLOT from the main menu with its corners in full-view cursor units, the cursor starting at
 // the window's centre (EGA: 150, 168) and moved in single units ("01" sets the step).
+inline std::string cornerKeys(int x1, int y1, int x2, int y2, int startX = 150, int startY = 168) {
+    return "01 " + moves(startX, startY, x1, y1) + "<Enter> " + moves(x1, y1, x2, y2) + "<Enter> ";
+}
 inline std::string plotArea(int x1, int y1, int x2, int y2, int startX = 150, int startY = 168) {
-    return "<Down*12> <Enter> 01 " + moves(startX, startY, x1, y1) + "<Enter> " + moves(x1, y1, x2, y2) + "<Enter> ";
+    return "<Down*12> <Enter> " + cornerKeys(x1, y1, x2, y2, startX, startY);
 }
 
 // The whole world on EGA: full-view corners (0, 0) and (299, 335).
