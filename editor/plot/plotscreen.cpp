@@ -70,21 +70,19 @@ bool askLength(Editor& ed, double& length) {
     }
 }
 
-// Orientation, width and length for one output; false to show the PLOT screen again,
-// with escaped set when Esc there ends the dialog.
-bool askOutput(Editor& ed, PlotSetup& s, bool& escaped) {
-    escaped = false;
+enum class Answer { kOutput, kPlotScreen, kLeave };
+
+// Orientation, width and length for one output: kOutput when they are all given, kPlotScreen
+// to show the PLOT screen again, kLeave for Esc there.
+Answer askOutput(Editor& ed, PlotSetup& s) {
     const uint8_t k = chooseOrientation(ed);
-    if (k == kEsc) {
-        escaped = true;
-        return false;
-    }
+    if (k == kEsc) return Answer::kLeave;
     ed.text.write(std::string(1, static_cast<char>(k)));
     s.horizontal = k == 'H';
     setDeviceSequences(s, ed.settings.plotDevice);
 
     double width = 0;
-    if (!askWidth(ed, width)) return false;
+    if (!askWidth(ed, width)) return Answer::kPlotScreen;
     const double length = scaleForWidth(s, width);
     char figure[32];
     std::snprintf(figure, sizeof figure, "%5.2f", length);
@@ -92,14 +90,14 @@ bool askOutput(Editor& ed, PlotSetup& s, bool& escaped) {
     ed.text.write(std::string("Length = ") + figure + " in.    " + "<RET> if OK  <L> set length  <ESC> to re-scale");
 
     const uint8_t answer = plotScreenKey(ed);
-    if (answer == kEsc) return false;
+    if (answer == kEsc) return Answer::kPlotScreen;
     clearRowFrom(ed, 19, 7);
     if (answer == 'L') {
         double typed = 0;
-        if (!askLength(ed, typed)) return false;
+        if (!askLength(ed, typed)) return Answer::kPlotScreen;
         applyLength(s, typed);
     }
-    return true;
+    return Answer::kOutput;
 }
 
 }  // namespace
@@ -166,11 +164,9 @@ void plotDialog(Editor& ed, PlotSetup& s) {
     ed.console.delay(kSettleMs);
     for (;;) {
         showPlotScreen(ed);
-        bool escaped = false;
-        if (!askOutput(ed, s, escaped)) {
-            if (escaped) break;
-            continue;
-        }
+        const Answer answer = askOutput(ed, s);
+        if (answer == Answer::kLeave) break;
+        if (answer == Answer::kPlotScreen) continue;
         const int device = ed.settings.plotDevice;
         finishScales(s, device);
         s.writeFailed = false;
