@@ -75,7 +75,7 @@ TEST_F(FontFile, ShortFontEndsStartUp) {
     const std::string name = write("short", fontImage(4559));
     HeadlessRun r("", {name});
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(r.run(), 1);
+    EXPECT_EQ(r.startUpOnly(), 1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Unable to read font file\n");
 }
 

@@ -145,7 +145,7 @@ TEST(StartUp, FatalErrors) {
         SCOPED_TRACE(c.name);
         HeadlessRun r("", c.args);
         ::testing::internal::CaptureStderr();
-        const int rc = r.run();
+        const int rc = r.startUpOnly();
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(rc, 1);
         EXPECT_FALSE(r.gfx.isOpen());
