@@ -10,6 +10,7 @@ void drtxt(Editor& ed);
 void ertxt(Editor& ed);
 void space(Editor& ed);
 void erpic(Editor& ed);
+void erbox(Editor& ed);
 void runShell(Editor& ed);  // the DOS shell; the caller redraws
 
 }  // namespace zx
