@@ -11,6 +11,7 @@ void ertxt(Editor& ed);
 void space(Editor& ed);
 void erpic(Editor& ed);
 void erbox(Editor& ed);
+void cobox(Editor& ed);
 void runShell(Editor& ed);  // the DOS shell; the caller redraws
 
 }  // namespace zx

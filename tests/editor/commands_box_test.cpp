@@ -152,4 +152,150 @@ TEST(Erbox, GoesOnToTheNextBox) {
     EXPECT_EQ(r.status(), "100   60   Command:");
 }
 
+// ---------------------------------------------------------------- COBOX
+
+// Eight selected lines in the box (10, 10) to (70, 60), a placement and a label; the lines
+// already there lie outside it. The new upper-left corner (110, 160) shifts by (100, 100).
+void coboxDrawing(zx::Editor& ed, int preloaded) {
+    wideSymbol(ed);
+    Drawing& d = ed.drawing;
+    for (int i = 0; i < preloaded; ++i) d.appendLine(static_cast<int16_t>(3 * i), 300, static_cast<int16_t>(3 * i), 310);
+    for (int k = 0; k < 7; ++k) d.appendLine(20, static_cast<int16_t>(20 + 4 * k), 60, static_cast<int16_t>(20 + 4 * k));
+    zx::DrawingLine odd{20, 50, 60, 50, 0};  // a code that does not fit its ends is copied as it is
+    d.setLine(preloaded + 8, odd);
+    d.setLineCount(static_cast<int16_t>(preloaded + 8));
+    d.appendSymbol(30, 30, 3, 1, 15);
+    d.appendLabel(40, 40, 2, "AB");
+    redrawAsMainLoop(ed);
+    placeCursor(ed, 10, 10);
+}
+
+TEST(Cobox, LineTableFullNamesItAndGoesOnWithTheOtherKinds) {
+    struct Case {
+        int preloaded;  // lines outside the box; with the eight selected ones, 95, 92 and 100
+        int copied;     // lines copied before the table was full
+        bool message;
+    };
+    for (const Case& c : {Case{87, 5, true}, Case{84, 8, false}, Case{92, 0, true}}) {
+        TempCwd cwd;
+        const std::string keys = menuKeys(kCoboxRow) + boxKeys(10, 10, 10, 10, 70, 60) +
+                                 moveKeys(70, 60, 110, 160) + "<Enter> ";
+        HeadlessRun shown(keys);
+        ASSERT_EQ(shown.run([&](zx::Editor& ed) { coboxDrawing(ed, c.preloaded); }), 2);
+        EXPECT_EQ(shown.status(), c.message ? "110  160   Command: COBOX  Too many lines.  Hit any key"
+                                            : "110  160   Command: COBOX  New upper left corner    <W> changes window")
+            << c.preloaded;
+
+        HeadlessRun r(keys + (c.message ? "x " : "") + "<Esc> " + saveKeys(kCoboxRow));
+        ASSERT_EQ(r.run([&](zx::Editor& ed) { coboxDrawing(ed, c.preloaded); }), 2);
+        const Drawing d = savedDrawing();
+        const int total = c.preloaded + 8 + c.copied;
+        ASSERT_EQ(d.lineCount(), total) << c.preloaded;
+        for (int k = 0; k < c.copied; ++k) {
+            const zx::DrawingLine src = d.line(c.preloaded + 1 + k), copy = d.line(c.preloaded + 9 + k);
+            EXPECT_EQ((std::vector<int>{copy.x1, copy.y1, copy.x2, copy.y2, copy.orientation}),
+                      (std::vector<int>{src.x1 + 100, src.y1 + 100, src.x2 + 100, src.y2 + 100, src.orientation}))
+                << c.preloaded << ": copy " << k + 1 << " in list order";
+        }
+        if (c.copied == 8) {
+            EXPECT_EQ(d.line(total).orientation, 0) << "the odd code kept";
+        }
+        ASSERT_EQ(d.symbolCount(), 2) << c.preloaded;
+        EXPECT_EQ(placement(d, 2), (std::vector<int>{130, 130, 3, 1, 15}));
+        ASSERT_EQ(d.labelCount(), 2) << c.preloaded;
+        EXPECT_EQ(d.label(2).x, 140);
+        EXPECT_EQ(d.label(2).y, 140);
+        EXPECT_EQ(d.label(2).scale, 2);
+        EXPECT_EQ(d.labelText(2), "AB");
+        EXPECT_EQ(d.nextFreeIndex(), 5);
+        EXPECT_EQ(r.worldPixel(130, 145), r.ed->settings.drawColour) << "the copied placement drawn, turned";
+        EXPECT_EQ(r.worldPixel(40, 20), r.ed->settings.drawColour) << "the selection stays";
+        EXPECT_EQ(r.worldPixel(10, 35), 0) << "the frame erased at the end";
+    }
+}
+
+TEST(Cobox, PlacementAndLabelTablesFullNameThemInTurn) {
+    auto setup = [](zx::Editor& ed) {
+        wideSymbol(ed);
+        // 49 of each with the two selected ones: one copy fits.
+        for (int i = 0; i < 47; ++i) ed.drawing.appendSymbol(static_cast<int16_t>(5 * i), 300, 3, 0, 10);
+        for (int i = 0; i < 47; ++i) ed.drawing.appendLabel(static_cast<int16_t>(5 * i), 280, 1, "Q");
+        ed.drawing.appendSymbol(30, 30, 3, 0, 10);
+        ed.drawing.appendSymbol(40, 30, 3, 0, 10);
+        ed.drawing.appendLabel(30, 40, 1, "A");
+        ed.drawing.appendLabel(40, 40, 1, "B");
+        redrawAsMainLoop(ed);
+        placeCursor(ed, 10, 10);
+    };
+    const std::string keys = menuKeys(kCoboxRow) + boxKeys(10, 10, 10, 10, 70, 60) + moveKeys(70, 60, 110, 160) + "<Enter> ";
+    struct Step {
+        const char* keys;
+        const char* status;
+    };
+    const Step steps[] = {
+        {"", "110  160   Command: COBOX  Too many symbols.  Hit any key"},
+        {"x", "110  160   Command: COBOX  Too many labels.  Hit any key"},
+        {"x x", "110  160   Command: COBOX  New upper left corner    <W> changes window"},
+    };
+    for (const Step& s : steps) {
+        HeadlessRun r(keys + s.keys);
+        ASSERT_EQ(r.run(setup), 2) << s.keys;
+        EXPECT_EQ(r.status(), s.status) << s.keys;
+    }
+    TempCwd cwd;
+    HeadlessRun r(keys + "x x <Esc> " + saveKeys(kCoboxRow));
+    ASSERT_EQ(r.run(setup), 2);
+    const Drawing d = savedDrawing();
+    ASSERT_EQ(d.symbolCount(), 50);
+    EXPECT_EQ(placement(d, 50), (std::vector<int>{130, 130, 3, 0, 10})) << "the first in list order";
+    ASSERT_EQ(d.labelCount(), 50);
+    EXPECT_EQ(d.labelText(50), "A");
+    EXPECT_EQ(d.label(50).x, 130);
+}
+
+TEST(Cobox, PoolTestEndsTheCommandSilently) {
+    struct Case {
+        int length;   // of the selected label; the pool's next free index is 290
+        bool copied;
+    };
+    for (const Case& c : {Case{9, true}, Case{10, false}}) {
+        TempCwd cwd;
+        auto setup = [&](zx::Editor& ed) {
+            ed.drawing.appendLabel(200, 300, 1, std::string(static_cast<size_t>(289 - c.length), 'P'));
+            ed.drawing.appendLine(20, 20, 60, 20);
+            ed.drawing.appendLabel(30, 40, 1, std::string(static_cast<size_t>(c.length), 'S'));
+            ed.drawing.appendLabel(50, 40, 1, "T");  // after the one that does not fit
+            ASSERT_EQ(ed.drawing.nextFreeIndex(), 291);
+            redrawAsMainLoop(ed);
+            placeCursor(ed, 10, 10);
+        };
+        // A third label brings the next free index to 291: take it out of the count first.
+        auto setup290 = [&](zx::Editor& ed) {
+            setup(ed);
+            ed.drawing.removeLabel(3);
+            ASSERT_EQ(ed.drawing.nextFreeIndex(), 290);
+        };
+        const std::string keys =
+            menuKeys(kCoboxRow) + boxKeys(10, 10, 10, 10, 70, 60) + moveKeys(70, 60, 110, 160) + "<Enter> ";
+        HeadlessRun shown(keys);
+        ASSERT_EQ(shown.run(setup290), 2);
+        EXPECT_EQ(shown.status(), c.copied ? "110  160   Command: COBOX  New upper left corner    <W> changes window"
+                                           : "110  160   Command:")
+            << c.length << ": COBOX ended without a message";
+        EXPECT_EQ(shown.worldPixel(10, 35), c.copied ? shown.ed->settings.drawColour : 0)
+            << c.length << ": the frame stays while COBOX goes on";
+
+        HeadlessRun r(keys + (c.copied ? "<Esc> " : "") + saveKeys(kCoboxRow));
+        ASSERT_EQ(r.run(setup290), 2);
+        const Drawing d = savedDrawing();
+        EXPECT_EQ(d.lineCount(), 2) << c.length << ": the line was copied before";
+        ASSERT_EQ(d.labelCount(), c.copied ? 3 : 2) << c.length;
+        if (c.copied) {
+            EXPECT_EQ(d.labelText(3), std::string(9, 'S'));
+            EXPECT_EQ(d.label(3).x, 130);
+        }
+        EXPECT_EQ(d.nextFreeIndex(), c.copied ? 299 : 290);
+    }
+}
+
 }  // namespace
