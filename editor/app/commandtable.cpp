@@ -24,7 +24,7 @@ const MenuItem kCommandTable[kMenuItems] = {
     {"Drlin", drlin},       {"Erlin", erlin},       {"Lisym", lisym},
     {"Drsym", drsym},       {"Ersym", ersym},       {"Drtxt", drtxt},
     {"Ertxt", ertxt},       {"Drobj", unavailable}, {"Erbox", erbox},
-    {"Cobox", cobox},       {"Mobox", unavailable}, {"Chlbr", unavailable},
+    {"Cobox", cobox},       {"Mobox", mobox},       {"Chlbr", unavailable},
     {"Plot", unavailable},  {"Dir", dir},           {"Save", save},
     {"Load", load},         {"Merge", merge},       {"Edsym", unavailable},
     {"Dfsym", unavailable}, {"Newin", newin},       {"Rdraw", rdraw},

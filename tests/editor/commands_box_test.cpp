@@ -298,4 +298,221 @@ TEST(Cobox, PoolTestEndsTheCommandSilently) {
     }
 }
 
+// ---------------------------------------------------------------- COBOX and MOBOX
+
+// The box (700, 10) to (750, 40), seen through the window at (700, 0); a line in it.
+void rangeDrawing(zx::Editor& ed) {
+    ed.drawing.appendLine(710, 20, 740, 30);
+    ed.win.originX = 700;
+    redrawAsMainLoop(ed);
+    placeCursor(ed, 700, 10);
+}
+
+TEST(BoxCommands, RangeTestOnTheRightAndAtTheBottom) {
+    struct Case {
+        int nx, ny;
+        bool accepted;
+    };
+    const Case cases[] = {{950, 40, false}, {949, 40, true}, {700, 29, false}, {700, 30, true}, {949, 30, true}};
+    for (int row : {kCoboxRow, kMoboxRow}) {
+        const char* name = row == kCoboxRow ? "COBOX" : "MOBOX";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << name << " at " << c.nx << "," << c.ny);
+            TempCwd cwd;
+            const std::string at = statusFile("at"), again = statusFile("again");
+            HeadlessRun r(menuKeys(row) + boxKeys(700, 10, 700, 10, 750, 40) + moveKeys(750, 40, c.nx, c.ny) +
+                          "<Enter> <status " + at + "> x <status " + again + "> <Esc> " + saveKeys(row));
+            ASSERT_EQ(r.run(rangeDrawing), 2);
+            const std::string coords = std::to_string(c.nx) + "   " + std::to_string(c.ny) + "   Command: ";
+            const std::string prompt = coords + name + "  New upper left corner    <W> changes window";
+            EXPECT_EQ(readStatusFile(at), c.accepted ? prompt : coords + name + "  Out of range.  Hit any key");
+            EXPECT_EQ(readStatusFile(again), prompt);
+            const Drawing d = savedDrawing();
+            const int dx = c.nx - 700, dy = c.ny - 40;
+            std::vector<LineWant> want;
+            if (row == kCoboxRow || !c.accepted) want.push_back({710, 20, 740, 30, 0});
+            if (c.accepted) want.push_back({710 + dx, 20 + dy, 740 + dx, 30 + dy, 0});
+            expectLines(d, want);
+        }
+    }
+}
+
+TEST(BoxCommands, WindowChangeAtTheNewCornerDrawsTheFrameAgain) {
+    for (int row : {kCoboxRow, kMoboxRow}) {
+        const std::string name = row == kCoboxRow ? "COBOX" : "MOBOX";
+        const std::string after = statusFile("after");
+        // W, then NEWIN centred on (160, 60) (the window stays at the origin) and left with Esc.
+        HeadlessRun r(menuKeys(row) + boxKeys(150, 168, 100, 50, 150, 100) + "W <Enter> <Esc> <status " + after + ">");
+        ASSERT_EQ(r.run([](zx::Editor& ed) {
+                      ed.drawing.appendLine(110, 60, 140, 90);
+                      redrawAsMainLoop(ed);
+                  }),
+                  2)
+            << name;
+        EXPECT_EQ(readStatusFile(after), "150  100   Command: " + name + "  New upper left corner    <W> changes window");
+        const int lit = r.ed->settings.drawColour;
+        EXPECT_EQ(r.worldPixel(100, 75), lit) << name << ": frame after the redraw";
+        EXPECT_EQ(r.worldPixel(125, 50), lit) << name;
+        EXPECT_EQ(r.worldPixel(140, 60), 0) << name;
+    }
+}
+
+TEST(BoxCommands, EscAtTheNewCornerErasesTheFrame) {
+    for (int row : {kCoboxRow, kMoboxRow}) {
+        HeadlessRun shown(menuKeys(row) + boxKeys(150, 168, 100, 50, 150, 100));
+        ASSERT_EQ(shown.run(), 2);
+        EXPECT_EQ(shown.worldPixel(100, 75), shown.ed->settings.drawColour) << row;
+        EXPECT_EQ(shown.worldPixel(125, 50), shown.ed->settings.drawColour) << row;
+        HeadlessRun r(menuKeys(row) + boxKeys(150, 168, 100, 50, 150, 100) + "<Esc> <Down>");
+        ASSERT_EQ(r.run(), 2);
+        EXPECT_EQ(r.worldPixel(100, 75), 0) << row;
+        EXPECT_EQ(r.worldPixel(125, 50), 0) << row;
+        EXPECT_EQ(r.ed->settings.menuRow, row + 1) << row;
+    }
+}
+
+// ---------------------------------------------------------------- MOBOX
+
+TEST(Mobox, SecondMoveStartsFromTheBoxsNewPlace) {
+    TempCwd cwd;
+    auto setup = [](zx::Editor& ed) {
+        wideSymbol(ed);
+        Drawing& d = ed.drawing;
+        d.appendLine(10, 300, 50, 300);
+        d.appendLine(110, 60, 140, 90);
+        d.appendLine(200, 300, 250, 300);
+        d.appendSymbol(20, 250, 3, 0, 10);
+        d.appendSymbol(120, 70, 3, 2, 10);
+        d.appendLabel(20, 200, 1, "XY");
+        d.appendLabel(130, 80, 1, "AB");
+        d.appendLabel(60, 200, 1, "Z");
+        redrawAsMainLoop(ed);
+        placeCursor(ed, 100, 50);
+    };
+    // Box (100, 50) to (150, 100); moved to upper-left (200, 150): by (100, 50); then to
+    // (230, 120): by (30, -30) from there.
+    const std::string moves = menuKeys(kMoboxRow) + boxKeys(100, 50, 100, 50, 150, 100) +
+                              moveKeys(150, 100, 200, 150) + "<Enter> " + moveKeys(200, 150, 230, 120) + "<Enter> ";
+    HeadlessRun shown(moves);
+    Drawing before;
+    ASSERT_EQ(shown.run([&](zx::Editor& ed) {
+                  setup(ed);
+                  before = ed.drawing;
+              }),
+              2);
+    const int lit = shown.ed->settings.drawColour;
+    EXPECT_EQ(shown.worldPixel(280, 95), lit) << "the frame at the box's place after two moves";
+    EXPECT_EQ(shown.worldPixel(255, 70), lit);
+    EXPECT_EQ(shown.worldPixel(200, 125), 0) << "and not where the first move left it";
+
+    HeadlessRun r(moves + "<Esc> " + saveKeys(kMoboxRow));
+    ASSERT_EQ(r.run(setup), 2);
+    const Drawing d = savedDrawing();
+    expectLines(d, {{10, 300, 50, 300, 1}, {240, 80, 270, 110, 0}, {200, 300, 250, 300, 1}});
+    ASSERT_EQ(d.symbolCount(), 2);
+    EXPECT_EQ(placement(d, 2), (std::vector<int>{250, 90, 3, 2, 10}));
+    ASSERT_EQ(d.labelCount(), 3);
+    EXPECT_EQ(d.label(2).x, 260);
+    EXPECT_EQ(d.label(2).y, 100);
+    EXPECT_EQ(d.label(2).textStart, 3);
+    // Counts, pool and every other byte as before: only the moved coordinates differ.
+    Drawing expected = before;
+    expected.setLine(2, d.line(2));
+    expected.setSymbol(2, d.symbol(2));
+    expected.setLabel(2, d.label(2));
+    EXPECT_TRUE(d.image == expected.image);
+
+    EXPECT_EQ(r.worldPixel(125, 75), 0) << "the old place";
+    EXPECT_EQ(r.worldPixel(225, 125), 0) << "the place after the first move";
+    EXPECT_EQ(r.worldPixel(255, 95), lit) << "the line at its new place";
+    EXPECT_EQ(r.worldPixel(225, 90), lit) << "the placement's line, reaching out of the box";
+}
+
+// ---------------------------------------------------------------- all three
+
+// Placements with slots and turns that only a damaged file holds, and a placement whose
+// reference point lies outside the box though its line crosses it.
+TEST(BoxCommands, DamagedPlacementsGoWithTheBoxWithoutDrawing) {
+    auto setup = [](zx::Editor& ed) {
+        wideSymbol(ed);
+        ed.drawing.appendSymbol(110, 60, 0, 0, 10);
+        ed.drawing.appendSymbol(120, 70, 101, 0, 10);
+        ed.drawing.appendSymbol(130, 80, 3, 7, 10);
+        ed.drawing.appendSymbol(160, 75, 3, 0, 10);  // outside; its line reaches x 130 to 190
+        redrawAsMainLoop(ed);
+        placeCursor(ed, 100, 50);
+    };
+    struct Case {
+        int row;
+        std::string tail;  // after the box
+        std::vector<std::vector<int>> placements;
+    };
+    const std::string corner = moveKeys(150, 100, 200, 150) + "<Enter> <Esc> ";
+    const Case cases[] = {
+        {kErboxRow, "<Esc> ", {{160, 75, 3, 0, 10}}},
+        {kCoboxRow, corner,
+         {{110, 60, 0, 0, 10}, {120, 70, 101, 0, 10}, {130, 80, 3, 7, 10}, {160, 75, 3, 0, 10},
+          {210, 110, 0, 0, 10}, {220, 120, 101, 0, 10}, {230, 130, 3, 7, 10}}},
+        {kMoboxRow, corner,
+         {{210, 110, 0, 0, 10}, {220, 120, 101, 0, 10}, {230, 130, 3, 7, 10}, {160, 75, 3, 0, 10}}},
+    };
+    for (const Case& c : cases) {
+        TempCwd cwd;
+        HeadlessRun r(menuKeys(c.row) + boxKeys(100, 50, 100, 50, 150, 100) + c.tail + saveKeys(c.row));
+        ASSERT_EQ(r.run(setup), 2) << c.row;
+        const Drawing d = savedDrawing();
+        ASSERT_EQ(d.symbolCount(), static_cast<int>(c.placements.size())) << c.row;
+        for (size_t i = 0; i < c.placements.size(); ++i)
+            EXPECT_EQ(placement(d, static_cast<int>(i) + 1), c.placements[i]) << c.row << ": " << i + 1;
+        EXPECT_EQ(r.worldPixel(180, 75), r.ed->settings.drawColour) << c.row << ": the outside placement";
+    }
+}
+
+// The three commands by mouse alone on every driver: movement for the arrows, the left
+// button for Enter, the right one for Esc.
+TEST(BoxCommands, ByMouseOnEveryDriver) {
+    auto mouseMoves = [](int right, int up) {
+        std::string s;
+        for (int i = 0; i < right; ++i) s += "<mouse 20 0> ";
+        for (int i = 0; i < up; ++i) s += "<mouse 0 -10> ";
+        return s;
+    };
+    auto menu = [](int row) {
+        std::string s;
+        for (int i = 0; i < row; ++i) s += "<mouse 0 10> ";
+        return s + "<lclick> ";
+    };
+    // From the cursor at (100, 50): corners (100, 50) and (150, 100).
+    const std::string box = "<lclick> " + mouseMoves(5, 5) + "<lclick> ";
+    const std::string corner = mouseMoves(5, 5) + "<lclick> <rclick> ";  // to (200, 150)
+    struct Case {
+        int row;
+        std::string keys;
+        std::vector<LineWant> lines;
+    };
+    const Case cases[] = {
+        {kErboxRow, menu(kErboxRow) + box + "<rclick> ", {{10, 20, 40, 20, 1}}},
+        {kCoboxRow, menu(kCoboxRow) + box + corner, {{10, 20, 40, 20, 1}, {110, 60, 140, 90, 0}, {210, 110, 240, 140, 0}}},
+        {kMoboxRow, menu(kMoboxRow) + box + corner, {{10, 20, 40, 20, 1}, {210, 110, 240, 140, 0}}},
+    };
+    for (const char* driver : {"1", "3", "7"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "driver " << driver << ", row " << c.row);
+            HeadlessRun r(c.keys + "<mouse 0 10>", {"linechar", "electron", "15", "1", driver}, true);
+            ASSERT_EQ(r.run([](zx::Editor& ed) {
+                          ed.drawing.appendLine(10, 20, 40, 20);
+                          ed.drawing.appendLine(110, 60, 140, 90);
+                          redrawAsMainLoop(ed);
+                          placeCursor(ed, 100, 50);
+                      }),
+                      2);
+            expectLines(r.ed->drawing, c.lines);
+            EXPECT_EQ(r.ed->settings.menuRow, c.row + 1) << "the command ended";
+            const int lit = r.ed->settings.drawColour;
+            EXPECT_EQ(r.worldPixel(125, 75), c.row == kCoboxRow ? lit : 0);
+            EXPECT_EQ(r.worldPixel(225, 125), c.row == kErboxRow ? 0 : lit);
+        }
+    }
+}
+
 }  // namespace
