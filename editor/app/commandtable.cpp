@@ -23,7 +23,7 @@ void unavailable(Editor& ed) {
 const MenuItem kCommandTable[kMenuItems] = {
     {"Drlin", drlin},       {"Erlin", erlin},       {"Lisym", lisym},
     {"Drsym", drsym},       {"Ersym", ersym},       {"Drtxt", drtxt},
-    {"Ertxt", ertxt},       {"Drobj", unavailable}, {"Erbox", erbox},
+    {"Ertxt", ertxt},       {"Drobj", drobj},       {"Erbox", erbox},
     {"Cobox", cobox},       {"Mobox", mobox},       {"Chlbr", unavailable},
     {"Plot", unavailable},  {"Dir", dir},           {"Save", save},
     {"Load", load},         {"Merge", merge},       {"Edsym", unavailable},
