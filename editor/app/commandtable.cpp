@@ -26,7 +26,7 @@ const MenuItem kCommandTable[kMenuItems] = {
     {"Ertxt", ertxt},       {"Drobj", unavailable}, {"Erbox", unavailable},
     {"Cobox", unavailable}, {"Mobox", unavailable}, {"Chlbr", unavailable},
     {"Plot", unavailable},  {"Dir", dir},           {"Save", save},
-    {"Load", load},         {"Merge", merge},       {"Edsym", unavailable},
+    {"Load", load},         {"Merge", merge},       {"Edsym", edsym},
     {"Dfsym", unavailable}, {"Newin", newin},       {"Rdraw", rdraw},
     {"Space", space},       {"Erpic", erpic},       {"Dos", dos},
 };
