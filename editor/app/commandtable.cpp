@@ -24,7 +24,7 @@ const MenuItem kCommandTable[kMenuItems] = {
     {"Drlin", drlin},       {"Erlin", erlin},       {"Lisym", lisym},
     {"Drsym", drsym},       {"Ersym", ersym},       {"Drtxt", drtxt},
     {"Ertxt", ertxt},       {"Drobj", unavailable}, {"Erbox", unavailable},
-    {"Cobox", unavailable}, {"Mobox", unavailable}, {"Chlbr", unavailable},
+    {"Cobox", unavailable}, {"Mobox", unavailable}, {"Chlbr", chlbr},
     {"Plot", unavailable},  {"Dir", dir},           {"Save", save},
     {"Load", load},         {"Merge", merge},       {"Edsym", edsym},
     {"Dfsym", unavailable}, {"Newin", newin},       {"Rdraw", rdraw},
