@@ -27,7 +27,7 @@ const MenuItem kCommandTable[kMenuItems] = {
     {"Cobox", unavailable}, {"Mobox", unavailable}, {"Chlbr", chlbr},
     {"Plot", unavailable},  {"Dir", dir},           {"Save", save},
     {"Load", load},         {"Merge", merge},       {"Edsym", edsym},
-    {"Dfsym", unavailable}, {"Newin", newin},       {"Rdraw", rdraw},
+    {"Dfsym", dfsym},       {"Newin", newin},       {"Rdraw", rdraw},
     {"Space", space},       {"Erpic", erpic},       {"Dos", dos},
 };
 

@@ -381,7 +381,8 @@ const WriteCase kWrites[] = {
 TEST_F(Edsym, AWriteCutShortLeavesFileAndMemory) {
     for (const WriteCase& c : kWrites) {
         SCOPED_TRACE(c.what);
-        HeadlessRun r = ws.editor(kEdsymKeys + c.keys);
+        const std::string s = statusFile("s");
+        HeadlessRun r = ws.editor(kEdsymKeys + c.keys + " <status " + s + "> x");
         int rc = 0;
         zx::SymbolLibrary before;
         {
@@ -392,7 +393,8 @@ TEST_F(Edsym, AWriteCutShortLeavesFileAndMemory) {
             });
         }
         ASSERT_EQ(rc, 2);
-        EXPECT_EQ(fromColumn21(r.status()), "EDSYM  Unable to save record.  Hit any key");
+        EXPECT_EQ(fromColumn21(readStatusFile(s)), "EDSYM  Unable to save record.  Hit any key");
+        EXPECT_EQ(fromColumn21(r.status()), "") << "one key ended the command";
         EXPECT_EQ(ws.libraryBytes(), original);
         const zx::SymbolDef& def = r.ed->library.slots[5];
         EXPECT_EQ(def.name, "SC");
@@ -419,12 +421,13 @@ TEST_F(Edsym, AReadOnlyLibraryIsWrittenThroughACopyOrNotAtAll) {
             }
             ASSERT_EQ(chmod(w.userData.path().c_str(), copyPossible ? 0755 : 0555), 0);
 
+            const std::string s = statusFile("child");
             const int rc = zxtest::inChild([&] {
                 if (!zxtest::dropToUnprivileged()) return zxtest::kChildSkipped;
                 if (access(w.libraryPath().c_str(), W_OK) == 0) return zxtest::kChildSkipped;
-                HeadlessRun r = w.editor(kEdsymKeys + c.keys);
+                HeadlessRun r = w.editor(kEdsymKeys + c.keys + " <status " + s + "> x");
                 if (r.run() != 2) return 1;
-                const std::string status = fromColumn21(r.status());
+                const std::string status = fromColumn21(readStatusFile(s));
                 const bool failed = status == "EDSYM  Unable to save record.  Hit any key";
                 if (failed == copyPossible) return 2;
                 const zx::SymbolDef& def = r.ed->library.slots[5];
