@@ -432,6 +432,23 @@ TEST_F(Dfsym, AFullDiskChangesNothing) {
     EXPECT_EQ(rc, 0) << "2 the run, 3 the message, 4 the file, 5 the library in memory";
 }
 
+// The mouse: the menu, both corners and the reference point moved to and clicked, Enter on
+// the empty description; the name and the answer are keys.
+TEST_F(Dfsym, DefiningByMouse) {
+    auto repeat = [](const std::string& token, int n) {
+        std::string keys;
+        for (int k = 0; k < n; ++k) keys += token + " ";
+        return keys;
+    };
+    HeadlessRun r = ws.editor(repeat("<mouse 0 8>", 18) + "<lclick> <lclick> " + repeat("<mouse 16 0>", 3) +
+                                  repeat("<mouse 0 -8>", 3) + "<lclick> " + repeat("<mouse -16 0>", 2) +
+                                  repeat("<mouse 0 8>", 2) + "<lclick> MS<Enter> <lclick> Y",
+                              true);
+    ASSERT_EQ(r.run(oneLine), 2);
+    EXPECT_EQ(recordOf(ws.libraryBytes(), 4), symRecord("MS", "", {{0, 0, 10, 0}}));
+    EXPECT_EQ(r.ed->library.slots[4].name, "MS");
+}
+
 // ------------------------------------------------------------------ with the other commands
 
 TEST_F(Dfsym, CreateThenDefineWritesRecordOne) {
