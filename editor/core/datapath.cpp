@@ -72,6 +72,14 @@ bool sameContents(const std::string& a, const std::string& b) {
     }
 }
 
+// Whether path names a file that lies directly in dir.
+bool liesIn(const std::string& path, const std::string& dir) {
+    if (dir.empty()) return false;
+    std::error_code ec;
+    const bool same = fs::equivalent(directoryOf(path), dir, ec);
+    return same && !ec;
+}
+
 }  // namespace
 
 std::string userDataDir() {
@@ -118,6 +126,14 @@ std::string writableCopy(const std::string& path,
     if (plat::fileExists(existing)) return sameContents(existing, source) ? existing : path;
     const std::string target = dir + "/" + name;
     return copyWhole(source, target) ? target : path;
+}
+
+std::string libraryWriteTarget(const std::string& path, const std::string& programDataDir) {
+    const std::string source = plat::resolvePath(path);
+    const bool shipped = liesIn(source, programDataDir);
+    const std::string target = writableCopy(
+        path, [shipped](const std::string& p) { return !shipped && userCanWriteInPlace(p); });
+    return liesIn(plat::resolvePath(target), programDataDir) ? std::string() : target;
 }
 
 }  // namespace zx

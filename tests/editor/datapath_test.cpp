@@ -187,4 +187,26 @@ TEST_F(WritableCopy, AReadOnlyDirectoryLeadsToTheCopy) {
     chmod(shipped.c_str(), 0755);
 }
 
+// The program's own data directory is never written in place, even where the user may write
+// it (a build tree, or root anywhere): its library is written through the user's copy.
+TEST_F(WritableCopy, TheShippedLibraryIsWrittenThroughTheUsersCopy) {
+    const std::string path = shipped + "/electron.sym";
+    EXPECT_EQ(zx::libraryWriteTarget(path, shipped), copyPath());
+    EXPECT_EQ(readText(copyPath()), "library bytes");
+    EXPECT_EQ(zx::libraryWriteTarget(path, shipped + "/"), copyPath());  // the copy again
+
+    // A copy edited since is another library: nothing is left to write but the shipped file,
+    // which is refused.
+    writeText(copyPath(), "edited copy");
+    EXPECT_EQ(zx::libraryWriteTarget(path, shipped), "");
+    EXPECT_EQ(readText(path), "library bytes");
+
+    // Elsewhere a library the user may write is written in place, the copy left alone.
+    writeText(root / "mine/my.sym", "mine");
+    EXPECT_EQ(zx::libraryWriteTarget(root / "mine/my.sym", shipped), root / "mine/my.sym");
+    EXPECT_EQ(zx::libraryWriteTarget(root / "mine/my.sym", ""), root / "mine/my.sym");
+    // The copy itself lies in the user's directory and is written in place.
+    EXPECT_EQ(zx::libraryWriteTarget(copyPath(), shipped), copyPath());
+}
+
 }  // namespace
