@@ -87,25 +87,31 @@ TEST(ScreenLayout, GridDots) {
         const char* driver;
         int step;
         int areaRight, areaBottom;
+        const char* keys;
+        bool shown;
     };
-    const Case cases[] = {{"3", 20, 598, 335}, {"1", 20, 598, 191}, {"7", 13, 678, 335},
-                          {"3", 1, 598, 335}};
+    // Dots reach the frame lines where a row or column falls on them: step 10 on EGA puts a
+    // row on the bottom line, step 1 puts dots on both; hiding the grid clears them there too.
+    const Case cases[] = {{"3", 20, 598, 335, "<F4>", true},   {"1", 20, 598, 191, "<F4>", true},
+                          {"7", 13, 678, 335, "<F4>", true},   {"3", 1, 598, 335, "<F4>", true},
+                          {"3", 10, 598, 335, "<F4>", true},   {"3", 10, 598, 335, "<F4> <F4>", false},
+                          {"1", 1, 598, 191, "<F4> <F4>", false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "driver " << c.driver << " step " << c.step);
-        HeadlessRun r("<F4>", {"linechar", "electron", "15", "1", c.driver});
+        SCOPED_TRACE(::testing::Message() << "driver " << c.driver << " step " << c.step << " " << c.keys);
+        HeadlessRun r(c.keys, {"linechar", "electron", "15", "1", c.driver});
         r.run([&](zx::Editor& ed) { ed.settings.gridStep = c.step; });
-        const int colour = r.ed->settings.gridColourIndex;
-        // Rows from step div 2 every step, columns from step every 2 steps.
-        for (int y = 0; y < c.areaBottom; ++y) {
-            for (int x = 0; x < c.areaRight; ++x) {
+        const int colour = c.shown ? r.ed->settings.gridColourIndex : 0;
+        const int frame = r.ed->settings.drawColour;
+        // Rows from step div 2 every step up to areaBottom, columns from step every 2 steps up
+        // to areaRight; the rest of the area dark, the rest of the frame lit.
+        for (int y = 0; y <= c.areaBottom; ++y) {
+            for (int x = 0; x <= c.areaRight; ++x) {
                 const bool dot = y % c.step == (c.step / 2) % c.step && x >= c.step &&
                                  (x - c.step) % (2 * c.step) == 0;
-                ASSERT_EQ(r.pixel(x, y), dot ? colour : 0) << x << "," << y;
+                const bool onFrame = x == c.areaRight || y == c.areaBottom;
+                ASSERT_EQ(r.pixel(x, y), dot ? colour : onFrame ? frame : 0) << x << "," << y;
             }
         }
-        // The frame keeps its colour.
-        EXPECT_EQ(r.pixel(c.areaRight, 10), r.ed->settings.drawColour);
-        EXPECT_EQ(r.pixel(c.step, c.areaBottom), r.ed->settings.drawColour);
     }
     // The example dots on EGA with step 20.
     HeadlessRun r("<F4>");
