@@ -295,28 +295,74 @@ TEST(Redraw, ExtremeValuesOfALoadedDrawingStayInTheArea) {
     }
 }
 
-TEST(FullView, ExtremeValuesOfALoadedDrawingStayInTheArea) {
+// The full view clips nothing itself; the whole screen's viewport, which its StatusLine
+// clearing leaves, does. An extreme drawing is drawn to the screen's edges and no further,
+// and the StatusLine from column 21 is cleared after it.
+TEST(FullView, ExtremeValuesOfALoadedDrawingAreClippedAtTheScreen) {
     for (const char* driver : {"1", "3", "7"}) {
         SCOPED_TRACE(std::string("driver ") + driver);
-        const auto fullView = [](zx::Editor& ed) {
-            zx::setScreenViewport(ed);
-            zx::fullView(ed, true);
-        };
-        HeadlessRun plain("", {"linechar", "electron", "15", "1", driver});
-        ASSERT_EQ(plain.run(fullView), 2);
         HeadlessRun r("", {"linechar", "electron", "15", "1", driver});
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
                       extremeDrawing(ed);
                       // Symbols reaching past the bottom of the world, labels past its right edge.
                       ed.drawing.appendSymbol(500, 0, 1, 0, 10);
                       ed.drawing.appendLabel(990, 10, 5, std::string(60, 'E'));
-                      fullView(ed);
-                      EXPECT_EQ(ed.gfx.getViewSettings().x2, ed.geo.maxX) << "the viewport is put back";
+                      zx::setScreenViewport(ed);
+                      zx::fullView(ed, true);
+                      EXPECT_EQ(ed.gfx.getViewSettings().x2, ed.geo.maxX);
                       EXPECT_EQ(ed.gfx.getViewSettings().y2, ed.geo.maxY);
                   }),
                   2);
-        EXPECT_EQ(outsideTheArea(r), outsideTheArea(plain));
-        EXPECT_EQ(r.status(), plain.status());
+        const zx::Geometry& g = r.ed->geo;
+        int menu = 0, status = 0;
+        for (int y = 0; y <= g.areaBottom; ++y)
+            for (int x = g.areaRight + 1; x <= g.maxX; ++x) menu += r.pixel(x, y) != 0;
+        for (int y = g.maxY - 7; y <= g.maxY; ++y)
+            for (int x = 0; x < 160; ++x) status += r.pixel(x, y) != 0;
+        EXPECT_GT(menu, 0) << "lines through the whole world run on into the menu column";
+        EXPECT_GT(status, 0) << "and down over the StatusLine";
+        for (int y = g.maxY - 7; y <= g.maxY; ++y)
+            for (int x = 160; x <= g.maxX; ++x) ASSERT_EQ(r.pixel(x, y), 0) << x << "," << y;
+    }
+}
+
+// After a pick the viewport is the whole screen: a label bar at the world's right edge runs
+// on into the emptied menu column, up to the screen's edge.
+TEST(FullView, LabelBarAtTheWorldsRightEdgeRunsIntoTheMenuColumn) {
+    struct Case {
+        const char* driver;
+        int x0, y0, bars;  // the bar's left end, its lowest row and the rows it takes
+    };
+    const Case cases[] = {{"3", 592, 332, 10}, {"1", 592, 189, 5}, {"7", 671, 332, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("driver ") + c.driver);
+        // Newin, W: the full view, then the script ends at its pick.
+        HeadlessRun r("<Up*5> <Enter> W", {"linechar", "electron", "15", "1", c.driver});
+        ASSERT_EQ(r.run([](zx::Editor& ed) { ed.drawing.appendLabel(990, 10, 5, "EEEEEEEEEE"); }), 2);
+        const zx::Geometry& g = r.ed->geo;
+        for (int y = c.y0 - c.bars + 1; y <= c.y0; ++y)
+            for (int x = c.x0; x <= g.maxX; ++x) ASSERT_NE(r.pixel(x, y), 0) << x << "," << y;
+        for (int x = g.areaRight + 1; x <= g.maxX; ++x) {
+            EXPECT_EQ(r.pixel(x, c.y0 - c.bars), 0) << x;
+            EXPECT_EQ(r.pixel(x, c.y0 + 1), 0) << x;
+        }
+    }
+}
+
+// A bar taller than the screen, from below the world: every one of its rows that falls on the
+// screen is drawn (EGA: y0 = 335 + 168 = 503, 600 rows up to y -96, x 0 to 628).
+TEST(FullView, TallLabelBarCoversTheScreenRowsItCrosses) {
+    HeadlessRun r("");
+    ASSERT_EQ(r.run([](zx::Editor& ed) {
+                  ed.drawing.appendLabel(0, -500, 300, "W");
+                  zx::setScreenViewport(ed);
+                  zx::fullView(ed, false);
+              }),
+              2);
+    for (int y = 0; y < r.ed->geo.maxY - 7; ++y) {
+        ASSERT_NE(r.pixel(0, y), 0) << y;
+        ASSERT_NE(r.pixel(628, y), 0) << y;
+        ASSERT_EQ(r.pixel(629, y), 0) << y;
     }
 }
 
