@@ -303,6 +303,8 @@ TEST(Picker, ListsAtMost500Names) {
 
 // ---------------------------------------------------------------- free space
 
+// The text starts at maxX - 176 whatever the figure's width: a figure wider than 9 digits
+// runs on to the right and is clipped at the screen's edge; the key line stays whole.
 TEST(Picker, FreeSpaceOfTheListedFileSystem) {
     TempCwd cwd;
     touch("A.TXT");
@@ -311,15 +313,19 @@ TEST(Picker, FreeSpaceOfTheListedFileSystem) {
     const int64_t now = plat::diskFree(zxtest::currentDir());
     ASSERT_GT(now, 0);
     const std::string expected = zx::freeSpaceText(now);
-    const int x = zx::freeSpaceX(r.ed->geo.maxX, expected);
-    const std::string shown = textAt(r, x, messageY(r), static_cast<int>(expected.size()));
-    ASSERT_EQ(shown.size(), expected.size()) << shown;
-    ASSERT_EQ(shown.substr(shown.size() - 12), "  bytes free");
-    const std::string figure = shown.substr(0, shown.size() - 12);
+    const int x = r.ed->geo.maxX - 176;
+    const int fits = (r.ed->geo.maxX + 1 - x) / 8;  // whole cells left of the screen's edge
+    const std::string shown = textAt(r, x, messageY(r), fits);
+    const std::string visible = expected.substr(0, static_cast<size_t>(fits));
+    ASSERT_EQ(shown.size(), visible.find_last_not_of(' ') + 1) << shown;
+    const size_t digits = expected.size() - 12;
+    const std::string figure = shown.substr(0, digits);
     ASSERT_EQ(figure.find_first_not_of(" 0123456789"), std::string::npos) << figure;
+    EXPECT_EQ(shown.substr(digits), visible.substr(digits, shown.size() - digits));
     // Other programs write to the same disk meanwhile: the figure is close, not equal.
     const double shownBytes = std::stod(figure);
     EXPECT_NEAR(shownBytes, static_cast<double>(now), 0.05 * static_cast<double>(now));
+    EXPECT_EQ(textAt(r, 0, messageY(r), 57), kKeyLine);
 }
 
 TEST(Picker, FreeSpaceTwiceIsWrittenOverItself) {
