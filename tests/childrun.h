@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,37 @@ inline ChildResult runChild(const ChildOptions& o) {
         if (f.fd >= 0) close(f.fd);
     waitpid(pid, &r.status, 0);
     return r;
+}
+
+// The user that tests run as when they must not be root (whom no file mode stops): nobody.
+constexpr uid_t kOrdinaryUid = 65534;
+constexpr gid_t kOrdinaryGid = 65534;
+
+// Whether the tests run as root, who must hand what they test to kOrdinaryUid.
+inline bool runningAsRoot() { return geteuid() == 0; }
+
+// Gives dir (and what it holds) to the user that runs the ordinary-user cases.
+inline void giveToOrdinaryUser(const std::string& dir) {
+    if (!runningAsRoot()) return;
+    if (chown(dir.c_str(), kOrdinaryUid, kOrdinaryGid) != 0) throw std::runtime_error("chown " + dir);
+}
+
+// Runs body in a child process as an ordinary user (as kOrdinaryUid when the tests run as
+// root, else as the tests' own user) and returns what body returned, 0 to 125; 126 when the
+// user could not be taken on.
+template <class Body>
+int runAsOrdinaryUser(Body body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (runningAsRoot() &&
+            (setgroups(0, nullptr) != 0 || setgid(kOrdinaryGid) != 0 || setuid(kOrdinaryUid) != 0))
+            _exit(126);
+        _exit(body());
+    }
+    if (pid < 0) return 126;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 126;
 }
 
 }  // namespace zxtest
