@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "childrun.h"
+#include "faultsweep.h"
 #include "testutil.h"
 
 namespace fs = std::filesystem;
@@ -439,6 +440,76 @@ TEST(AtomicWrite, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(readText(t / "draw.pic"), "old contents");
     EXPECT_EQ(entries(t.path()), (std::set<std::string>{"draw.pic"}));
+}
+
+// The copy with each of its file steps failing in turn (a copy of 200 KB is written in
+// several pieces): the old target byte for byte and nothing beside it every time; then the
+// run in which no step fails copies.
+TEST(AtomicCopy, FailingAtEveryFileStep) {
+    TempDir t;
+    std::string big(200 * 1024, 'x');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
+    writeText(t / "source.sym", big);
+    writeText(t / "copy.sym", "old copy");
+    bool copied = false;
+    const zxtest::FaultSweep sweep = zxtest::sweepFileFaults(
+        [&](long) { copied = plat::copyFileAtomically(t / "source.sym", t / "copy.sym"); },
+        [&](long, const plat::FaultPlan&) {
+            EXPECT_FALSE(copied) << "the failure is reported";
+            EXPECT_EQ(readText(t / "copy.sym"), "old copy");
+            EXPECT_EQ(entries(t.path()), (std::set<std::string>{"copy.sym", "source.sym"}));
+        });
+    EXPECT_EQ(sweep.failed, zxtest::everyFileStep());
+    EXPECT_TRUE(copied);
+    EXPECT_GE(sweep.steps, 7) << "four pieces, the sync, the close and the rename";
+    EXPECT_EQ(readText(t / "copy.sym"), big);
+    EXPECT_EQ(readText(t / "source.sym"), big);
+}
+
+TEST(AtomicCopy, FollowsTheRulesOfReplacing) {
+    TempDir t;
+    writeText(t / "source.sym", "library");
+    fs::create_directory(t / "dir.sym");
+    EXPECT_FALSE(plat::copyFileAtomically(t / "source.sym", t / "dir.sym")) << "not over a directory";
+    EXPECT_FALSE(plat::copyFileAtomically(t / "dir.sym", t / "copy.sym")) << "only an ordinary source";
+    EXPECT_FALSE(plat::copyFileAtomically(t / "none.sym", t / "copy.sym"));
+    EXPECT_EQ(entries(t.path()), (std::set<std::string>{"dir.sym", "source.sym"}));
+    ASSERT_TRUE(plat::copyFileAtomically(t / "SOURCE.SYM", t / "copy.sym"));
+    EXPECT_EQ(readText(t / "copy.sym"), "library");
+}
+
+// Without a plan nothing is counted and nothing fails.
+TEST(FaultPlan, OffUnlessInstalled) {
+    TempDir t;
+    plat::FaultPlan plan;
+    plan.failAt = 1;
+    {
+        plat::ScopedFaultPlan on(plan);
+        EXPECT_FALSE(plat::writeFileAtomically(t / "a.pic", "x", 1));
+        EXPECT_EQ(errno, EIO);
+    }
+    EXPECT_TRUE(plan.failed);
+    EXPECT_EQ(plan.failedStep, plat::FileStep::kWrite);
+    const long counted = plan.steps;
+    EXPECT_TRUE(plat::writeFileAtomically(t / "a.pic", "x", 1));
+    EXPECT_EQ(plan.steps, counted);
+    EXPECT_EQ(entries(t.path()), (std::set<std::string>{"a.pic"}));
+
+    // A File opened for writing counts its writes and its close; one only read, neither.
+    plat::FaultPlan filePlan;
+    {
+        plat::ScopedFaultPlan on(filePlan);
+        plat::File f;
+        ASSERT_TRUE(f.open(t / "a.pic"));
+        char c;
+        ASSERT_TRUE(f.read(&c, 1));
+        ASSERT_TRUE(f.close());
+        EXPECT_EQ(filePlan.steps, 0);
+        ASSERT_TRUE(f.open(t / "a.pic", true));
+        ASSERT_TRUE(f.write("y", 1));
+        ASSERT_TRUE(f.close());
+        EXPECT_EQ(filePlan.steps, 2);
+    }
 }
 
 TEST(WholeFile, ReadsUpToTheCap) {
