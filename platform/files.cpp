@@ -479,6 +479,38 @@ bool copyFileAtomically(const std::string& source, const std::string& target) {
     return ok && w.commit();
 }
 
+bool canWriteInPlace(const std::string& path) {
+    const std::string p = resolvePath(path);
+    const size_t slash = p.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
+    return access(dir.c_str(), W_OK) == 0 && access(p.c_str(), W_OK) == 0;
+}
+
+bool sameContents(const std::string& a, const std::string& b) {
+    std::FILE* fa = openOrdinary(resolvePath(a), false);
+    if (fa == nullptr) return false;
+    std::FILE* fb = openOrdinary(resolvePath(b), false);
+    if (fb == nullptr) {
+        std::fclose(fa);
+        return false;
+    }
+    std::vector<char> ba(64 * 1024), bb(64 * 1024);
+    bool same = true;
+    for (;;) {
+        const size_t na = std::fread(ba.data(), 1, ba.size(), fa);
+        const size_t nb = std::fread(bb.data(), 1, bb.size(), fb);
+        if (na != nb || std::memcmp(ba.data(), bb.data(), na) != 0) {
+            same = false;
+            break;
+        }
+        if (na < ba.size()) break;
+    }
+    if (std::ferror(fa) || std::ferror(fb)) same = false;
+    std::fclose(fa);
+    std::fclose(fb);
+    return same;
+}
+
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes) {
     std::FILE* f = openOrdinary(resolvePath(path), false);
     if (f == nullptr) return false;

@@ -148,6 +148,13 @@ private:
 // Counts one step; true when the installed plan makes it fail (errno is then EIO).
 bool faultAt(FileStep step);
 
+// Whether the user may write the ordinary file at path in place and create files beside it
+// (write access to the file and to its directory).
+bool canWriteInPlace(const std::string& path);
+
+// Whether two ordinary files hold the same bytes; false when either cannot be read.
+bool sameContents(const std::string& a, const std::string& b);
+
 // Reads a whole small file; false when it cannot be opened or read, or is longer than
 // maxBytes. out is changed only on success.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes);

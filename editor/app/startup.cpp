@@ -1,6 +1,4 @@
 // Start-up: parameters, graphics, the title screen, font and library, the first redraw.
-#include <cstdio>
-
 #include "editor/app/app.h"
 #include "editor/core/editor.h"
 #include "editor/core/geometry.h"
@@ -9,6 +7,7 @@
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
 #include "editor/symbols/symbols.h"
+#include "platform/messages.h"
 
 namespace zx {
 
@@ -18,7 +17,7 @@ namespace {
 // on standard error.
 int fatal(Editor& ed, const std::string& message) {
     ed.text.writeLine(message);
-    std::fprintf(stderr, "%s\n", message.c_str());
+    plat::writeMessageLine(plat::Stream::kError, message);
     return 1;
 }
 

@@ -15,6 +15,7 @@
 #include "editor/files/files.h"
 #include "editor/files/picimage.h"
 #include "files_fixtures.h"
+#include "childrun.h"
 #include "testutil.h"
 
 namespace {
@@ -253,13 +254,17 @@ TEST(PicSave, DestinationsThatCannotBeWritten) {
     EXPECT_FALSE(fs::exists(fs::path(dir / "NODIR")));
 }
 
+// For an ordinary user (root writes into read-only directories).
 TEST(PicSave, ReadOnlyDirectory) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
     zxtest::TempDir dir;
     const Drawing old = noisyDrawing(31);
     ASSERT_TRUE(zx::writePicFile(dir / "DRAW.PIC", old));
+    if (zxtest::runningAsRoot()) {
+        ASSERT_EQ(lchown((dir / "DRAW.PIC").c_str(), zxtest::kOrdinaryUid, zxtest::kOrdinaryGid), 0);
+    }
+    zxtest::giveToOrdinaryUser(dir.path());
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(zx::writePicFile(dir / "DRAW.PIC", noisyDrawing(32)));
+    EXPECT_EQ(zxtest::runAsOrdinaryUser([&] { return zx::writePicFile(dir / "DRAW.PIC", noisyDrawing(32)) ? 1 : 0; }), 0);
     fs::permissions(dir.path(), fs::perms::owner_all);
     EXPECT_EQ(readBytes(dir / "DRAW.PIC"), imageBytes(old));
     EXPECT_EQ(zxtest::dirEntries(dir.path()), std::vector<std::string>{"DRAW.PIC"});
