@@ -179,8 +179,8 @@ std::string runPicker(Picker& p) {
     g.moveTo(0, ed.geo.menuTextTop);
     g.outText("Path: ");
     std::string answer = plat::expandPath(ed.settings.fileMask);
-    // Wide enough for the whole offered path: a cut one would list another directory.
-    editText(ed, answer, std::max(kPathField, static_cast<int>(answer.size())));
+    // The whole offered path: a cut one would list another directory.
+    editPath(ed, answer, kPathField);
     if (ed.escFlag) return {};
     if (answer.size() == 2 && answer[1] == ':') answer += "\\*.*";  // the drive's root
 

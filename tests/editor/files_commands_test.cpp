@@ -173,6 +173,28 @@ TEST(DrawingFiles, FailedSaveKeepsEverything) {
     }
 }
 
+// An offered name the system cannot take (a name part over 255 characters, a path over its
+// limit) is refused with the failure message; nothing is written under a shorter name.
+TEST(DrawingFiles, SaveOfANameTooLongForTheSystemFails) {
+    // In sub/: cut at 255 characters, the name would fit with its extension.
+    const std::string names[] = {"sub/" + std::string(300, 'n'), std::string(300, 'n'), std::string(252, 'n'),
+                                 std::string(2600, 'd') + "/" + std::string(2600, 'e') + "/X"};
+    for (const std::string& name : names) {
+        TempCwd cwd;
+        fs::create_directory("sub");
+        HeadlessRun r(kSave + "D <Enter> x");
+        ASSERT_EQ(r.run([&](zx::Editor& ed) { ed.settings.drawingName = name; }), 2);
+        EXPECT_EQ(r.ed->settings.drawingName, name) << name.size();
+        EXPECT_EQ(zxtest::dirEntries(cwd.path()), std::vector<std::string>{"sub"}) << name.size();
+        EXPECT_TRUE(fs::is_empty("sub")) << name.size();
+    }
+    // The message itself.
+    TempCwd cwd;
+    HeadlessRun r(kSave + "D <Enter>");
+    ASSERT_EQ(r.run([&](zx::Editor& ed) { ed.settings.drawingName = names[0]; }), 2);
+    EXPECT_EQ(r.status(), "  Unable to save file.  Hit any key");
+}
+
 // SAVE with each of its file steps failing in turn: every time the message, the old file
 // byte for byte, nothing left beside it, the Drawing and drawingName as they were; then the
 // run in which no step fails saves.

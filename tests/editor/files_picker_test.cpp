@@ -120,6 +120,40 @@ TEST(Picker, PathLongerThanTheFieldIsOfferedWhole) {
     EXPECT_EQ(r.ed->settings.drawingName, zxtest::currentDir() + "IN");
 }
 
+// A directory whose path is longer than 255 characters: the picker lists it, LOAD through
+// the picker takes its file, and SAVE of the name offered then writes that very file.
+TEST(Picker, DirectoryPathsLongerThan255Characters) {
+    TempCwd cwd;
+    for (int i = 0; i < 3; ++i) {
+        const std::string part(100, static_cast<char>('a' + i));
+        fs::create_directory(part);
+        fs::current_path(part);
+    }
+    const std::string here = zxtest::currentDir();
+    ASSERT_GT(here.size(), 310u);
+    zx::Drawing saved;
+    saved.appendLine(1, 2, 3, 4);
+    ASSERT_TRUE(zx::writePicFile("IN.PIC", saved));
+
+    HeadlessRun list(kDir + "<Enter> ");
+    ASSERT_EQ(list.run(), 2);
+    EXPECT_EQ(list.ed->settings.fileMask, here + "*.*");
+    EXPECT_EQ(cellName(list, 1), "IN.PIC");
+    EXPECT_EQ(messageRow(list), kKeyLine);
+
+    // LOAD through the picker, then SAVE (one item up) the offered name after a change.
+    HeadlessRun r(kLoadList + "<Enter> <Up> <Enter> D <Enter> ");
+    ASSERT_EQ(r.run([](zx::Editor& ed) { ed.settings.gridStep = 7; }), 2);
+    EXPECT_EQ(r.ed->settings.drawingName, here + "IN");
+    EXPECT_EQ(r.status(), "150  168   Command:");
+    EXPECT_EQ(zxtest::dirEntries(here), std::vector<std::string>{"IN.PIC"});
+    zx::Drawing back;
+    ASSERT_EQ(zx::readPicFile("IN.PIC", back), zx::PicResult::kOk);
+    EXPECT_EQ(back.image, saved.image);
+    for (const std::string& dir : {cwd.path(), cwd / std::string(100, 'a'), cwd / (std::string(100, 'a') + "/" + std::string(100, 'b'))})
+        EXPECT_EQ(zxtest::dirEntries(dir).size(), 1u) << "nothing written higher up: " << dir;
+}
+
 // ---------------------------------------------------------------- ways out
 
 // Each way out of the picker leaves the screen exactly as it was.
