@@ -3,10 +3,14 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zx {
 
 std::string userDataDir();  // $XDG_DATA_HOME/zeltorix or ~/.local/share/zeltorix
+// The places searched for name, in order: the current directory, the user's data directory
+// and the program's (when given); a name with a directory part is its only place.
+std::vector<std::string> dataFilePlaces(const std::string& name, const std::string& programDataDir);
 // The file to read for name (with extension). A name with a directory part is used as given
 // (resolved without regard to case). Empty when found nowhere.
 std::string findDataFile(const std::string& name, const std::string& programDataDir);

@@ -29,8 +29,5 @@ void fileMessage(Editor& ed, const std::string& text);
 // The picker's free-space text: the byte count right-aligned in 9 characters and
 // "  bytes free".
 std::string freeSpaceText(int64_t bytes);
-// Where that text starts: at maxX - 176 for up to 9 digits; a wider figure starts further
-// left, so that every text ends where the 9-digit one does.
-int freeSpaceX(int maxX, const std::string& text);
 
 }  // namespace zx
