@@ -13,6 +13,7 @@
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/sdl/sdl_console.h"
+#include "platform/signals.h"
 #include "platform/textscreen.h"
 
 namespace {
@@ -51,6 +52,7 @@ std::string programDataDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::letWritesFail();
     plat::Options opt;
     std::string error;
     if (!plat::parseOptions(argc, argv, opt, error)) {

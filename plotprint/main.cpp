@@ -12,6 +12,7 @@
 #include "platform/options.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "platform/signals.h"
 #include "platform/snapshot.h"
 #include "platform/terminal/terminal_console.h"
 #include "platform/textscreen.h"
@@ -53,6 +54,7 @@ std::string screenText(const plat::Screen& screen) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::letWritesFail();
     plat::Options opts;
     std::string error;
     if (!plat::parseOptions(argc, argv, opts, error)) {

@@ -1,13 +1,13 @@
 // The DOS shell: the command interpreter on the text screen, then graphics as before.
 #include <array>
 #include <cstdint>
-#include <iostream>
 #include <string>
 
 #include "editor/commands/commands.h"
 #include "editor/core/editor.h"
 #include "editor/core/input.h"
 #include "platform/graphics.h"
+#include "platform/messages.h"
 #include "platform/shell.h"
 
 namespace zx {
@@ -21,12 +21,11 @@ constexpr int kSettleMs = 500;
 void say(Editor& ed, const std::string& text, bool lineEnd) {
     if (lineEnd) {
         ed.text.writeLine(text);
-        std::cout << text << '\n';
+        plat::writeMessageLine(plat::Stream::kOutput, text);
     } else {
         ed.text.write(text);
-        std::cout << text;
+        plat::writeMessage(plat::Stream::kOutput, text);
     }
-    std::cout.flush();
 }
 
 // Gives every palette entry that now shows otherwise than before the shell its old colour

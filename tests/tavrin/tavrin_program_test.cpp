@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "childrun.h"
 #include "tavrin/tavrin_harness.h"
 
 namespace {
@@ -71,6 +72,31 @@ TEST(TavrinProgram, PreviewShowsThePrintedPage) {
 
     const ProgramRun bad = runProgram(dir, "x", "drawing --preview=no/such/dir/page.png --printer=/dev/null");
     EXPECT_EQ(bad.code, 1);
+}
+
+// A file-size limit on the printer file (ulimit -f 1) ends in the printer error on the screen,
+// not in the death of the program: the script's one key starts the print, the error waits
+// for another; with that second key the program ends with exit code 1.
+TEST(TavrinProgram, PrinterFileUnderAFileSizeLimitIsAPrinterError) {
+    for (const std::string keys : {"x", "x y"}) {
+        zxtest::TempDir dir("tavrin");
+        zxtest::writeText(dir / "Drawing.plt", tavtest::plotText({"IN SP 1;", "PD 556,1000;", "PU 0,0; SP;"}));
+        zxtest::writeText(dir / "keys.txt", keys);
+        zxtest::ChildOptions o;
+        o.argv = {TEST_BUILD_DIR "/tavrin", "--printer=out.prn", "drawing"};
+        o.cwd = dir.path();
+        o.stdinFile = dir / "keys.txt";
+        o.fileSizeLimit = 1024;
+        const zxtest::ChildResult r = zxtest::runChild(o);
+        if (keys == "x") {
+            EXPECT_EQ(r.code(), 2) << r.how();
+            EXPECT_NE(r.out.find("Printer error.  Hit any key"), std::string::npos) << r.out;
+        } else {
+            EXPECT_EQ(r.code(), 1) << r.how();
+            EXPECT_NE(r.err.find("Printer error on out.prn"), std::string::npos) << r.err;
+        }
+        EXPECT_EQ(zxtest::readBytes(dir / "out.prn").size(), 1024u) << keys;
+    }
 }
 
 }  // namespace
