@@ -15,7 +15,6 @@
 #include "editor/plot/plotsetup.h"
 #include "editor/plot/printerchannels.h"
 #include "editor/plot/walk.h"
-#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_console.h"
 #include "platform/printer.h"
@@ -85,17 +84,22 @@ void BM_PlotHpglFile(benchmark::State& state) {
     int32_t segments = 0;
     for (auto _ : state) {
         zx::PlotSetup s = wholeWorld(zx::kHpglDevice, 0);
-        zx::PlotText text;
-        if (!zx::writeHpgl(e.scene(), s, text, nullptr)) state.SkipWithError("write failed");
-        if (toFile && !plat::writeFileAtomically(file, text.text.data(), text.text.size()))
-            state.SkipWithError("file not written");
-        bytes = text.text.size();
+        if (toFile) {
+            // As PLOT writes it: beside the old file, synced, then renamed into place.
+            zx::PlotFile plotFile;
+            if (!plotFile.begin(file) || !zx::writeHpgl(e.scene(), s, plotFile, nullptr) || !plotFile.finish())
+                state.SkipWithError("file not written");
+        } else {
+            zx::PlotText text;
+            if (!zx::writeHpgl(e.scene(), s, text, nullptr)) state.SkipWithError("write failed");
+            bytes = text.text.size();
+            benchmark::DoNotOptimize(text.text.data());
+        }
         segments = s.segmentCount;
-        benchmark::DoNotOptimize(text.text.data());
     }
     state.counters["segments"] = segments;
-    state.counters["bytes"] = static_cast<double>(bytes);
-    state.SetLabel(toFile ? "walk, records and the atomic write" : "walk and records in memory");
+    if (!toFile) state.counters["bytes"] = static_cast<double>(bytes);
+    state.SetLabel(toFile ? "walk, records and the file in place" : "walk and records in memory");
     std::remove(file.c_str());
     rmdir(dir);
 }

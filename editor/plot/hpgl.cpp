@@ -7,6 +7,8 @@ namespace zx {
 
 namespace {
 
+constexpr size_t kPlotFileBlock = 16384;
+
 // "PU " or "PD ", the two numbers without sign or leading zeros, and a semicolon.
 bool penRecord(PlotTextSink& sink, const char* pen, int along, int across) {
     char buf[24] = {pen[0], pen[1], ' '};
@@ -24,6 +26,20 @@ bool PlotText::writeLine(std::string_view line) {
     text.append("\r\n");
     return true;
 }
+
+bool PlotFile::writeLine(std::string_view line) {
+    block_.append(line);
+    block_.append("\r\n");
+    return block_.size() < kPlotFileBlock || sendBlock();
+}
+
+bool PlotFile::sendBlock() {
+    const bool ok = file_.write(block_.data(), block_.size());
+    block_.clear();
+    return ok;
+}
+
+bool PlotFile::finish() { return sendBlock() && file_.commit(); }
 
 void PenWriter::segment(PlotSetup& s, int16_t along1, int16_t across1, int16_t along2, int16_t across2) {
     bool ok = true;

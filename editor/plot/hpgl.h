@@ -6,6 +6,7 @@
 
 #include "editor/plot/plotsetup.h"
 #include "editor/plot/walk.h"
+#include "platform/files.h"
 
 namespace zx {
 
@@ -23,6 +24,22 @@ class PlotText : public PlotTextSink {
 public:
     bool writeLine(std::string_view line) override;
     std::string text;
+};
+
+// A plot file written beside the file of its name and put in its place only when it is
+// complete: a failed write leaves an older file of the name as it was, and nothing beside
+// it. The lines are sent on in blocks, so a failed write shows at the line that sends one.
+class PlotFile : public PlotTextSink {
+public:
+    bool begin(const std::string& path) { return file_.begin(path); }  // false: not created
+    bool writeLine(std::string_view line) override;
+    bool finish();  // the last block, then the file in place
+    void abandon() { file_.abandon(); }
+
+private:
+    bool sendBlock();
+    plat::AtomicWriter file_;
+    std::string block_;
 };
 
 // WritePenSegment: "PU along,across;" unless the pen stands at the segment's start, then

@@ -9,7 +9,6 @@
 #include "editor/plot/hpgl.h"
 #include "editor/plot/plot.h"
 #include "editor/plot/plotscreen.h"
-#include "platform/files.h"
 
 namespace zx {
 
@@ -37,14 +36,11 @@ void writePlotFile(Editor& ed, PlotSetup& s) {
     std::string name = offeredName(ed.settings.drawingName);
     editTextOnTextScreen(ed, name, kNameField);  // Esc ends the name like Enter
 
-    // The file is written whole beside the old one and takes its place only when complete:
-    // a failed write leaves an older file of the name as it was.
-    PlotText file;
+    PlotFile file;
     ScreenMonitor monitor(ed, "Line:", false);
     const PlotScene scene{ed.drawing, ed.library, ed.font};
-    const bool ok = writeHpgl(scene, s, file, &monitor) &&
-                    plat::writeFileAtomically(name + kPlotExtension, file.text.data(), file.text.size());
-    if (ok) return;
+    if (file.begin(name + kPlotExtension) && writeHpgl(scene, s, file, &monitor) && file.finish()) return;
+    file.abandon();
     clearRowFrom(ed, 1, kProgressRow);
     ed.text.write("Unable to save file. Hit any key ");
     waitForKey(ed);

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "editor/core/placement.h"
+#include "faultsweep.h"
 #include "files_fixtures.h"
 #include "plot_harness.h"
 
@@ -137,6 +139,40 @@ TEST(PlotFile, AFailedWriteKeepsTheOldFile) {
         EXPECT_EQ(zxtest::dirEntries(r.dir.path()), (std::vector<std::string>{"t.plt"}));
         EXPECT_EQ(zxtest::readText(r.dir / "t.plt"), "IN SP 1;\r\nPU 0,0; SP;\r\n");
     }
+}
+
+// The plot file with each of its file steps failing in turn: every time the message, the old
+// file byte for byte and nothing beside it; then the run in which no step fails writes it.
+TEST(PlotFile, FailingAtEveryFileStep) {
+    const std::string old = "IN SP 1;\r\nPD 5,5;\r\nPU 0,0; SP;\r\n";
+    std::unique_ptr<PlotRun> r;
+    auto fill = [](zx::Editor& ed) {
+        // Some 1,600 segments: more than one block of the file.
+        zx::SymbolDef& def = ed.library.slots[1];
+        def.lineCount = 30;
+        for (int j = 0; j < 30; ++j) def.lines[j] = {static_cast<int16_t>(j), 0, static_cast<int16_t>(j), 20};
+        for (int i = 0; i < 50; ++i)
+            ed.drawing.appendSymbol(static_cast<int16_t>(20 * i), static_cast<int16_t>(10 * i), 1, 0, 10);
+        for (int i = 0; i < 100; ++i)
+            ed.drawing.appendLine(static_cast<int16_t>(9 * i), 0, static_cast<int16_t>(9 * i), 999);
+    };
+    const zxtest::FaultSweep sweep = zxtest::sweepFileFaults(
+        [&](long) {
+            r = std::make_unique<PlotRun>(plottest::plotWholeWorld() + kToFile + "t <Enter> x");
+            zxtest::writeText(r->dir / "t.PLT", old);
+            ASSERT_EQ(r->run(fill), 2);
+        },
+        [&](long, const plat::FaultPlan&) {
+            ASSERT_GE(r->screens().size(), 2u);
+            EXPECT_EQ(r->screens()[r->screens().size() - 2][12], "Unable to save file. Hit any key");
+            EXPECT_EQ(zxtest::readText(r->dir / "t.PLT"), old);
+            EXPECT_EQ(zxtest::dirEntries(r->dir.path()), std::vector<std::string>{"t.PLT"});
+        });
+    EXPECT_EQ(sweep.failed, zxtest::everyFileStep());
+    const std::vector<std::string> lines = fileLines(r->dir / "t.PLT");
+    EXPECT_GT(lines.size(), 2000u);
+    EXPECT_EQ(lines.back(), "PU 0,0; SP;");
+    EXPECT_EQ(r->screens().back()[0], std::string(37, ' ') + "PLOT");
 }
 
 // The drawing's ideal segments in world units, for the round trip.
