@@ -31,7 +31,10 @@ void renameAction(Editor& ed, int slot, SymbolDef& image) {
     if (!askSymbolName(ed, kNamePrompt, false, name)) return;
     if (findSymbol(ed.library, name) != 0) {
         // Written over the prompt: after the answer it would run past the screen's edge.
-        message(ed, "  Name is already used.  Hit any key");
+        // A key typed ahead with the name answers it; the keys after that one are dropped.
+        clearStatusFrom(ed, 26);
+        writeStatus(ed, "  Name is already used.  Hit any key");
+        if (readKey(ed) == 0) readKey(ed);  // an extended key is one key
         discardKeys(ed);
         return;
     }

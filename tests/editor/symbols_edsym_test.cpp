@@ -199,6 +199,15 @@ TEST_F(Edsym, ANameAlreadyUsedIsRefused) {
     }
 }
 
+// The refusal takes a key typed ahead with the name as its answer and drops the rest: the
+// Down typed after them moves the menu highlight.
+TEST_F(Edsym, ANameAlreadyUsedTakesAKeyTypedAheadAndDropsTheRest) {
+    HeadlessRun r = ws.editor(kEdsymKeys + "AB<Enter> x N {CD<Enter> q <Right> z} <Down>");
+    ASSERT_EQ(r.run(), 2);
+    EXPECT_EQ(r.ed->settings.menuRow, 18);
+    EXPECT_EQ(ws.libraryBytes(), original);
+}
+
 // ------------------------------------------------------------------ D: a new description
 
 TEST_F(Edsym, ANewDescriptionKeepsItsCaseAndMayBeEmpty) {
