@@ -13,6 +13,10 @@
 
 #include "platform/files.h"
 
+#ifndef ZELTORIX_INSTALL_DATA_DIR
+#define ZELTORIX_INSTALL_DATA_DIR "/usr/local/share/zeltorix"
+#endif
+
 namespace zx {
 
 namespace fs = std::filesystem;
@@ -78,6 +82,15 @@ std::string userDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg != nullptr && *xdg != '\0') return std::string(xdg) + "/zeltorix";
     return homeDir() + "/.local/share/zeltorix";
+}
+
+std::string programDataDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return ZELTORIX_INSTALL_DATA_DIR;
+    const fs::path dir = exe.parent_path();
+    if (access((dir / "data").c_str(), R_OK) == 0) return (dir / "data").string();
+    return (dir.parent_path() / "share" / "zeltorix").string();
 }
 
 std::string findDataFile(const std::string& name, const std::string& programDataDir) {

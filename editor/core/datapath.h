@@ -7,6 +7,10 @@
 namespace zx {
 
 std::string userDataDir();  // $XDG_DATA_HOME/zeltorix or ~/.local/share/zeltorix
+// The running program's own data directory: data/ beside a program run from the build tree,
+// else share/zeltorix beside the bin/ directory the program was installed in (so that an
+// installed tree may be moved), else the directory fixed at build time.
+std::string programDataDir();
 // The file to read for name (with extension). A name with a directory part is used as given
 // (resolved without regard to case). Empty when found nowhere.
 std::string findDataFile(const std::string& name, const std::string& programDataDir);
