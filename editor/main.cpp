@@ -30,6 +30,8 @@ const char* const kUsage =
     "  --screenshot=FILE.png  picture of the last screen when the key script is used up\n"
     "  --printer=DEST         printer destination: a file, a device or |COMMAND\n"
     "                         (default printer.prn)\n"
+    "  --preview=FILE.png     each 8-pin print of PLOT also as a picture of the page,\n"
+    "                         read back from its bytes (FILE-1.png, ... for several)\n"
     "  --help                 this text\n"
     "  --version              the program's version\n"
     "exit codes: 0 after Dos, Exit (or a closed window); 1 when the editor cannot start\n"
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
 
     zx::Editor ed(zx::Platform{screen, *console, gfx, text, printer});
     ed.programDataDir = zx::programDataDir();
+    ed.previewFile = opt.preview;
     try {
         return zx::runEditor(ed, opt.positional);
     } catch (const plat::ScriptEnded&) {

@@ -21,7 +21,8 @@ enum OptionBit : unsigned {
     kOptPrinter = 1u << 4,
     kOptPreview = 1u << 5,
 };
-inline constexpr unsigned kEditorOptions = kOptVideo | kOptKeys | kOptMouse | kOptScreenshot | kOptPrinter;
+inline constexpr unsigned kEditorOptions =
+    kOptVideo | kOptKeys | kOptMouse | kOptScreenshot | kOptPrinter | kOptPreview;
 inline constexpr unsigned kTavrinOptions = kOptKeys | kOptPrinter | kOptPreview;
 inline constexpr unsigned kAllOptions = kEditorOptions | kTavrinOptions;
 
@@ -32,7 +33,7 @@ struct Options {
     bool mouse = false;               // --mouse (headless: a mouse is present)
     std::string screenshot;           // --screenshot=FILE.png when the script is used up
     std::string printer = "printer.prn";  // --printer=DEST
-    std::string preview;              // --preview=FILE.png (TAVRIN)
+    std::string preview;              // --preview=FILE.png: pictures of the printed pages
     bool help = false;                // --help
     bool version = false;             // --version
     std::vector<std::string> positional;

@@ -6,6 +6,7 @@
 #include "editor/core/status.h"
 #include "editor/core/window.h"
 #include "editor/files/files.h"
+#include "editor/plot/plot.h"
 #include "editor/symbols/symbols.h"
 
 namespace zx {
@@ -25,7 +26,7 @@ const MenuItem kCommandTable[kMenuItems] = {
     {"Drsym", drsym},       {"Ersym", ersym},       {"Drtxt", drtxt},
     {"Ertxt", ertxt},       {"Drobj", unavailable}, {"Erbox", unavailable},
     {"Cobox", unavailable}, {"Mobox", unavailable}, {"Chlbr", unavailable},
-    {"Plot", unavailable},  {"Dir", dir},           {"Save", save},
+    {"Plot", plot},         {"Dir", dir},           {"Save", save},
     {"Load", load},         {"Merge", merge},       {"Edsym", unavailable},
     {"Dfsym", unavailable}, {"Newin", newin},       {"Rdraw", rdraw},
     {"Space", space},       {"Erpic", erpic},       {"Dos", dos},

@@ -57,7 +57,7 @@ TEST(Conventions, OptionsThatAreNotTheProgramsAreRefused) {
     const struct {
         std::string program, option, message;
     } cases[] = {
-        {kEditor, "--preview=page.png", "zeltorix: unknown option --preview=page.png"},
+        {kEditor, "--output=page.png", "zeltorix: unknown option --output=page.png"},
         {kEditor, "--colour=3", "zeltorix: unknown option --colour=3"},
         {kEditor, "--video=vga", "zeltorix: unknown video backend 'vga' (sdl or headless)"},
         {kTavrin, "--video=headless", "tavrin: unknown option --video=headless"},
@@ -90,18 +90,18 @@ TEST(Conventions, EachProgramsOwnOptionsStillWork) {
 }
 
 TEST(Conventions, TheParserTakesOnlyTheAcceptedSet) {
-    std::vector<std::string> args = {"prog", "--preview=p.png", "--video=headless"};
+    std::vector<std::string> args = {"prog", "--mouse", "--video=headless"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     plat::Options o;
     std::string error;
-    EXPECT_FALSE(plat::parseOptions(3, argv.data(), o, error, plat::kEditorOptions));
-    EXPECT_EQ(error, "unknown option --preview=p.png");
     EXPECT_FALSE(plat::parseOptions(3, argv.data(), o, error, plat::kTavrinOptions));
+    EXPECT_EQ(error, "unknown option --mouse");
+    EXPECT_FALSE(plat::parseOptions(3, argv.data(), o, error, plat::kOptMouse));
     EXPECT_EQ(error, "unknown option --video=headless");
-    ASSERT_TRUE(plat::parseOptions(3, argv.data(), o, error, plat::kAllOptions)) << error;
-    EXPECT_EQ(o.preview, "p.png");
+    ASSERT_TRUE(plat::parseOptions(3, argv.data(), o, error, plat::kEditorOptions)) << error;
+    EXPECT_TRUE(o.mouse);
     EXPECT_EQ(o.video, "headless");
 
     std::vector<std::string> bare = {"prog", "--keys"};
