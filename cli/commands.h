@@ -6,6 +6,8 @@
 
 namespace cli {
 
+int exportCommand(const std::vector<std::string>& args);
+int plotCommand(const std::vector<std::string>& args);
 int dumpCommand(const std::vector<std::string>& args);
 int loadCommand(const std::vector<std::string>& args);
 

@@ -15,6 +15,8 @@ const char* const kUsage =
     "usage: zeltorix-cli COMMAND [options] FILE...\n"
     "Works on ZELTORIX drawings, objects, symbol libraries and fonts without a display.\n"
     "commands:\n"
+    "  export   drawings (.PIC) to SVG, PDF or PNG pictures\n"
+    "  plot     a drawing to an HP-GL plot file or printer bytes, as PLOT writes them\n"
     "  dump     a .PIC, .OBJ, .SYM or .fon file as readable text\n"
     "  load     such a text back to its file\n"
     "'zeltorix-cli COMMAND --help' tells a command's options.\n"
@@ -29,6 +31,8 @@ struct Command {
     int (*run)(const std::vector<std::string>&);
 };
 const Command kCommands[] = {
+    {"export", cli::exportCommand},
+    {"plot", cli::plotCommand},
     {"dump", cli::dumpCommand},
     {"load", cli::loadCommand},
 };
