@@ -47,28 +47,44 @@ std::vector<KeptSegments::Segment> walk(const Scene& scene, zx::PlotSetup& s) {
     return std::move(out.kept);
 }
 
+// The extent of the segments of a walk over area at scale, in world units; false when there
+// are none.
+bool extentOf(const Scene& scene, const WorldArea& area, double scale, double& x1, double& y1, double& x2,
+              double& y2) {
+    zx::PlotSetup s = uprightSetup(area, scale);
+    const std::vector<KeptSegments::Segment> segs = walk(scene, s);
+    if (segs.empty()) return false;
+    x1 = y1 = 1e9;
+    x2 = y2 = -1e9;
+    for (const KeptSegments::Segment& g : segs) {
+        for (const int across : {g.across1, g.across2}) {
+            x1 = std::min(x1, area.x1 + across / scale);
+            x2 = std::max(x2, area.x1 + across / scale);
+        }
+        for (const int along : {g.along1, g.along2}) {
+            y1 = std::min(y1, area.y2 - along / scale);
+            y2 = std::max(y2, area.y2 - along / scale);
+        }
+    }
+    return true;
+}
+
+int clampWord(double v) { return static_cast<int>(std::clamp(v, -32768.0, 32767.0)); }
+
 }  // namespace
 
 WorldArea drawnArea(const Scene& scene) {
-    // The whole 16-bit plane at just under half a plot unit per world unit.
-    const WorldArea plane{-32768, -32768, 32767, 32767};
-    const double scale = 32767.0 / 65535.0;
-    zx::PlotSetup s = uprightSetup(plane, scale);
-    const std::vector<KeptSegments::Segment> segs = walk(scene, s);
-    if (segs.empty()) return {0, 0, 999, 999};
-    double x1 = 1e9, x2 = -1e9, y1 = 1e9, y2 = -1e9;
-    for (const KeptSegments::Segment& g : segs) {
-        for (const int across : {g.across1, g.across2}) {
-            x1 = std::min(x1, plane.x1 + across / scale);
-            x2 = std::max(x2, plane.x1 + across / scale);
-        }
-        for (const int along : {g.along1, g.along2}) {
-            y1 = std::min(y1, plane.y2 - along / scale);
-            y2 = std::max(y2, plane.y2 - along / scale);
-        }
-    }
+    // First the whole 16-bit plane at just under half a plot unit a world unit, which finds
+    // the extent to a unit; then that extent again at a power of two plot units a world unit,
+    // at which whole and half world units are exact plot coordinates.
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!extentOf(scene, {-32768, -32768, 32767, 32767}, 32767.0 / 65535.0, x1, y1, x2, y2)) return {0, 0, 999, 999};
+    const WorldArea near{clampWord(std::floor(x1) - 2), clampWord(std::floor(y1) - 2), clampWord(std::ceil(x2) + 2),
+                         clampWord(std::ceil(y2) + 2)};
+    const int side = std::max(near.x2 - near.x1, near.y2 - near.y1);
+    const double scale = std::exp2(std::floor(std::log2(kPlotUnits / side)));
+    extentOf(scene, near, scale, x1, y1, x2, y2);
     const double margin = std::max(5.0, 0.02 * std::max(x2 - x1, y2 - y1));
-    auto clampWord = [](double v) { return static_cast<int>(std::clamp(v, -32768.0, 32767.0)); };
     return {clampWord(std::floor(x1 - margin)), clampWord(std::floor(y1 - margin)), clampWord(std::ceil(x2 + margin)),
             clampWord(std::ceil(y2 + margin))};
 }
