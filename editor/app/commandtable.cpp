@@ -24,8 +24,8 @@ void unavailable(Editor& ed) {
 const MenuItem kCommandTable[kMenuItems] = {
     {"Drlin", drlin},       {"Erlin", erlin},       {"Lisym", lisym},
     {"Drsym", drsym},       {"Ersym", ersym},       {"Drtxt", drtxt},
-    {"Ertxt", ertxt},       {"Drobj", unavailable}, {"Erbox", unavailable},
-    {"Cobox", unavailable}, {"Mobox", unavailable}, {"Chlbr", unavailable},
+    {"Ertxt", ertxt},       {"Drobj", drobj},       {"Erbox", erbox},
+    {"Cobox", cobox},       {"Mobox", mobox},       {"Chlbr", unavailable},
     {"Plot", plot},         {"Dir", dir},           {"Save", save},
     {"Load", load},         {"Merge", merge},       {"Edsym", unavailable},
     {"Dfsym", unavailable}, {"Newin", newin},       {"Rdraw", rdraw},

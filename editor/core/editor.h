@@ -100,6 +100,7 @@ struct Editor {
     int16_t cursorX = 150, cursorY = 168;
     bool escFlag = false;
     uint8_t pickKey = 0;
+    unsigned redrawCount = 0;  // raised by every RDRAW: tells a caller the screen was rebuilt
 
     bool mousePresent = false;
     uint8_t mouseQueue[4] = {255, 255, 255, 255};

@@ -62,6 +62,7 @@ void drawLabels(Editor& ed) {
 void rdraw(Editor& ed) {
     plat::Graphics& g = ed.gfx;
     const int sy = statusY(ed);
+    ++ed.redrawCount;
 
     setScreenViewport(ed);
     g.clearViewPort();

@@ -16,6 +16,12 @@ bool askDrawingName(Editor& ed, std::string& name);
 // The same, with the file to open: name + ".PIC" for a typed name, the very file chosen in
 // the picker otherwise (names that differ only in case are different files here).
 bool askDrawingName(Editor& ed, std::string& name, std::string& file);
+// The same for any kind of file: a typed name with extension appended, or a file chosen in
+// the picker whose name ends in extension (in any case).
+bool askFileName(Editor& ed, const char* extension, std::string& name, std::string& file);
+
+void svobj(Editor& ed);  // started by SAVE's <O>
+void drobj(Editor& ed);
 
 // Clears the StatusLine from column 1 and writes text there.
 void fileMessage(Editor& ed, const std::string& text);

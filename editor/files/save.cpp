@@ -1,4 +1,4 @@
-// SAVE: writes the Drawing's image to a drawing file.
+// SAVE: writes the Drawing's image to a drawing file, or a part of it to an object file.
 #include <algorithm>
 #include <string>
 
@@ -20,7 +20,12 @@ void save(Editor& ed) {
         const uint8_t k = readChoice(ed);
         if (k == kEnter || k == kEsc) return;
         if (k == 'D' || k == 'd') break;
-        // Every other key, O for now included, is ignored.
+        if (k == 'O' || k == 'o') {
+            clearStatusFrom(ed, 26);
+            svobj(ed);
+            return;
+        }
+        // Every other key is ignored.
     }
 
     // The field is wide enough for the whole offered name: a name from the picker can be a

@@ -96,7 +96,10 @@ TEST(DrawingFiles, SaveChoiceKeys) {
     const Case cases[] = {
         {"D asks for the name", "D", "<ESC> exit  Name (no ext.): _"},
         {"d too", "d", "<ESC> exit  Name (no ext.): _"},
-        {"other keys are ignored", "x O o <Space> <F10>", "150  168   Command: SAVE   <D>rawing   <O>bject"},
+        {"other keys are ignored", "x <Space> <F10>", "150  168   Command: SAVE   <D>rawing   <O>bject"},
+        {"O starts SVOBJ", "O", "150  168   Command: SAVE   Corner 1"},
+        {"o too", "x o", "150  168   Command: SAVE   Corner 1"},
+        {"typed ahead, O last", "{D O}", "150  168   Command: SAVE   Corner 1"},
         {"the last key typed ahead counts", "{D x}", "150  168   Command: SAVE   <D>rawing   <O>bject"},
         {"typed ahead, D last", "{x D}", "<ESC> exit  Name (no ext.): _"},
         {"Enter ends", "<Enter>", kIdle.c_str()},
