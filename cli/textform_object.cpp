@@ -1,6 +1,7 @@
 // The text form of a .OBJ object file: 16-bit words, the lines, placements and labels with
 // coordinates relative to the reference point.
 #include "cli/textforms.h"
+#include "editor/files/objectfile.h"
 
 namespace cli {
 
@@ -29,13 +30,15 @@ void putWord(std::vector<uint8_t>& out, long v) {
     out.push_back(static_cast<uint8_t>(u >> 8));
 }
 
-bool readCount(WordReader& in, const char* what, int16_t& n, std::string& error) {
+// A count, refused as DROBJ refuses it: below 0 or beyond what any drawing holds.
+bool readCount(WordReader& in, const char* what, int most, int16_t& n, std::string& error) {
     if (!in.next(n)) {
         error = std::string("damaged object: the file ends before the ") + what + " count";
         return false;
     }
-    if (n < 0) {
-        error = std::string("damaged object: the ") + what + " count is " + std::to_string(n);
+    if (!zx::plausibleCount(n, most)) {
+        error = std::string("damaged object: the ") + what + " count is " + std::to_string(n) + " (0 to " +
+                std::to_string(most) + ")";
         return false;
     }
     return true;
@@ -57,27 +60,28 @@ bool dumpObject(const std::vector<uint8_t>& bytes, std::string& text, std::strin
     std::string body;
     int16_t n = 0;
     int16_t w[5];
-    if (!readCount(in, "line", n, error)) return false;
+    if (!readCount(in, "line", zx::kMaxObjectLines, n, error)) return false;
     const int lines = n;
     for (int i = 1; i <= lines; ++i) {
         if (!readWords(in, w, 5, "line " + std::to_string(i), error)) return false;
         RecordWriter(body, "line", i).field("x1", w[0]).field("y1", w[1]).field("x2", w[2]).field("y2", w[3])
             .field("orientation", w[4]);
     }
-    if (!readCount(in, "symbol", n, error)) return false;
+    if (!readCount(in, "symbol", zx::kMaxObjectPlacements, n, error)) return false;
     const int symbols = n;
     for (int i = 1; i <= symbols; ++i) {
         if (!readWords(in, w, 5, "symbol " + std::to_string(i), error)) return false;
         RecordWriter(body, "symbol", i).field("x", w[0]).field("y", w[1]).field("symbol", w[2])
             .field("orientation", w[3]).field("scale", w[4]);
     }
-    if (!readCount(in, "label", n, error)) return false;
+    if (!readCount(in, "label", zx::kMaxObjectLabels, n, error)) return false;
     const int labels = n;
     for (int i = 1; i <= labels; ++i) {
         const std::string what = "label " + std::to_string(i);
         if (!readWords(in, w, 4, what, error)) return false;
-        if (w[3] < 0) {
-            error = "damaged object: " + what + " has a text length of " + std::to_string(w[3]);
+        if (!zx::plausibleCount(w[3], zx::kMaxObjectLabelLength)) {
+            error = "damaged object: " + what + " has a text length of " + std::to_string(w[3]) + " (0 to " +
+                    std::to_string(zx::kMaxObjectLabelLength) + ")";
             return false;
         }
         std::string t;
@@ -139,8 +143,9 @@ bool loadObject(const std::vector<TextRecord>& records, std::vector<uint8_t>& by
             if (!f.int16("x", v[0]) || !f.int16("y", v[1]) || !f.int16("scale", v[2]) || !f.text("text", t) ||
                 !f.allUsed())
                 return false;
-            if (t.size() > 32767) {
-                error = atLine(r) + "a label text has at most 32767 characters";
+            if (t.size() > static_cast<size_t>(zx::kMaxObjectLabelLength)) {
+                error = atLine(r) + "an object's label text has at most " +
+                        std::to_string(zx::kMaxObjectLabelLength) + " characters";
                 return false;
             }
             for (int q = 0; q < 3; ++q) putWord(labels, v[q]);
@@ -153,8 +158,9 @@ bool loadObject(const std::vector<TextRecord>& records, std::vector<uint8_t>& by
             error = atLine(r) + "unknown record '" + r.kind + "' (line, symbol, label, trailing)";
             return false;
         }
-        if (nl > 32767 || ns > 32767 || nt > 32767) {
-            error = atLine(r) + "an object holds at most 32767 " + r.kind + "s";
+        const long most = kind == 1 ? zx::kMaxObjectLines : kind == 2 ? zx::kMaxObjectPlacements : zx::kMaxObjectLabels;
+        if (kind != 0 && (kind == 1 ? nl : kind == 2 ? ns : nt) > most) {
+            error = atLine(r) + "an object holds at most " + std::to_string(most) + " " + r.kind + "s";
             return false;
         }
     }

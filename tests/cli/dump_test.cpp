@@ -197,6 +197,15 @@ Bytes words(const std::vector<int>& ws) {
     return b;
 }
 
+TEST(DumpOthers, EditorMadeObjectComesBackWhole) {
+    TempDir dir("clidump");
+    const Bytes made = clitest::editorMadeObject(dir.path());
+    ASSERT_EQ(made.size(), 50u) << "two lines, a placement and a label of three characters";
+    EXPECT_EQ(roundTrip(dir, "PART.OBJ", "back.OBJ"), made);
+    const std::string text = readText(dir / "text.txt");
+    EXPECT_NE(text.find("\nlabel 1 x=20 y=30 scale=2 text=\"R1\\xe9\"\n"), std::string::npos) << text;
+}
+
 TEST(DumpOthers, ObjectComesBackWhole) {
     TempDir dir("clidump");
     const Bytes obj = words({2, 0, 0, 50, 0, 1, -10, -20, -10, 30, 2,  // two lines
@@ -279,8 +288,12 @@ std::vector<DamagedCase> damagedCases() {
         {"empty object", "a.OBJ", Bytes{}, "damaged object: the file ends before the line count"},
         {"object cut in a line", "a.obj", words({1, 0, 0, 5}), "damaged object: the file ends inside line 1"},
         {"object cut before labels", "a.obj", words({0, 0}), "damaged object: the file ends before the label count"},
-        {"negative object count", "a.obj", words({0, -3}), "damaged object: the symbol count is -3"},
-        {"negative text length", "a.obj", words({0, 0, 1, 0, 0, 1, -2}), "damaged object: label 1 has a text length of -2"},
+        {"negative object count", "a.obj", words({0, -3}), "damaged object: the symbol count is -3 (0 to 50)"},
+        {"more lines than a drawing holds", "a.obj", words({101}), "damaged object: the line count is 101 (0 to 100)"},
+        {"negative text length", "a.obj", words({0, 0, 1, 0, 0, 1, -2}),
+         "damaged object: label 1 has a text length of -2 (0 to 300)"},
+        {"text longer than the pool", "a.obj", words({0, 0, 1, 0, 0, 1, 301}),
+         "damaged object: label 1 has a text length of 301 (0 to 300)"},
         {"character beyond a byte", "a.obj", words({0, 0, 1, 0, 0, 1, 2, 'A', 0x141}),
          "damaged object: character 2 of label 1 is the word 321, not a character code 0 to 255"},
     };
@@ -386,6 +399,12 @@ std::vector<BadText> badTexts() {
          "line 2: glyph 32 comes next (glyphs in code order from 32 to 126, each with its code)"},
         {"stroke beyond a byte", "zeltorix font\nglyph 32\nstroke 1 x1=0 y1=0 x2=256 y2=0\n",
          "line 3: stroke: x2=256 lies outside 0 to 255"},
+        {"101 object lines", "zeltorix object\n" + [] {
+             std::string s;
+             for (int k = 0; k < 101; ++k) s += "line x1=0 y1=0 x2=1 y2=1 orientation=0\n";
+             return s;
+         }(),
+         "line 102: an object holds at most 100 lines"},
         {"object out of order", "zeltorix object\nlabel 1 x=0 y=0 scale=1 text=\"A\"\nline 1 x1=0 y1=0 x2=1 y2=1 orientation=0\n",
          "line 3: an object holds its lines, then its symbols, then its labels"},
     };

@@ -44,4 +44,30 @@ inline std::vector<uint8_t> editorMadeDrawing(const std::string& dir, const std:
     return zxtest::readBytes(dir + "/" + name + ".PIC");
 }
 
+// Runs the editor in dir: SVOBJ saves a box of a small drawing (lines, a turned and scaled
+// placement, a label with a character above 127) as PART.OBJ. Returns the file's bytes.
+inline std::vector<uint8_t> editorMadeObject(const std::string& dir) {
+    // SAVE, O, the box from (90, 80) to (160, 150), the reference point (100, 100), the name.
+    const std::string script =
+        "<Down*14> <Enter> O <Enter> <Right*7> <Up*7> <Enter> <Left*6> <Down*5> <Enter> part <Enter>";
+    std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    zxtest::HeadlessRun r(script);
+    const int rc = r.run([](zx::Editor& ed) {
+        zx::Drawing& d = ed.drawing;
+        d.appendLine(10, 10, 20, 20);  // outside the box
+        d.appendLine(100, 100, 150, 100);
+        d.appendLine(120, 90, 130, 140);
+        d.appendSymbol(110, 120, 3, 1, 15);
+        d.appendLabel(30, 30, 1, "OUT");
+        d.appendLabel(120, 130, 2, "R1\xe9");
+        zxtest::redrawAsMainLoop(ed);
+        ed.cursorX = 90;
+        ed.cursorY = 80;
+    });
+    std::filesystem::current_path(old);
+    EXPECT_EQ(rc, 2) << "the key script is used up after SVOBJ";
+    return zxtest::readBytes(dir + "/PART.OBJ");
+}
+
 }  // namespace clitest
