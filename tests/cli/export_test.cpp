@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/picture.h"
 #include "cli_harness.h"
 #include "editor/core/drawing.h"
 #include "editor/core/library.h"
@@ -237,6 +238,28 @@ TEST(ExportPng, PixelsLieOnTheLines) {
             EXPECT_FALSE(ink(x, y)) << scheme << ": nothing drawn at pixel " << x << "," << y;
         EXPECT_EQ(png.at(0, 0), paper ? 0xffffffu : 0x000000u) << scheme;
     }
+}
+
+// Colours that are no greys take the RGB path of the PNG writer.
+TEST(ExportPng, ColouredPicture) {
+    TempDir dir("cliexport");
+    cli::PictureSpec spec;
+    spec.format = cli::PictureFormat::kPng;
+    spec.widthPoints = 72;
+    spec.heightPoints = 36;
+    spec.dpi = 100;
+    spec.foreground = 0xff0000;
+    spec.background = 0x0000aa;
+    spec.lineWidthPoints = 2;
+    std::string bytes, error;
+    ASSERT_TRUE(cli::renderPicture(spec, {{0, 18, 72, 18}}, bytes, error)) << error;
+    zxtest::writeText(dir / "c.png", bytes);
+    const Png png = readPng(dir / "c.png");
+    ASSERT_EQ(png.width, 100);
+    ASSERT_EQ(png.height, 50);
+    EXPECT_EQ(png.at(50, 24), 0xff0000u);
+    EXPECT_EQ(png.at(50, 5), 0x0000aau);
+    EXPECT_EQ(png.at(50, 45), 0x0000aau);
 }
 
 TEST(ExportPng, WidthTimesDpi) {
