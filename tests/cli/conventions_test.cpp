@@ -41,6 +41,20 @@ TEST(Conventions, HelpTellsUsageOptionsAndExitCodes) {
     }
 }
 
+TEST(Conventions, EveryCliCommandHasItsHelp) {
+    zxtest::TempDir dir("cliconv");
+    for (const std::string command : {"export", "plot", "dump", "load"}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{command, "--help"}, {command, "-h"}, {"help", command}}) {
+            const clitest::ProgramRun r = runProgram(kCli, args, dir.path());
+            EXPECT_EQ(r.code, 0) << command;
+            EXPECT_EQ(r.out.find("usage: zeltorix-cli " + command + " "), 0u) << r.out;
+            EXPECT_NE(r.out.find("Exit codes: 0 done, 1 "), std::string::npos) << command;
+            EXPECT_EQ(r.err, "");
+        }
+    }
+}
+
 TEST(Conventions, VersionIsOneLine) {
     zxtest::TempDir dir("cliconv");
     for (const ProgramCase& p : kPrograms) {

@@ -48,6 +48,13 @@ run_programs() {
     [ -s WIRE.PIC ] || fail "the installed editor saved no drawing"
     "$prefix/bin/zeltorix-cli" dump WIRE.PIC | grep -q '^line 1 x1=150 y1=168 x2=200 y2=168 orientation=1$' ||
         fail "zeltorix-cli dump of the saved drawing"
+    # export and plot find the library and font in the prefix; TAVRIN prints the plot file.
+    "$prefix/bin/zeltorix-cli" export WIRE.PIC -o wire.png --dpi 50 || fail "zeltorix-cli export"
+    [ -s wire.png ] || fail "zeltorix-cli export wrote no picture"
+    "$prefix/bin/zeltorix-cli" plot WIRE.PIC --device hpgl --orientation v --width 4 -o WIRE.PLT ||
+        fail "zeltorix-cli plot"
+    printf 'x' | "$prefix/bin/tavrin" --printer=wire.prn WIRE > /dev/null || fail "tavrin of the plot file"
+    [ -s wire.prn ] || fail "tavrin printed nothing"
     "$prefix/bin/zeltorix-cli" dump WIRE.PIC -o WIRE.PIC.txt && rm WIRE.PIC
     "$prefix/bin/zeltorix-cli" load WIRE.PIC.txt && [ -s WIRE.PIC ] || fail "zeltorix-cli load"
     cd /
