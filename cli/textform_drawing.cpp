@@ -88,7 +88,7 @@ bool dumpDrawing(const std::vector<uint8_t>& bytes, const DumpOptions& opt, std:
         writeStale(out, d.image.data(), d.image.size(), meaningfulBytes(d));
         writeTrailing(out, bytes, Drawing::kImageSize);
     } else {
-        out += "# stale bytes beyond the counts and the pool are left out; they load as zeros\n";
+        out += "# stale bytes (beyond the counts and the pool, after the image) are left out; they load as zeros\n";
     }
     text = std::move(out);
     return true;
