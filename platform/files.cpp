@@ -486,6 +486,15 @@ bool canWriteInPlace(const std::string& path) {
     return access(dir.c_str(), W_OK) == 0 && access(p.c_str(), W_OK) == 0;
 }
 
+std::string currentDirectory() {
+    char buf[PATH_MAX];
+    return ::getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string();
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool liesInDirectory(const std::string& path, const std::string& dir) {
     if (dir.empty()) return false;
     const size_t slash = path.rfind('/');

@@ -152,6 +152,11 @@ bool faultAt(FileStep step);
 // (write access to the file and to its directory).
 bool canWriteInPlace(const std::string& path);
 
+// The current directory's full path; empty when it cannot be told.
+std::string currentDirectory();
+// Renames a file (both names as given); false when it fails.
+bool renameFile(const std::string& from, const std::string& to);
+
 // Whether the file at path lies directly in directory dir (the same directory however either
 // is spelled); false when either does not exist.
 bool liesInDirectory(const std::string& path, const std::string& dir);

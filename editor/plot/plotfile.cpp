@@ -1,7 +1,5 @@
 // WritePlotFile: the name of the .PLT file, then the file from one walk of the area.
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "editor/core/editor.h"
 #include "editor/core/input.h"
@@ -9,6 +7,7 @@
 #include "editor/plot/hpgl.h"
 #include "editor/plot/plot.h"
 #include "editor/plot/plotscreen.h"
+#include "platform/files.h"
 
 namespace zx {
 
@@ -20,9 +19,9 @@ constexpr int kNameField = 55;
 // relative to the current directory when it lies there, rather than cut to another name.
 std::string offeredName(const std::string& drawingName) {
     if (static_cast<int>(drawingName.size()) <= kNameField) return drawingName;
-    std::error_code ec;
-    const std::string cwd = std::filesystem::current_path(ec).string() + "/";
-    if (!ec && drawingName.compare(0, cwd.size(), cwd) == 0) return drawingName.substr(cwd.size());
+    const std::string dir = plat::currentDirectory();
+    const std::string cwd = dir + "/";
+    if (!dir.empty() && drawingName.compare(0, cwd.size(), cwd) == 0) return drawingName.substr(cwd.size());
     return drawingName;
 }
 

@@ -1,5 +1,4 @@
 // PrintDotMatrix: where on the paper the drawing starts, then the print on the PLOT screen.
-#include <iostream>
 #include <string>
 
 #include "editor/core/editor.h"
@@ -9,6 +8,7 @@
 #include "editor/plot/plot.h"
 #include "editor/plot/plotscreen.h"
 #include "editor/plot/printerchannels.h"
+#include "platform/messages.h"
 
 namespace zx {
 
@@ -57,7 +57,8 @@ void printDotMatrix(Editor& ed, PlotSetup& s) {
     const bool sent = ed.printer.close();
     if (preview) {
         const std::string file = nextPreviewFile(ed);
-        if (!plat::writePagePng(page, file)) std::cerr << "zeltorix: cannot write the preview " << file << std::endl;
+        if (!plat::writePagePng(page, file))
+            plat::writeMessageLine(plat::Stream::kError, "zeltorix: cannot write the preview " + file);
     }
 
     if (end == PrintEnd::kPrinterError || !sent) {

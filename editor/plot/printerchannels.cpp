@@ -1,11 +1,10 @@
 // The printer channels of the dot-matrix output and the page previews of a run.
 #include "editor/plot/printerchannels.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "editor/core/editor.h"
+#include "platform/files.h"
 
 namespace zx {
 
@@ -35,8 +34,9 @@ std::string previewFileName(const std::string& preview, int n) {
 std::string nextPreviewFile(Editor& ed) {
     const int n = ++ed.previewPages;
     if (n == 2) {
-        std::error_code ec;
-        std::filesystem::rename(ed.previewFile, previewFileName(ed.previewFile, 1), ec);
+        // The first page gets its number once a second one follows; a failed rename leaves
+        // it under the plain name, which is still a good picture.
+        plat::renameFile(ed.previewFile, previewFileName(ed.previewFile, 1));
     }
     return previewFileName(ed.previewFile, n == 1 ? 0 : n);
 }
