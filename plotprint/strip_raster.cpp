@@ -39,6 +39,16 @@ void offsetRange(int64_t p, int64_t s, int64_t lo, int64_t hi, int64_t& from, in
     }
 }
 
+// Rows top to bottom of one column, all inside the strip: whole bytes of 8 rows at a time.
+void fillColumn(uint8_t* bytes, int top, int bottom, int column) {
+    for (int plane = top >> 3; plane <= bottom >> 3; ++plane) {
+        const int from = plane == top >> 3 ? top & 7 : 0;
+        const int to = plane == bottom >> 3 ? bottom & 7 : 7;
+        const auto mask = static_cast<uint8_t>((0xFFu >> from) & (0xFFu << (7 - to)));
+        bytes[plane * kPlaneBytes + column] |= mask;
+    }
+}
+
 // One line stepped along its major axis: `steps` steps of `majorStep`, the minor axis moving
 // by `minorStep` whenever the error term reaches `steps`.
 template <bool kRowMajor>
@@ -67,12 +77,29 @@ void stepLine(BandBuffer& band, int64_t major1, int64_t minor1, int64_t steps, i
     int64_t e = steps == 0 ? 0 : num % steps;
     const int major = static_cast<int>(major1 + majorStep * kFrom);
     const int minor = static_cast<int>(minor1 + minorStep * (steps == 0 ? 0 : num / steps));
+    const int count = static_cast<int>(kTo - kFrom) + 1;  // dots to set, all inside the strip
+    uint8_t* const bytes = band.bytes.data();
+
+    if (inc == 0) {
+        // Along one row or one column: a run of one bit across bytes, or of bits down planes.
+        if (kRowMajor) {
+            const int top = majorStep > 0 ? major : major - (count - 1);
+            fillColumn(bytes, top, top + count - 1, minor);
+        } else {
+            const int left = majorStep > 0 ? major : major - (count - 1);
+            uint8_t* p = bytes + (minor >> 3) * kPlaneBytes + left;
+            const auto bit = static_cast<uint8_t>(0x80u >> (minor & 7));
+            for (int i = 0; i < count; ++i) p[i] |= bit;
+        }
+        return;
+    }
+
     const int row = kRowMajor ? major : minor;
     const int column = kRowMajor ? minor : major;
 
     // The dot as a byte and a bit: a row step moves the bit, and the byte by a plane when
     // the bit leaves it; a column step moves the byte.
-    uint8_t* p = band.bytes.data() + (row >> 3) * kPlaneBytes + column;
+    uint8_t* p = bytes + (row >> 3) * kPlaneBytes + column;
     unsigned bit = 0x80u >> (row & 7);
     const int rowStep = static_cast<int>(kRowMajor ? majorStep : minorStep);
     const int columnStep = static_cast<int>(kRowMajor ? minorStep : majorStep);
@@ -91,9 +118,9 @@ void stepLine(BandBuffer& band, int64_t major1, int64_t minor1, int64_t steps, i
             }
         }
     };
-    for (int64_t k = kFrom;; ++k) {
+    for (int i = 1;; ++i) {
         *p |= static_cast<uint8_t>(bit);
-        if (k == kTo) break;
+        if (i == count) break;
         if (kRowMajor) stepRow(); else p += columnStep;
         e += inc;
         if (e >= steps) {
