@@ -22,6 +22,7 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
+	@echo "== bench/tavrin_bench.sh"; bench/tavrin_bench.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
