@@ -49,6 +49,52 @@ void fillColumn(uint8_t* bytes, int top, int bottom, int column) {
     }
 }
 
+// The minor offset of a dot worked out on its own instead of stepped to: m = n div steps by
+// a multiply, n * kMagic(steps) >> kMagicShift, exact while n * steps < 2^kMagicShift (true
+// for every n of a line of at most kDirectSteps steps, since n < 1441 steps in the strip).
+constexpr int kMagicShift = 52;
+constexpr int64_t kDirectSteps = int64_t{1} << 20;
+
+uint64_t divisionMagic(int64_t steps) {
+    return ((uint64_t{1} << kMagicShift) + static_cast<uint64_t>(steps) - 1) / static_cast<uint64_t>(steps);
+}
+
+inline int quotient(uint64_t n, uint64_t magic) { return static_cast<int>((n * magic) >> kMagicShift); }
+
+// One dot in each row from top to top + count - 1 (all inside the strip), its column
+// minor + kSign * (n div steps), n going up by dn a row. Taken top to bottom whichever way
+// the line was drawn, eight rows of a plane at a time with their bits fixed.
+template <int kSign>
+void rowsDown(uint8_t* bytes, int top, int count, int minor, uint64_t n, uint64_t dn, uint64_t magic) {
+    int row = top;
+    const int end = top + count;
+    for (; row < end && (row & 7) != 0; ++row, n += dn)
+        bytes[(row >> 3) * kPlaneBytes + minor + kSign * quotient(n, magic)] |= static_cast<uint8_t>(0x80u >> (row & 7));
+    for (; row + 8 <= end; row += 8, n += 8 * dn) {
+        uint8_t* plane = bytes + (row >> 3) * kPlaneBytes + minor;
+        plane[kSign * quotient(n, magic)] |= 0x80;
+        plane[kSign * quotient(n + dn, magic)] |= 0x40;
+        plane[kSign * quotient(n + 2 * dn, magic)] |= 0x20;
+        plane[kSign * quotient(n + 3 * dn, magic)] |= 0x10;
+        plane[kSign * quotient(n + 4 * dn, magic)] |= 0x08;
+        plane[kSign * quotient(n + 5 * dn, magic)] |= 0x04;
+        plane[kSign * quotient(n + 6 * dn, magic)] |= 0x02;
+        plane[kSign * quotient(n + 7 * dn, magic)] |= 0x01;
+    }
+    for (; row < end; ++row, n += dn)
+        bytes[(row >> 3) * kPlaneBytes + minor + kSign * quotient(n, magic)] |= static_cast<uint8_t>(0x80u >> (row & 7));
+}
+
+// One dot in each column from `column` on, `count` of them stepping by columnStep, its row
+// minor + rowStep * (n div steps), n going up by inc a column.
+void columnsAlong(uint8_t* bytes, int column, int count, int columnStep, int minor, int rowStep, uint64_t n,
+                  uint64_t inc, uint64_t magic) {
+    for (int i = 0; i < count; ++i, column += columnStep, n += inc) {
+        const int row = minor + rowStep * quotient(n, magic);
+        bytes[(row >> 3) * kPlaneBytes + column] |= static_cast<uint8_t>(0x80u >> (row & 7));
+    }
+}
+
 // One line stepped along its major axis: `steps` steps of `majorStep`, the minor axis moving
 // by `minorStep` whenever the error term reaches `steps`.
 template <bool kRowMajor>
@@ -94,6 +140,28 @@ void stepLine(BandBuffer& band, int64_t major1, int64_t minor1, int64_t steps, i
         return;
     }
 
+    if (steps <= kDirectSteps) {
+        // Every dot from the error term it would have: no carry to foresee from step to step.
+        const uint64_t magic = divisionMagic(steps);
+        const auto n = static_cast<uint64_t>(e);
+        const auto un = static_cast<uint64_t>(inc);
+        if (kRowMajor) {
+            const int top = majorStep > 0 ? major : major - (count - 1);
+            // Upwards the rows are taken from the line's far end back: n falls by inc a row.
+            const uint64_t first = majorStep > 0 ? n : n + static_cast<uint64_t>(count - 1) * un;
+            const uint64_t dn = majorStep > 0 ? un : 0 - un;
+            if (minorStep > 0)
+                rowsDown<1>(bytes, top, count, minor, first, dn, magic);
+            else
+                rowsDown<-1>(bytes, top, count, minor, first, dn, magic);
+        } else {
+            columnsAlong(bytes, major, count, static_cast<int>(majorStep), minor, static_cast<int>(minorStep), n, un,
+                         magic);
+        }
+        return;
+    }
+
+    // Longer lines than any plot file makes: stepped dot by dot.
     const int row = kRowMajor ? major : minor;
     const int column = kRowMajor ? minor : major;
 
