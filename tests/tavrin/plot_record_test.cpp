@@ -1,6 +1,7 @@
 // The pen record syntax and the mapping of file units to dots.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "plotprint/plot_record.h"
@@ -15,6 +16,17 @@ struct RecordCase {
     int first;
     int second;
 };
+
+// The line with its control characters spelled out, for a readable case name.
+void PrintTo(const RecordCase& c, std::ostream* os) {
+    *os << '"';
+    for (char ch : c.line) {
+        if (ch == '\r') *os << "\\r";
+        else if (ch == '\0') *os << "\\0";
+        else *os << ch;
+    }
+    *os << '"';
+}
 
 class PlotRecordParse : public ::testing::TestWithParam<RecordCase> {};
 
@@ -67,6 +79,8 @@ struct NumberCase {
     int value;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << '"' << c.text << "\" gives " << c.value; }
+
 class NumberField : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberField, ReadsAsSixteenBitIntegerOrZero) {
@@ -87,6 +101,8 @@ struct DotCase {
     int v;
     int dots;
 };
+
+void PrintTo(const DotCase& c, std::ostream* os) { *os << c.v << " units to " << c.dots << " dots"; }
 
 class DotMapping : public ::testing::TestWithParam<DotCase> {};
 
