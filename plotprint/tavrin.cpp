@@ -156,7 +156,9 @@ bool parsePass(TavrinRun& run, const std::string& path) {
     const long long size = file.size();
     bool keep = size >= 0 && static_cast<unsigned long long>(size) <= kCachedBytes;
     if (keep) {
+        // Reserved whole, so that no growing copies them; pages never filled take no memory.
         cache.bytes.reserve(static_cast<size_t>(size));
+        cache.records.reserve(kCachedRecords);
         file.copyInto(&cache.bytes, kCachedBytes);
     }
     PlotRecord rec;

@@ -21,8 +21,8 @@ enum class PrintOutcome { kPrinted, kPrinterError, kUnreadable };
 // or unreadable is reported there as ever) and takes these records only when the file holds
 // the same bytes; otherwise it parses again. Bounded: files above kCachedBytes, or with more
 // than kCachedRecords pen records, are parsed in every pass.
-constexpr size_t kCachedBytes = 512 * 1024;
-constexpr size_t kCachedRecords = 64 * 1024;
+constexpr size_t kCachedBytes = 256 * 1024;
+constexpr size_t kCachedRecords = 32 * 1024;
 
 struct CachedRecord {
     int16_t row;     // in dots from the top of the paper
