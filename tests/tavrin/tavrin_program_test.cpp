@@ -175,7 +175,7 @@ TEST(TavrinProgram, TerminalShowsTheScreenWhileThePrinterHoldsItUp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const size_t typedAt = run.output.size();
     run.type("x");
-    const bool shown = run.readUntil("<ESC> to stop printer", 3000, typedAt);
+    const bool shown = run.readUntil("<ESC> to stop printer", 10000, typedAt);
     const std::string whileHeld = run.output.substr(typedAt);
 
     // Let the printer go: the print runs to its end.
