@@ -25,6 +25,7 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
+	@echo "== bench/tavrin_bench.sh"; bench/tavrin_bench.sh $(BUILD)
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)

@@ -256,6 +256,13 @@ bool File::writeWord(int16_t value) {
     return write(b, 2);
 }
 
+bool File::readBlock(void* buffer, size_t size, size_t& got) {
+    got = 0;
+    if (f_ == nullptr) return false;
+    if (size > 0) got = std::fread(buffer, 1, size, f_);
+    return !std::ferror(f_);
+}
+
 bool File::readLine(std::string& line, size_t maxLength) {
     line.clear();
     if (f_ == nullptr) return false;

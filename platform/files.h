@@ -54,6 +54,9 @@ public:
     // Raw bytes and 16-bit little-endian words.
     bool read(void* buffer, size_t size);
     bool write(const void* buffer, size_t size);
+    // Up to size bytes into buffer, got of them read: fewer only at the end of the file.
+    // False on a read error.
+    bool readBlock(void* buffer, size_t size, size_t& got);
     bool readWord(int16_t& value);
     bool writeWord(int16_t value);
 

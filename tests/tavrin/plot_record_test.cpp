@@ -30,6 +30,17 @@ void printQuoted(const std::string& text, std::ostream* os) {
 }
 void PrintTo(const RecordCase& c, std::ostream* os) { printQuoted(c.line, os); }
 
+// The line with its control characters spelled out, for a readable case name.
+void PrintTo(const RecordCase& c, std::ostream* os) {
+    *os << '"';
+    for (char ch : c.line) {
+        if (ch == '\r') *os << "\\r";
+        else if (ch == '\0') *os << "\\0";
+        else *os << ch;
+    }
+    *os << '"';
+}
+
 class PlotRecordParse : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(PlotRecordParse, GivesKindAndNumbers) {
@@ -82,6 +93,8 @@ struct NumberCase {
 };
 void PrintTo(const NumberCase& c, std::ostream* os) { printQuoted(c.text, os); }
 
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << '"' << c.text << "\" gives " << c.value; }
+
 class NumberField : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberField, ReadsAsSixteenBitIntegerOrZero) {
@@ -103,6 +116,8 @@ struct DotCase {
     int dots;
 };
 void PrintTo(const DotCase& c, std::ostream* os) { *os << c.v; }
+
+void PrintTo(const DotCase& c, std::ostream* os) { *os << c.v << " units to " << c.dots << " dots"; }
 
 class DotMapping : public ::testing::TestWithParam<DotCase> {};
 
