@@ -30,17 +30,6 @@ void printQuoted(const std::string& text, std::ostream* os) {
 }
 void PrintTo(const RecordCase& c, std::ostream* os) { printQuoted(c.line, os); }
 
-// The line with its control characters spelled out, for a readable case name.
-void PrintTo(const RecordCase& c, std::ostream* os) {
-    *os << '"';
-    for (char ch : c.line) {
-        if (ch == '\r') *os << "\\r";
-        else if (ch == '\0') *os << "\\0";
-        else *os << ch;
-    }
-    *os << '"';
-}
-
 class PlotRecordParse : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(PlotRecordParse, GivesKindAndNumbers) {
@@ -91,9 +80,11 @@ struct NumberCase {
     std::string text;
     int value;
 };
-void PrintTo(const NumberCase& c, std::ostream* os) { printQuoted(c.text, os); }
 
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << '"' << c.text << "\" gives " << c.value; }
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    printQuoted(c.text, os);
+    *os << " gives " << c.value;
+}
 
 class NumberField : public ::testing::TestWithParam<NumberCase> {};
 
@@ -115,7 +106,6 @@ struct DotCase {
     int v;
     int dots;
 };
-void PrintTo(const DotCase& c, std::ostream* os) { *os << c.v; }
 
 void PrintTo(const DotCase& c, std::ostream* os) { *os << c.v << " units to " << c.dots << " dots"; }
 
