@@ -221,6 +221,37 @@ TEST(PlotScreen, LengthAnswers) {
     EXPECT_EQ(zxtest::readText(r.dir / "t.PLT"), "IN SP 1;\r\nPD 2500,0;\r\nPU 0,0; SP;\r\n");
 }
 
+TEST(PlotScreen, AnswersStandRightAfterTheirPrompts) {
+    // The prompts end in their blanks: each answer is echoed one or two columns after them.
+    PlotRun r(kSmallArea + "V 5 <Enter> L 12 <Enter> 0 <Enter> 0 <Enter> <Esc> <Esc>");
+    EXPECT_EQ(r.run(), 2);
+    EXPECT_GE(r.screensShowing(5, kWidthPrompt + "  5"), 1);
+    EXPECT_GE(r.screensShowing(7, kLengthPrompt + "  12"), 1);
+    EXPECT_GE(r.screensShowing(9, "Enter distance across to start (in.): 0"), 1);
+    EXPECT_GE(r.screensShowing(11, "Enter distance down to start (in.): 0"), 1);
+    EXPECT_EQ(r.screensShowing(13, "Hit any key to start   <ESC> to exit"), 1);
+    EXPECT_TRUE(r.printed().empty());  // Esc there: nothing printed
+}
+
+TEST(PlotScreen, EscInTheWidthOrLengthFieldTakesWhatWasTyped) {
+    // Only an empty answer goes back to the PLOT screen; Esc ends the field like Enter.
+    struct Case {
+        const char* name;
+        std::string answers;
+        std::string record;  // the area's left edge in the plot file
+    };
+    const Case cases[] = {
+        {"a width ended by Esc", "5 <Esc> <Enter>", "PD 2500,0;"},
+        {"a length ended by Esc", "5 <Enter> L 5 <Esc>", "PD 5000,0;"},
+        {"Esc at once: the PLOT screen, then a width", "<Esc> V 5 <Enter> <Enter>", "PD 2500,0;"},
+    };
+    for (const Case& c : cases) {
+        PlotRun r(kSmallArea + "P 4 V " + c.answers + " t <Enter>");
+        EXPECT_EQ(r.run([](zx::Editor& ed) { ed.drawing.appendLine(0, 86, 0, 36); }), 2) << c.name;
+        EXPECT_EQ(zxtest::readText(r.dir / "t.PLT"), "IN SP 1;\r\n" + c.record + "\r\nPU 0,0; SP;\r\n") << c.name;
+    }
+}
+
 TEST(PlotScreen, TheDeviceMenuAndItsMark) {
     // Device 3 chosen; the menu again (3 marked) left with Enter, and with Esc; a digit out of
     // range and a letter are ignored; then, after leaving PLOT, a second PLOT shows 3 marked.
