@@ -23,7 +23,9 @@ max_len() {
 for t in $TARGETS; do
     work="$BUILD/fuzz-runs/$t"
     mkdir -p "$work/corpus" "$work/crashes"
-    "$BUILD/fuzz/fuzz_$t" "$work/corpus" "$SRC/corpus/$t" \
+    dict=()
+    [ -f "$SRC/$t.dict" ] && dict=(-dict="$SRC/$t.dict")
+    "$BUILD/fuzz/fuzz_$t" "$work/corpus" "$SRC/corpus/$t" "${dict[@]}" \
         -max_total_time="$SECONDS_EACH" -timeout=30 -rss_limit_mb=3072 -max_len="$(max_len "$t")" \
         -print_final_stats=1 -artifact_prefix="$work/crashes/" >"$work/log.txt" 2>&1 &
 done
