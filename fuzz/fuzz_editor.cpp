@@ -1,11 +1,11 @@
 #include "fuzz/fuzz_editor.h"
 
-#include "editor/core/screen.h"
-#include "editor/core/window.h"
-
 #include <algorithm>
 #include <map>
 #include <tuple>
+
+#include "editor/core/screen.h"
+#include "editor/core/window.h"
 
 namespace zxfuzz {
 

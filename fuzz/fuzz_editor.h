@@ -31,7 +31,6 @@ struct Keys {
 class FuzzConsole : public plat::Console {
 public:
     void type(const Keys& keys, int spareEscs);
-    bool keysLeft() const { return !script_.empty(); }
 
     bool openDisplay(std::string& /*error*/) override { return true; }
     bool keyWaiting() override { return !buffer_.empty(); }

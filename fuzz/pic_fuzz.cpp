@@ -1,6 +1,7 @@
 // The drawing image as LOAD and MERGE take it from a .PIC file, then a redraw, the full view
 // (NEWIN's and the command itself) and a SAVE of the result.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -18,8 +19,9 @@ using zxfuzz::Keys;
 
 zxfuzz::FuzzEditor fe;
 
-// The full view, the NEWIN command through it, and SAVE: none changes the Drawing, and the
-// saved file is the image byte for byte.
+// The redraw and the full view show the items only within the DrawingArea; those, the NEWIN
+// command through the full view, and SAVE leave the Drawing as it was, and the saved file is
+// its image byte for byte.
 void viewAndSave(zx::Editor& ed, const char* when) {
     const Drawing kept = ed.drawing;
     const std::string w = when;
