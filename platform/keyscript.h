@@ -9,12 +9,22 @@
 
 namespace plat {
 
+// Codes typed `times` times over. Repetitions stay a count until they are typed, so a script
+// takes memory for what it says, not for the keys it expands to.
+struct KeyRun {
+    std::vector<uint8_t> codes;
+    long times = 1;
+};
+
 struct ScriptToken {
     enum Kind { kKeys, kMouseMove, kLeftClick, kRightClick, kShot, kText, kStatus };
     Kind kind = kKeys;
-    std::vector<uint8_t> keys;  // kKeys: one key (1 or 2 codes) or a { } group
-    int dx = 0, dy = 0;         // kMouseMove
-    std::string file;           // kShot, kText, kStatus
+    std::vector<KeyRun> keys;  // kKeys: typed at one wait: one key (1 or 2 codes) or a { } group
+    long waits = 1;            // kKeys: played at this many waits in a row (<Name*N>)
+    int dx = 0, dy = 0;        // kMouseMove
+    std::string file;          // kShot, kText, kStatus
+
+    long keyCount() const;  // codes typed at one wait
 };
 
 struct KeyScript {
@@ -27,7 +37,8 @@ bool parseKeyScript(const std::string& text, KeyScript& out, std::string& error)
 // Plays a script for a backend (headless or window): called each time the program blocks
 // for input, it first takes the pending <shot>, <text> and <status> outputs of the Screen as
 // it is now, then hands out the next key or mouse token. When nothing is left it writes the
-// final screenshot (if one was asked for) and throws ScriptEnded.
+// final screenshot (if one was asked for) and throws ScriptEnded. A token with waits N is
+// handed out N times in a row.
 class ScriptPlayer {
 public:
     ScriptPlayer(Screen& screen, KeyScript script, std::string screenshotAtEnd);
@@ -38,6 +49,7 @@ private:
     Screen& screen_;
     KeyScript script_;
     size_t next_ = 0;
+    long played_ = 0;  // waits of token next_ already played
     std::string screenshotAtEnd_;
 };
 
