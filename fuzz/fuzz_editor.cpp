@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "editor/app/app.h"
 #include "editor/core/screen.h"
 #include "editor/core/window.h"
 
@@ -104,8 +105,13 @@ void checkRedraw(zx::Editor& ed, const plat::Screen& screen, const std::string& 
     checkDrawnWithin(ed, screen, zx::rdraw, "the redraw " + when);
 }
 
-void checkFullView(zx::Editor& ed, const plat::Screen& screen, const std::string& when) {
-    checkDrawnWithin(ed, screen, fullViewWithOutline, "the full view " + when);
+// The full view leaves its clipping to the viewport in force (the whole screen after a pick),
+// so it may draw past the DrawingArea (the sanitizers watch the screen buffer's bounds); it
+// must leave the Drawing as it was.
+void checkFullView(zx::Editor& ed, const plat::Screen&, const std::string& when) {
+    const zx::Drawing kept = ed.drawing;
+    fullViewWithOutline(ed);
+    expect(ed.drawing.image == kept.image, "the full view " + when + " changed the Drawing");
 }
 
 }  // namespace zxfuzz

@@ -66,10 +66,11 @@ struct FuzzEditor {
 // The pixels outside the DrawingArea (right of areaRight or below areaBottom), where no item
 // of the Drawing may ever show.
 std::vector<uint8_t> outsideArea(const zx::Editor& ed, const plat::Screen& screen);
-// Draws the screen with the Drawing (by rdraw, or the full view) and checks that outside the
-// DrawingArea it shows what the same drawing of an empty Drawing shows, and that the Drawing
-// is left as it was.
+// Redraws the screen and checks that outside the DrawingArea it shows what the redraw of an
+// empty Drawing shows, and that the Drawing is left as it was.
 void checkRedraw(zx::Editor& ed, const plat::Screen& screen, const std::string& when);
+// Draws the full view (which clips only to the viewport in force) and checks that the Drawing
+// is left as it was.
 void checkFullView(zx::Editor& ed, const plat::Screen& screen, const std::string& when);
 
 }  // namespace zxfuzz
