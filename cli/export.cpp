@@ -11,6 +11,7 @@
 #include "cli/picture.h"
 #include "cli/scene.h"
 #include "cli/values.h"
+#include "platform/ascii.h"
 #include "platform/graphics.h"
 
 namespace cli {
@@ -51,7 +52,7 @@ const char* extensionOf(PictureFormat f) {
 }
 
 bool formatByName(std::string name, PictureFormat& f) {
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    name = plat::asciiLower(name);
     if (!name.empty() && name[0] == '.') name.erase(0, 1);
     if (name == "svg") f = PictureFormat::kSvg;
     else if (name == "pdf") f = PictureFormat::kPdf;

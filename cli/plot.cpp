@@ -10,6 +10,7 @@
 #include "editor/plot/bandprint.h"
 #include "editor/plot/hpgl.h"
 #include "editor/plot/plotsetup.h"
+#include "platform/numbers.h"
 
 namespace cli {
 
@@ -59,7 +60,7 @@ public:
 
 bool inchesValue(const ParsedArgs& a, const char* name, double min, double max, double& v, std::string& error) {
     const std::string text = a.value(name);
-    if (!zx::readDecimal(text, v) || v < min || v > max) {
+    if (!plat::readDecimal(text, v) || v < min || v > max) {
         error = std::string("--") + name + " needs a number of inches from " + std::to_string(static_cast<int>(min)) +
                 " to " + std::to_string(static_cast<int>(max)) + ", not '" + text + "'";
         return false;
@@ -70,7 +71,7 @@ bool inchesValue(const ParsedArgs& a, const char* name, double min, double max, 
 bool wholeInches(const ParsedArgs& a, const char* name, double max, long& v, std::string& error) {
     if (!a.has(name)) return true;
     const std::string text = a.value(name);
-    if (!zx::readWhole(text, v) || v < 0 || static_cast<double>(v) > max) {
+    if (!plat::readWhole(text, v) || v < 0 || static_cast<double>(v) > max) {
         error = std::string("--") + name + " needs whole inches from 0 to " + std::to_string(static_cast<long>(max)) +
                 ", not '" + text + "'";
         return false;

@@ -8,23 +8,17 @@
 #include "cli/io.h"
 #include "editor/core/datapath.h"
 #include "cli/textforms.h"
+#include "platform/ascii.h"
 
 namespace cli {
 
 namespace {
 
-bool endsWithNoCase(const std::string& s, const std::string& tail) {
-    if (s.size() < tail.size()) return false;
-    for (size_t k = 0; k < tail.size(); ++k)
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + k])) != tail[k]) return false;
-    return true;
-}
-
 // The file for a --library or --font value, or empty with error set.
 std::string locate(const std::string& given, const std::string& fallback, const std::string& ext,
                    const char* what, std::string& error) {
     const std::string name = given.empty() ? fallback : given;
-    const std::string file = endsWithNoCase(name, ext) ? name : name + ext;
+    const std::string file = plat::endsWithIgnoringCase(name, ext) ? name : name + ext;
     const std::string path = zx::findDataFile(file, zx::programDataDir());
     if (path.empty()) {
         error = std::string(what) + " " + file + " not found (looked in the current directory, " + zx::userDataDir() +

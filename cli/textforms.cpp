@@ -3,22 +3,15 @@
 
 #include <cctype>
 
+#include "platform/ascii.h"
+
 namespace cli {
-
-namespace {
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-}  // namespace
 
 FileKind kindOfPath(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return FileKind::kUnknown;
-    const std::string ext = lower(path.substr(dot + 1));
+    const std::string ext = plat::asciiLower(path.substr(dot + 1));
     if (ext == "pic") return FileKind::kDrawing;
     if (ext == "obj") return FileKind::kObject;
     if (ext == "sym") return FileKind::kLibrary;
@@ -27,7 +20,7 @@ FileKind kindOfPath(const std::string& path) {
 }
 
 FileKind kindOfName(const std::string& name) {
-    const std::string n = lower(name);
+    const std::string n = plat::asciiLower(name);
     if (n == "pic" || n == "drawing") return FileKind::kDrawing;
     if (n == "obj" || n == "object") return FileKind::kObject;
     if (n == "sym" || n == "library") return FileKind::kLibrary;

@@ -10,13 +10,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 
 namespace plat {
 
 namespace {
-
-char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Base and extension at the last dot; a dot in front (a dot file) belongs to the base.
 void splitAtDot(const std::string& s, std::string& base, std::string& ext) {

@@ -1,5 +1,6 @@
 // File services with DOS-style names on a case-sensitive Linux file system.
 #include "platform/files.h"
+#include "platform/ascii.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -26,15 +27,6 @@ bool isDirectory(const std::string& p) {
     return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equalsNoCase(const char* a, const std::string& b) {
-    size_t i = 0;
-    for (; a[i] != '\0' && i < b.size(); ++i)
-        if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
-    return a[i] == '\0' && i == b.size();
-}
-
 enum class Want { Any, Directory, NonDirectory };
 
 // The first entry of dir (in directory order) whose name equals name without regard to
@@ -44,7 +36,7 @@ std::string findNoCase(const std::string& dir, const std::string& name, Want wan
     if (d == nullptr) return {};
     std::string found;
     while (dirent* e = readdir(d)) {
-        if (!equalsNoCase(e->d_name, name)) continue;
+        if (!equalsIgnoringCase(e->d_name, name)) continue;
         if (want != Want::Any) {
             bool isDir = isDirectory(dir + e->d_name);
             if ((want == Want::Directory) != isDir) continue;

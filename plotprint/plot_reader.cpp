@@ -121,7 +121,7 @@ bool PlotReader::nextLine(std::string_view& line) {
 
 namespace {
 
-// Blanks, an optional sign and one to five digits within -32768 to 32767, as readNumberField
+// Blanks, an optional sign and one to five digits within -32768 to 32767, as plat::wordOrZero
 // takes them; false for anything it would need a closer look at.
 inline bool plainNumber(const char*& s, int16_t& value) {
     while (*s == ' ') ++s;

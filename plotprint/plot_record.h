@@ -13,11 +13,6 @@ struct PlotRecord {
     int16_t second = 0;  // across: left to right
 };
 
-// Reads a number field: leading blanks, an optional sign, decimal digits and nothing else,
-// within -32768 to 32767. Anything else (empty, trailing blanks, other characters, out of
-// range) reads as 0.
-int16_t readNumberField(std::string_view text);
-
 // A line counts when it starts with exactly "PU" or "PD". The rest is split at its first
 // comma: the text before it is the first number, the text after it less the line's last
 // character (the ";") the second. Without a comma the first is 0 and the second is the whole

@@ -5,13 +5,13 @@
 #include "editor/core/input.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
+#include "platform/ascii.h"
 
 namespace zx {
 
 void dos(Editor& ed) {
     ed.gfx.outText("DOS   <E>xit   <S>hell   <RET> menu");
-    uint8_t k = readChoice(ed);
-    if (k >= 'a' && k <= 'z') k = static_cast<uint8_t>(k - 'a' + 'A');
+    const uint8_t k = plat::asciiUpper(readChoice(ed));
     if (k == 'E') {
         ed.exitRequested = true;
         return;

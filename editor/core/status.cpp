@@ -8,6 +8,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/input.h"
+#include "platform/ascii.h"
 
 namespace zx {
 
@@ -27,7 +28,6 @@ void clearStatusFromX(Editor& ed, int x) {
     g.moveTo(x, y);
 }
 
-uint8_t upper(uint8_t k) { return k >= 'a' && k <= 'z' ? static_cast<uint8_t>(k - 'a' + 'A') : k; }
 
 // One key of a text field; an extended key counts as 0 (its scan code is dropped).
 uint8_t fieldKey(Editor& ed, bool capitals) {
@@ -36,7 +36,7 @@ uint8_t fieldKey(Editor& ed, bool capitals) {
         readKey(ed);
         return 0;
     }
-    return capitals ? upper(k) : k;
+    return capitals ? plat::asciiUpper(k) : k;
 }
 
 bool accepted(uint8_t k) { return k >= 32 && k <= 125; }

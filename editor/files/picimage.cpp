@@ -1,6 +1,7 @@
 // Drawing images on disk and the merge of one image into another.
 #include "editor/files/picimage.h"
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 
 namespace zx {
@@ -8,14 +9,7 @@ namespace zx {
 bool hasPicExtension(const std::string& path) { return hasExtension(path, kPicExtension); }
 
 bool hasExtension(const std::string& path, const std::string& ext) {
-    if (path.size() < ext.size()) return false;
-    const size_t at = path.size() - ext.size();
-    for (size_t k = 0; k < ext.size(); ++k) {
-        char c = path[at + k];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != ext[k]) return false;
-    }
-    return true;
+    return plat::endsWithIgnoringCase(path, ext);
 }
 
 PicResult readPicFile(const std::string& path, Drawing& out) {

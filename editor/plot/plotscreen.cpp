@@ -10,6 +10,8 @@
 #include "editor/core/status.h"
 #include "editor/plot/plot.h"
 #include "editor/plot/plotsetup.h"
+#include "platform/ascii.h"
+#include "platform/numbers.h"
 
 namespace zx {
 
@@ -46,7 +48,7 @@ bool askWidth(Editor& ed, double& width) {
         editTextOnTextScreen(ed, answer, kNumberField);
         if (answer.empty()) return false;
         double v = 0;
-        if (!readDecimal(answer, v)) v = 0;
+        if (!plat::readDecimal(answer, v)) v = 0;
         if (v >= 1 && v <= 8) {
             width = v;
             return true;
@@ -63,7 +65,7 @@ bool askLength(Editor& ed, double& length) {
         editTextOnTextScreen(ed, answer, kNumberField);
         if (answer.empty()) return false;
         double v = 0;
-        if (readDecimal(answer, v) && v >= 1 && v <= 20) {
+        if (plat::readDecimal(answer, v) && v >= 1 && v <= 20) {
             length = v;
             return true;
         }
@@ -119,7 +121,7 @@ uint8_t plotScreenKey(Editor& ed) {
         readKey(ed);
         return 0;
     }
-    return k >= 'a' && k <= 'z' ? static_cast<uint8_t>(k - 'a' + 'A') : k;
+    return plat::asciiUpper(k);
 }
 
 void ScreenMonitor::walkStarting() {

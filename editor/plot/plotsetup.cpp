@@ -2,7 +2,6 @@
 #include "editor/plot/plotsetup.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -16,14 +15,6 @@ constexpr double kAlongPerAcross = 1.2;  // 144 rows against 120 dots an inch
 // HP-GL units (about 1/1000 inch) per dot column and per dot row.
 constexpr double kHpglAcross = 8.333;
 constexpr double kHpglAlong = 6.944;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-size_t skipBlanks(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    return i;
-}
 
 }  // namespace
 
@@ -82,43 +73,6 @@ void finishScales(PlotSetup& s, int plotDevice) {
     }
 }
 
-bool readDecimal(const std::string& text, double& value) {
-    size_t i = skipBlanks(text);
-    const size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    size_t digits = 0;
-    while (i < text.size() && isDigit(text[i])) ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && isDigit(text[i])) ++i, ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        size_t expDigits = 0;
-        while (i < text.size() && isDigit(text[i])) ++i, ++expDigits;
-        if (expDigits == 0) return false;
-    }
-    if (i != text.size()) return false;
-    const double v = std::strtod(text.c_str() + start, nullptr);
-    if (!std::isfinite(v)) return false;
-    value = v;
-    return true;
-}
 
-bool readWhole(const std::string& text, long& value) {
-    size_t i = skipBlanks(text);
-    const size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    size_t digits = 0;
-    while (i < text.size() && isDigit(text[i])) ++i, ++digits;
-    if (digits == 0 || i != text.size()) return false;
-    errno = 0;
-    const long v = std::strtol(text.c_str() + start, nullptr, 10);
-    if (errno == ERANGE) return false;
-    value = v;
-    return true;
-}
 
 }  // namespace zx

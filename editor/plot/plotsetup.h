@@ -73,10 +73,5 @@ void finishScales(PlotSetup& s, int plotDevice);
 // Round, halves away from zero, held within the 16-bit plot coordinates 0 to 32767.
 int16_t roundToPlotRange(double v);
 
-// The PLOT screen's numbers. A decimal number (leading blanks, a sign, digits with an
-// optional point and fraction, an optional exponent) and a whole number (leading blanks, a
-// sign, digits); false for any other text, which the callers count as 0.
-bool readDecimal(const std::string& text, double& value);
-bool readWhole(const std::string& text, long& value);
 
 }  // namespace zx

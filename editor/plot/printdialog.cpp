@@ -9,6 +9,7 @@
 #include "editor/plot/plotscreen.h"
 #include "editor/plot/printerchannels.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 
 namespace zx {
 
@@ -28,7 +29,7 @@ bool askDistance(Editor& ed, int row, const char* prompt, double limit, long& di
         editTextOnTextScreen(ed, answer, kDistanceField);
         if (ed.escFlag) return false;
         long v = 0;
-        if (!readWhole(answer, v)) v = 0;
+        if (!plat::readWhole(answer, v)) v = 0;
         if (v >= 0 && static_cast<double>(v) <= limit) {
             distance = v;
             return true;

@@ -7,6 +7,7 @@
 #include "editor/core/picker.h"
 #include "editor/core/status.h"
 #include "editor/symbols/symbols.h"
+#include "platform/ascii.h"
 #include "platform/files.h"
 
 namespace zx {
@@ -24,16 +25,7 @@ void lineMessage(Editor& ed, const std::string& text) {
 }
 
 // Whether a path ends in the library extension, in any case.
-bool hasSymExtension(const std::string& path) {
-    const std::string ext = ".SYM";
-    if (path.size() < ext.size()) return false;
-    for (size_t k = 0; k < ext.size(); ++k) {
-        char c = path[path.size() - ext.size() + k];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != ext[k]) return false;
-    }
-    return true;
-}
+bool hasSymExtension(const std::string& path) { return plat::endsWithIgnoringCase(path, ".SYM"); }
 
 // L or C; false on Esc.
 bool askChoice(Editor& ed, bool& create) {
@@ -44,7 +36,7 @@ bool askChoice(Editor& ed, bool& create) {
             continue;
         }
         if (k == kEsc) return false;
-        if (k >= 'a' && k <= 'z') k = static_cast<uint8_t>(k - 'a' + 'A');
+        k = plat::asciiUpper(k);
         if (k == 'L' || k == 'C') {
             create = k == 'C';
             return true;

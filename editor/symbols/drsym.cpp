@@ -10,6 +10,7 @@
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
 #include "editor/symbols/symbols.h"
+#include "platform/ascii.h"
 
 namespace zx {
 
@@ -47,7 +48,7 @@ std::string withTurnKey(Editor& ed, std::string name) {
     writeStatusAt(ed, 41, name);
     const uint8_t k = readKey(ed);
     if (k != 0) {
-        name.push_back(static_cast<char>(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k));
+        name.push_back(static_cast<char>(plat::asciiUpper(k)));
         return name;
     }
     switch (readKey(ed)) {

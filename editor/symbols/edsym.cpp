@@ -12,6 +12,7 @@
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
 #include "editor/symbols/symbols.h"
+#include "platform/ascii.h"
 
 namespace zx {
 
@@ -113,7 +114,7 @@ void removeAction(Editor& ed, int slot, SymbolDef& image) {
 uint8_t actionKey(Editor& ed) {
     uint8_t k = readKey(ed);
     if (k == 0) return readKey(ed);
-    return k >= 'a' && k <= 'z' ? static_cast<uint8_t>(k - 'a' + 'A') : k;
+    return plat::asciiUpper(k);
 }
 
 }  // namespace

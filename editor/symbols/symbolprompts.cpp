@@ -6,6 +6,7 @@
 #include "editor/core/input.h"
 #include "editor/core/status.h"
 #include "editor/symbols/symbols.h"
+#include "platform/ascii.h"
 
 namespace zx {
 
@@ -46,7 +47,7 @@ bool askYesNo(Editor& ed) {
             readKey(ed);
             continue;
         }
-        if (k >= 'a' && k <= 'z') k = static_cast<uint8_t>(k - 'a' + 'A');
+        k = plat::asciiUpper(k);
         if (k == 'Y') return true;
         if (k == 'N') return false;
     }

@@ -98,36 +98,4 @@ TEST(PlotScale, DeviceSequences) {
     EXPECT_STREQ(zx::kPlotDeviceTable[3].menuText, "<4> HPGL file");
 }
 
-TEST(PlotNumbers, DecimalAndWholeNumbers) {
-    struct Case {
-        std::string text;
-        bool decimal;
-        double value;
-        bool whole;
-        long wholeValue;
-    };
-    const Case cases[] = {
-        {"3", true, 3, true, 3},          {"3x", false, 0, false, 0},   {"12x", false, 0, false, 0},
-        {"0.99", true, 0.99, false, 0},   {"8.01", true, 8.01, false, 0}, {"1.5", true, 1.5, false, 0},
-        {".5", true, 0.5, false, 0},      {"5.", true, 5, false, 0},      {"-2", true, -2, true, -2},
-        {"+4", true, 4, true, 4},         {" 7", true, 7, true, 7},       {"7 ", false, 0, false, 0},
-        {"2e1", true, 20, false, 0},      {"2e", false, 0, false, 0},     {"", false, 0, false, 0},
-        {".", false, 0, false, 0},        {"-", false, 0, false, 0},      {"inf", false, 0, false, 0},
-        {"0x10", false, 0, false, 0},     {"1e999", false, 0, false, 0},
-        {"99999999999999999999", true, 1e20, false, 0},
-    };
-    for (const Case& c : cases) {
-        double d = -1;
-        long w = -1;
-        EXPECT_EQ(zx::readDecimal(c.text, d), c.decimal) << '"' << c.text << '"';
-        if (c.decimal) {
-            EXPECT_DOUBLE_EQ(d, c.value) << c.text;
-        }
-        EXPECT_EQ(zx::readWhole(c.text, w), c.whole) << '"' << c.text << '"';
-        if (c.whole) {
-            EXPECT_EQ(w, c.wholeValue) << c.text;
-        }
-    }
-}
-
 }  // namespace

@@ -76,32 +76,6 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"PD 100,45;\r", RecordKind::kPenDown, 100, 0},       // a stray CR is the last char
         RecordCase{std::string("PD 5\0,6;", 8), RecordKind::kPenDown, 0, 6}));
 
-struct NumberCase {
-    std::string text;
-    int value;
-};
-
-void PrintTo(const NumberCase& c, std::ostream* os) {
-    printQuoted(c.text, os);
-    *os << " gives " << c.value;
-}
-
-class NumberField : public ::testing::TestWithParam<NumberCase> {};
-
-TEST_P(NumberField, ReadsAsSixteenBitIntegerOrZero) {
-    EXPECT_EQ(tav::readNumberField(GetParam().text), GetParam().value) << "[" << GetParam().text << "]";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, NumberField,
-    ::testing::Values(NumberCase{"0", 0}, NumberCase{"12345", 12345}, NumberCase{"   42", 42},
-                      NumberCase{"42 ", 0}, NumberCase{"", 0}, NumberCase{"   ", 0},
-                      NumberCase{"-", 0}, NumberCase{"+", 0}, NumberCase{"--5", 0},
-                      NumberCase{"- 5", 0}, NumberCase{"\t5", 0}, NumberCase{"007", 7},
-                      NumberCase{"-0", 0}, NumberCase{"32767", 32767}, NumberCase{"32768", 0},
-                      NumberCase{"-32768", -32768}, NumberCase{"-32769", 0},
-                      NumberCase{"000000000000032767", 32767}, NumberCase{"65536", 0}));
-
 struct DotCase {
     int v;
     int dots;
