@@ -256,6 +256,13 @@ bool File::writeWord(int16_t value) {
     return write(b, 2);
 }
 
+bool File::readBlock(void* buffer, size_t size, size_t& got) {
+    got = 0;
+    if (f_ == nullptr) return false;
+    if (size > 0) got = std::fread(buffer, 1, size, f_);
+    return !std::ferror(f_);
+}
+
 bool File::readLine(std::string& line, size_t maxLength) {
     line.clear();
     if (f_ == nullptr) return false;
@@ -501,6 +508,15 @@ bool canWriteInPlace(const std::string& path) {
     const size_t slash = p.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
     return access(dir.c_str(), W_OK) == 0 && access(p.c_str(), W_OK) == 0;
+}
+
+std::string currentDirectory() {
+    char buf[PATH_MAX];
+    return ::getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string();
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool liesInDirectory(const std::string& path, const std::string& dir) {

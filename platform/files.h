@@ -54,6 +54,9 @@ public:
     // Raw bytes and 16-bit little-endian words.
     bool read(void* buffer, size_t size);
     bool write(const void* buffer, size_t size);
+    // Up to size bytes into buffer, got of them read: fewer only at the end of the file.
+    // False on a read error.
+    bool readBlock(void* buffer, size_t size, size_t& got);
     bool readWord(int16_t& value);
     bool writeWord(int16_t value);
 
@@ -172,6 +175,11 @@ void printerTook(size_t bytes);
 // Whether the user may write the ordinary file at path in place and create files beside it
 // (write access to the file and to its directory).
 bool canWriteInPlace(const std::string& path);
+
+// The current directory's full path; empty when it cannot be told.
+std::string currentDirectory();
+// Renames a file (both names as given); false when it fails.
+bool renameFile(const std::string& from, const std::string& to);
 
 // Whether the file at path lies directly in directory dir (the same directory however either
 // is spelled); false when either does not exist.

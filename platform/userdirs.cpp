@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace plat {
@@ -48,6 +49,20 @@ bool makeUserDirectories(const std::string& path) {
         if (at == std::string::npos) break;
     }
     return isDirectory(path);
+}
+
+std::string programDirectory() {
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    const std::string exe(buf, static_cast<size_t>(n));
+    const size_t slash = exe.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string() : exe.substr(0, slash);
+}
+
+bool readableDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
 }
 
 }  // namespace plat

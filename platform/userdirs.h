@@ -13,6 +13,12 @@ std::string userDataHome();
 // an absolute path, else ~/.local/state.
 std::string userStateHome();
 
+// The directory that holds the running program, without a trailing slash; empty when it
+// cannot be told.
+std::string programDirectory();
+// Whether path is a directory the user may read.
+bool readableDirectory(const std::string& path);
+
 // Makes a directory and those above it that are missing, new ones readable by the user
 // alone (0700, as the XDG rules ask). True when it exists as a directory afterwards.
 bool makeUserDirectories(const std::string& path);

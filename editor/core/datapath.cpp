@@ -4,6 +4,10 @@
 #include "platform/files.h"
 #include "platform/userdirs.h"
 
+#ifndef ZELTORIX_INSTALL_DATA_DIR
+#define ZELTORIX_INSTALL_DATA_DIR "/usr/local/share/zeltorix"
+#endif
+
 namespace zx {
 
 namespace {
@@ -25,6 +29,14 @@ std::vector<std::string> dataFilePlaces(const std::string& name, const std::stri
     std::vector<std::string> places = {name, userDataDir() + "/" + name};
     if (!programDataDir.empty()) places.push_back(programDataDir + "/" + name);
     return places;
+}
+
+std::string programDataDir() {
+    const std::string dir = plat::programDirectory();
+    if (dir.empty()) return ZELTORIX_INSTALL_DATA_DIR;
+    if (plat::readableDirectory(dir + "/data")) return dir + "/data";
+    const size_t slash = dir.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : dir.substr(0, slash)) + "/share/zeltorix";
 }
 
 std::string findDataFile(const std::string& name, const std::string& programDataDir) {

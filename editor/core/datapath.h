@@ -11,6 +11,10 @@ std::string userDataDir();  // $XDG_DATA_HOME/zeltorix or ~/.local/share/zeltori
 // The places searched for name, in order: the current directory, the user's data directory
 // and the program's (when given); a name with a directory part is its only place.
 std::vector<std::string> dataFilePlaces(const std::string& name, const std::string& programDataDir);
+// The running program's own data directory: data/ beside a program run from the build tree,
+// else share/zeltorix beside the bin/ directory the program was installed in (so that an
+// installed tree may be moved), else the directory fixed at build time.
+std::string programDataDir();
 // The file to read for name (with extension). A name with a directory part is used as given
 // (resolved without regard to case). Empty when found nowhere.
 std::string findDataFile(const std::string& name, const std::string& programDataDir);

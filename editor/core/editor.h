@@ -112,6 +112,11 @@ struct Editor {
 
     // Where the default font and library are looked for (see datapath.h).
     std::string programDataDir;
+
+    // --preview: every dot-matrix print is also decoded into a page picture here (empty:
+    // none), numbered once a run prints more than once; the pictures written so far.
+    std::string previewFile;
+    int previewPages = 0;
 };
 
 }  // namespace zx

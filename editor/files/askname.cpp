@@ -3,6 +3,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/input.h"
+#include "editor/core/picker.h"
 #include "editor/core/status.h"
 #include "editor/files/files.h"
 #include "editor/files/picimage.h"

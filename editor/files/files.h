@@ -1,12 +1,10 @@
-// The FilePicker and the drawing files.
+// The drawing and object files and their commands.
 #pragma once
-#include <cstdint>
 #include <string>
 
 namespace zx {
 struct Editor;
 
-std::string pickFile(Editor& ed);  // full path of the chosen file, or empty
 void dir(Editor& ed);              // the picker as a listing; the result is not used
 void save(Editor& ed);
 void load(Editor& ed);
@@ -25,9 +23,5 @@ void drobj(Editor& ed);
 
 // Clears the StatusLine from column 1 and writes text there.
 void fileMessage(Editor& ed, const std::string& text);
-
-// The picker's free-space text: the byte count right-aligned in 9 characters and
-// "  bytes free".
-std::string freeSpaceText(int64_t bytes);
 
 }  // namespace zx

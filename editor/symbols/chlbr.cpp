@@ -4,8 +4,8 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/input.h"
+#include "editor/core/picker.h"
 #include "editor/core/status.h"
-#include "editor/files/files.h"  // the file picker
 #include "editor/symbols/symbols.h"
 #include "platform/files.h"
 

@@ -239,7 +239,7 @@ public:
     bool openDisplay(std::string& /*error*/) override { return true; }
 
     bool keyWaiting() override {
-        present(false);
+        draw(false);
         readInput(0);
         decode();
         return !keys_.empty();
@@ -247,7 +247,7 @@ public:
 
     uint8_t readKey() override {
         while (keys_.empty()) {
-            present(true);
+            draw(true);
             readInput(kIdleWaitMs);
             decode();
         }
@@ -257,7 +257,7 @@ public:
     }
 
     void waitForInput() override {
-        present(true);
+        draw(true);
         readInput(kIdleWaitMs);
         decode();
     }
@@ -268,12 +268,13 @@ public:
     int mouseReleases(MouseButton) override { return 0; }
 
     void delay(int ms) override {
-        present(true);
+        draw(true);
         if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
 
-    void refresh() override { present(false); }
-    void idle() override { present(false); }
+    void refresh() override { draw(false); }
+    void present() override { draw(true); }
+    void idle() override { draw(false); }
 
 private:
     void install(int sig, void (*handler)(int), int flags, size_t slot) {
@@ -385,7 +386,7 @@ private:
 
     // Draws the rows that changed since the last time, and the cursor; force ignores the
     // frame limit (before every wait for a key).
-    void present(bool force) {
+    void draw(bool force) {
         if (!term.active) return;
         const bool full = term.repaint != 0;
         const TextGrid& g = screen_.text;

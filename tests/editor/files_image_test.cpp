@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/core/drawing.h"
+#include "editor/core/picker.h"
 #include "editor/files/files.h"
 #include "editor/files/picimage.h"
 #include "files_fixtures.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/core/picker.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
 #include "editor/files/files.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,7 @@ struct EntryCase {
     Point c1, c2, ref;
     std::vector<SymLine> entries;
 };
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.what; }
 
 class DfsymEntries : public ::testing::TestWithParam<EntryCase> {};
 

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,7 @@ struct CopyCase {
     int16_t refX, refY;   // the reference point (the cursor, Enter picks it)
     std::vector<SymLine> added;  // relative to the reference point; empty: nothing
 };
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.what; }
 
 class EdsymCopy : public Edsym, public ::testing::WithParamInterface<CopyCase> {};
 

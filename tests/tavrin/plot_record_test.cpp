@@ -80,7 +80,11 @@ struct NumberCase {
     std::string text;
     int value;
 };
-void PrintTo(const NumberCase& c, std::ostream* os) { printQuoted(c.text, os); }
+
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    printQuoted(c.text, os);
+    *os << " gives " << c.value;
+}
 
 class NumberField : public ::testing::TestWithParam<NumberCase> {};
 
@@ -102,7 +106,8 @@ struct DotCase {
     int v;
     int dots;
 };
-void PrintTo(const DotCase& c, std::ostream* os) { *os << c.v; }
+
+void PrintTo(const DotCase& c, std::ostream* os) { *os << c.v << " units to " << c.dots << " dots"; }
 
 class DotMapping : public ::testing::TestWithParam<DotCase> {};
 

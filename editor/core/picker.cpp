@@ -11,7 +11,7 @@
 #include "editor/core/input.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
-#include "editor/files/files.h"
+#include "editor/core/picker.h"
 #include "platform/directory.h"
 #include "platform/graphics.h"
 
