@@ -1,9 +1,10 @@
 // A printer that fails after N bytes, for N at and around every point where the printer
-// stream is sent in pieces: the resets, every band's header, the graphics buffer's flush
-// inside the band, the band's end and line feed, the strips' ends (where the file is read
-// again), the first and the last bytes. Each time: the message "Printer error.  Hit any key "
-// waits for one key, the program ends with exit code 1, the printer holds exactly the first
-// N bytes of the whole print, and no more of the file is read than the failed band needed.
+// stream is sent (the reset at the start, then every full buffer of the printer, and the
+// rest with the reset at the end) and every band boundary (each band's header, its columns,
+// its line feed, the strips' ends where the file is read again), and the first and last
+// bytes. Each time: the message "Printer error.  Hit any key " waits for one key, the program
+// ends with exit code 1, the printer holds exactly the first N bytes of the whole print, and
+// the print stopped at the send that failed: no later strip of the file was read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,29 +53,35 @@ const RunResult& wholePrint() {
 
 long long bandCount() { return (static_cast<long long>(wholePrint().bytes.size()) - 2 * kReset) / kBand; }
 
-// The points at which the stream is sent in pieces, and the byte on either side of each.
+// The send points and band boundaries of bands firstBand..endBand-1, and the byte on either
+// side of each.
 std::vector<long long> sendPoints(long long firstBand, long long endBand) {
+    const long long from = kReset + firstBand * kBand - 1, to = kReset + endBand * kBand;
+    const auto buffer = static_cast<long long>(plat::kPrinterBufferSize);
     std::set<long long> at;
     auto around = [&](long long p) {
-        for (long long d = -1; d <= 1; ++d) at.insert(p + d);
+        for (long long d = -1; d <= 1; ++d)
+            if (p + d >= from && p + d < to) at.insert(p + d);
     };
     for (long long b = firstBand; b < endBand; ++b) {
         const long long start = kReset + b * kBand;
-        around(start);                                 // the header, after the last band's feed
-        around(start + kHeader);                       // the first graphics byte
-        around(start + kHeader + static_cast<long long>(plat::kPrinterBufferSize));  // a full buffer
-        around(start + kHeader + kImage);              // the band's end: the rest, then the feed
+        around(start);                     // the header, after the last band's feed
+        around(start + kHeader);           // the first column
+        around(start + kHeader + kImage);  // the line feed
     }
-    std::vector<long long> out;
-    for (long long p : at)
-        if (p >= kReset + firstBand * kBand - 1 && p < kReset + endBand * kBand) out.push_back(p);
-    return out;
+    for (long long p = kReset; p < to + 1; p += buffer) around(p);  // a full buffer sent
+    return {at.begin(), at.end()};
 }
 
-// The file passes made before the byte at offset n was refused: one per strip begun.
+// The file passes made when the print stops for the byte at offset n refused: the bytes after
+// the reset go out a full buffer at a time, so the failure shows when the buffer holding
+// byte n is sent, in the band that filled it (or with the reset at the end).
 int passesBefore(long long n) {
     if (n < kReset) return 0;
-    const long long band = std::min((n - kReset) / kBand, bandCount() - 1);
+    const auto buffer = static_cast<long long>(plat::kPrinterBufferSize);
+    const long long sentAt = kReset + ((n - kReset) / buffer + 1) * buffer;  // the buffer's end
+    const long long lastBand = bandCount() - 1;
+    const long long band = std::min((sentAt - 1 - kReset) / kBand, lastBand);
     return static_cast<int>(band / tav::kBandsPerStrip) + 1;
 }
 
