@@ -147,6 +147,21 @@ void someElements(zx::Editor& ed) {
     zxtest::redrawAsMainLoop(ed);
 }
 
+// Some 1,600 segments for PLOT, more than one block of the plot file: 50 placements of a
+// symbol of 30 lines, and 100 lines. The cursor stays at the window's centre.
+void manySegments(zx::Editor& ed) {
+    zx::SymbolDef& def = ed.library.slots[1];
+    def.lineCount = 30;
+    for (int j = 0; j < 30; ++j) def.lines[static_cast<size_t>(j)] = {static_cast<int16_t>(j), 0, static_cast<int16_t>(j), 20};
+    for (int i = 0; i < 50; ++i) ed.drawing.appendSymbol(static_cast<int16_t>(20 * i), static_cast<int16_t>(10 * i), 1, 0, 10);
+    for (int i = 0; i < 100; ++i) ed.drawing.appendLine(static_cast<int16_t>(9 * i), 0, static_cast<int16_t>(9 * i), 999);
+    zxtest::redrawAsMainLoop(ed);
+}
+// PLOT of the whole world on EGA (full-view corners (0, 0) and (299, 335), the cursor moved
+// in single units from the centre), the HP-GL device, 5 inches, the name T.
+const std::string kPlotToFile = "<Down*12> <Enter> 01 <Left*150> <Down*168> <Enter> <Right*299> <Up*335> <Enter> "
+                                "P 4 V 5 <Enter> <Enter> T <Enter>";
+
 zx::Drawing oldDrawing() {
     zx::Drawing d;
     d.appendLine(1, 2, 3, 4);
@@ -162,6 +177,7 @@ struct WriteCase {
     std::function<void(zx::Editor&)> setup = oneLine;  // after start-up
     std::function<void(const Workspace&)> files = {};  // more files before the run
     bool shipped = false;  // the library lies in the program's data directory
+    int textRow = 0;       // the message's row on the text screen; 0: the StatusLine
 };
 
 const std::set<FileStep> kAtomic = {FileStep::kWrite, FileStep::kSync, FileStep::kClose, FileStep::kRename};
@@ -195,6 +211,11 @@ std::vector<WriteCase> writeCases() {
         // written into the copy: the copy's steps, then the record's.
         {"EDSYM D on the shipped library (the library copy)",
          zxtest::kEdsymKeys + "AB<Enter> x D new<Space>one<Enter>", kEdsymFailed, kAtomic, 7, oneLine, {}, true},
+        // Three blocks of the file, its sync, close and rename.
+        {"PLOT the HP-GL file over an existing one", kPlotToFile, "Unable to save file. Hit any key", kAtomic, 6,
+         manySegments,
+         [](const Workspace& ws) { zxtest::writeText(ws.lib.cwd / "T.PLT", "IN SP 1;\r\nPD 5,5;\r\nPU 0,0; SP;\r\n"); },
+         false, 13},
     };
 }
 
@@ -228,7 +249,7 @@ void runCommand(const WriteCase& c, Attempt& a, const std::string& statusPath) {
     a.ws.reset();  // the old workspace gives the current directory back first
     a.ws = makeWorkspace(c);
     a.filesBefore = filesOf(*a.ws);
-    a.run = startEditor(c, *a.ws, c.keys + " <status " + statusPath + "> x");
+    a.run = startEditor(c, *a.ws, c.keys + (c.textRow > 0 ? " <text " : " <status ") + statusPath + "> x");
     const Workspace& ws = *a.ws;
     ASSERT_EQ(a.run->run([&](zx::Editor& ed) {
                   if (c.shipped) ed.programDataDir = ws.shipped.path();
@@ -236,7 +257,19 @@ void runCommand(const WriteCase& c, Attempt& a, const std::string& statusPath) {
                   a.before = memoryOf(ed, ws);
               }),
               2);
-    a.status = zxtest::readStatusFile(statusPath);
+    if (c.textRow == 0) {
+        a.status = zxtest::readStatusFile(statusPath);
+        return;
+    }
+    // The text screen: 25 lines of 80 characters; the message's row without its blanks.
+    const std::string text = zxtest::readText(statusPath);
+    size_t at = 0;
+    for (int row = 1; row < c.textRow && at != std::string::npos; ++row) {
+        at = text.find('\n', at);
+        if (at != std::string::npos) ++at;
+    }
+    a.status = at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+    a.status.erase(a.status.find_last_not_of(" \r") + 1);
 }
 
 void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
