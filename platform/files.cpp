@@ -306,11 +306,28 @@ bool faultAt(FileStep step) {
     FaultPlan* plan = installedPlan;
     if (plan == nullptr) return false;
     ++plan->steps;
-    if (plan->failed || plan->steps != plan->failAt) return false;
+    if (plan->failAt <= 0 || plan->steps < plan->failAt || plan->steps - plan->failAt >= plan->failCount)
+        return false;
+    if (!plan->failed) plan->failedStep = step;
     plan->failed = true;
-    plan->failedStep = step;
     errno = EIO;
     return true;
+}
+
+size_t printerRoom(size_t size) {
+    const FaultPlan* plan = installedPlan;
+    if (plan == nullptr || plan->printerFailAfter < 0) return size;
+    const long long left = plan->printerFailAfter - plan->printerBytes;
+    if (left <= 0) {
+        installedPlan->printerFailed = true;
+        errno = EIO;
+        return 0;
+    }
+    return static_cast<unsigned long long>(left) < size ? static_cast<size_t>(left) : size;
+}
+
+void printerTook(size_t bytes) {
+    if (installedPlan != nullptr) installedPlan->printerBytes += static_cast<long long>(bytes);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -122,18 +122,33 @@ bool copyFileAtomically(const std::string& source, const std::string& target);
 // ---------------------------------------------------------------------------------------
 // Fault injection, for tests only: off unless a test installs a plan. While a plan is
 // installed, every step of the kinds below is counted, by AtomicWriter (each write(2) call,
-// the sync, the close and the rename) and by File (each write and close), and the step
-// numbered failAt (from 1) fails as the system call would, with errno EIO. A test runs a
-// writing command once for every failAt = 1, 2, ... until a run in which the planned step
-// was never reached (failed stays false): that run is the one that succeeded, and each
-// earlier one must have shown the command's failure and changed nothing.
-enum class FileStep { kWrite, kSync, kClose, kRename };
+// the sync, the close and the rename), by File (each write and close) and by writeInPlace
+// (each write, the sync, the close, and the truncate and writes that undo a failed write),
+// and the steps numbered failAt .. failAt + failCount - 1 (from 1) fail as the system call
+// would, with errno EIO. A test runs a writing command once for every failAt = 1, 2, ...
+// until a run in which the planned step was never reached (failed stays false): that run is
+// the one that succeeded, and each earlier one must have shown the command's failure and
+// changed nothing. A failCount above 1 is a disk that stays failed, the undo's steps too.
+//
+// A write of writeInPlace that is made to fail first puts half of its bytes into the file (a
+// short write, then the error, as a disk that fills part-way gives), so that the undo of
+// bytes that did reach the file is exercised.
+//
+// The printer is failed by bytes rather than by steps: with printerFailAfter at N >= 0 its
+// destination takes N bytes and every write after them fails with EIO (a device that stops
+// part-way through a print).
+enum class FileStep { kWrite, kSync, kClose, kRename, kTruncate };
 
 struct FaultPlan {
-    long failAt = 0;               // the step that fails; 0: none
+    long failAt = 0;               // the first step that fails; 0: none
+    long failCount = 1;            // how many steps from failAt on fail
     long steps = 0;                // steps counted so far
     bool failed = false;           // whether the planned step came and failed
-    FileStep failedStep = FileStep::kWrite;
+    FileStep failedStep = FileStep::kWrite;  // the kind of the first step that failed
+
+    long long printerFailAfter = -1;  // bytes the printer takes before it fails; -1: all
+    long long printerBytes = 0;       // bytes the printer took while the plan was installed
+    bool printerFailed = false;       // whether a printer write was made to fail
 };
 
 // Installs plan for its lifetime (plans do not nest; the last one installed counts).
@@ -150,6 +165,12 @@ private:
 
 // Counts one step; true when the installed plan makes it fail (errno is then EIO).
 bool faultAt(FileStep step);
+
+// For a printer write of size bytes: how many of them the destination takes under the
+// installed plan (size without a plan or without a printer limit); 0, with errno EIO, once
+// the plan's printerFailAfter bytes have gone. printerTook counts the bytes written.
+size_t printerRoom(size_t size);
+void printerTook(size_t bytes);
 
 // Whether the user may write the ordinary file at path in place and create files beside it
 // (write access to the file and to its directory).

@@ -103,8 +103,14 @@ bool Printer::send(const uint8_t* data, size_t size) {
     using Clock = std::chrono::steady_clock;
     auto giveUp = Clock::now() + std::chrono::milliseconds(stallMs_);
     while (size > 0 && !failed_) {
-        const ssize_t n = ::write(fd_, data, size);
+        const size_t room = printerRoom(size);  // a test's plan may fail the destination
+        if (room == 0) {
+            failed_ = true;
+            break;
+        }
+        const ssize_t n = ::write(fd_, data, room);
         if (n > 0) {
+            printerTook(static_cast<size_t>(n));
             data += n;
             size -= static_cast<size_t>(n);
             giveUp = Clock::now() + std::chrono::milliseconds(stallMs_);

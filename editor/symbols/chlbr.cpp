@@ -80,10 +80,12 @@ void chlbr(Editor& ed) {
     lineMessage(ed, "  Wait . . .");
 
     if (create) {
-        plat::File f;
-        const bool made = f.create(name + kExtension);
-        file = f.path();
-        if (!f.close() || !made) {
+        // The empty file replaces an existing library only once it is on the disk: a failed
+        // create leaves the old library whole.
+        plat::AtomicWriter w;
+        const bool made = w.begin(name + kExtension) && w.commit();
+        file = w.target();
+        if (!made) {
             lineMessage(ed, "   Unable to create file.  Hit any key");
             waitForKey(ed);
             showCommandPrompt(ed);

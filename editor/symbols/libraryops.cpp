@@ -31,12 +31,12 @@ void storeSymbolRecord(Editor& ed, int slot, const SymbolDef& def) {
     ed.escFlag = false;
     SymbolLibrary& lib = ed.library;
     long long length = -1;
+    std::string target;
     // Only slots the library can hold: 1..count, or count + 1 to append.
     if (slot >= 1 && slot <= std::min<int>(lib.count + 1, SymbolLibrary::kSlots) &&
         !lib.filePath.empty()) {
-        const std::string target = libraryWriteTarget(lib.filePath, ed.programDataDir);
+        target = libraryWriteTarget(lib.filePath, ed.programDataDir);
         if (!target.empty()) {
-            lib.filePath = target;
             std::array<uint8_t, SymbolLibrary::kRecordSize> record{};
             encodeSymbolRecord(def, record.data());
             // A failed write leaves the file exactly as it was.
@@ -52,6 +52,8 @@ void storeSymbolRecord(Editor& ed, int slot, const SymbolDef& def) {
         ed.escFlag = true;
         return;
     }
+    // The file written is the library's file from now on (its copy, when one was made).
+    lib.filePath = target;
     lib.count = static_cast<int16_t>(
         std::min<long long>(length / SymbolLibrary::kRecordSize, SymbolLibrary::kSlots));
 }

@@ -7,10 +7,12 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "childprocess.h"
+#include "faultsweep.h"
 #include "testutil.h"
 
 namespace {
@@ -141,6 +143,86 @@ TEST(WriteInPlace, AFullDiskLeavesTheFileAsItWas) {
     });
     if (rc == zxtest::kChildSkipped) GTEST_SKIP() << "no tmpfs of our own here";
     EXPECT_EQ(rc, 0) << "2 no filler, 3 no failure, 4 file changed, 5/6 no later success";
+}
+
+// Each step failed in turn (a write that fails has put half its bytes in first, a sync, a
+// close after all was written): every time -1 and the file as it was, the undo's truncate
+// and writes included; then the run without a failure writes.
+TEST(WriteInPlace, EveryFailedStepIsUndone) {
+    struct Case {
+        const char* what;
+        size_t length;
+        long long offset;
+    };
+    const Case cases[] = {
+        {"overwriting a record", 1084, 271},
+        {"appending a record", 813, 813},
+        {"overwriting across the end", 900, 813},
+    };
+    TempDir dir;
+    const std::string path = dir / "lib.sym";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> before = pattern(c.length, 3), record = pattern(271, 200);
+        long long result = 0;
+        const zxtest::FaultSweep sweep = zxtest::sweepFileFaults(
+            [&](long) {
+                writeBytes(path, before);
+                result = plat::writeInPlace(path, c.offset, record.data(), record.size());
+            },
+            [&](long, const plat::FaultPlan&) {
+                EXPECT_EQ(result, -1);
+                EXPECT_EQ(readBytes(path), before);
+            });
+        EXPECT_EQ(sweep.failed, (std::set<plat::FileStep>{plat::FileStep::kWrite, plat::FileStep::kSync,
+                                                          plat::FileStep::kClose}));
+        EXPECT_EQ(sweep.steps, 3) << "one write, the sync and the close";
+        std::vector<uint8_t> want = before;
+        want.resize(std::max(before.size(), static_cast<size_t>(c.offset) + record.size()));
+        std::copy(record.begin(), record.end(), want.begin() + c.offset);
+        EXPECT_EQ(result, static_cast<long long>(want.size()));
+        EXPECT_EQ(readBytes(path), want);
+    }
+}
+
+// A disk that fails for good from some step on fails the undo as well (each of the undo's
+// writes puts half its bytes back before it fails): the result is still -1, and what reached
+// the file stays there. A record appended never touches the records before it.
+TEST(WriteInPlace, ADiskThatStaysFailedStillReportsTheFailure) {
+    struct Case {
+        const char* what;
+        long long offset;
+        long from;        // the first failing step
+        size_t kept;      // bytes of the new record that reached the file
+        size_t putBack;   // of those, the first so many got their old values back
+    };
+    const Case cases[] = {
+        {"appending, from the write", 813, 1, 135, 0},
+        {"appending, from the sync", 813, 2, 271, 0},
+        {"appending, from the close", 813, 3, 271, 0},
+        {"overwriting, from the write", 271, 1, 135, 67},
+        {"overwriting, from the close", 271, 3, 271, 135},
+    };
+    TempDir dir;
+    const std::string path = dir / "lib.sym";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> before = pattern(813, 3), record = pattern(271, 200);
+        writeBytes(path, before);
+        plat::FaultPlan plan;
+        plan.failAt = c.from;
+        plan.failCount = 1000;
+        {
+            plat::ScopedFaultPlan on(plan);
+            EXPECT_EQ(plat::writeInPlace(path, c.offset, record.data(), record.size()), -1);
+        }
+        EXPECT_GT(plan.steps, c.from) << "the undo was tried";
+        std::vector<uint8_t> want = before;
+        want.resize(std::max(before.size(), static_cast<size_t>(c.offset) + c.kept));
+        std::copy(record.begin() + static_cast<long>(c.putBack), record.begin() + static_cast<long>(c.kept),
+                  want.begin() + c.offset + static_cast<long>(c.putBack));
+        EXPECT_EQ(readBytes(path), want);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "platform/files.h"
 #include "testutil.h"
 
 namespace fs = std::filesystem;
@@ -100,6 +101,57 @@ TEST(PrinterFailure, FullDeviceFailsAtTheFirstSend) {
 
 // A destination that is there but takes nothing (a printer switched off, a command that no
 // longer reads): after the stall time every channel fails, and closing does not wait either.
+// A test's fault plan makes the destination take so many bytes and then fail: the bytes
+// before that point arrive in order, the failing call and every one after it report the
+// failure, and so does close.
+TEST(PrinterFailure, PlannedFailureAfterSoManyBytes) {
+    const std::string sample = sampleBytes();
+    struct Case {
+        const char* what;
+        long long after;  // bytes taken
+    };
+    const Case cases[] = {
+        {"at once", 0},
+        {"inside the first write", 1},
+        {"at the end of the first write", 3},
+        {"inside the buffered bytes", 3 + 1000},
+        {"at the end of the first buffer", 3 + static_cast<long long>(plat::kPrinterBufferSize)},
+        {"inside the last write", 3 + 5000 + 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir t;
+        plat::FaultPlan plan;
+        plan.printerFailAfter = c.after;
+        bool sawFailure = false;
+        {
+            plat::ScopedFaultPlan on(plan);
+            plat::Printer p(t / "out.prn");
+            sawFailure |= !p.write("\x1b@\r", 3);
+            for (size_t k = 0; k < 5000; ++k) sawFailure |= failed(p.printByte(static_cast<uint8_t>(sample[k])));
+            sawFailure |= !p.write("end", 3);
+            EXPECT_FALSE(p.close());
+        }
+        EXPECT_TRUE(sawFailure);
+        EXPECT_TRUE(plan.printerFailed);
+        const std::string want = std::string("\x1b@\r") + sample.substr(0, 5000) + "end";
+        EXPECT_EQ(readText(t / "out.prn"), want.substr(0, static_cast<size_t>(c.after)));
+        EXPECT_EQ(plan.printerBytes, c.after);
+    }
+    // A limit beyond the stream fails nothing.
+    TempDir t;
+    plat::FaultPlan plan;
+    plan.printerFailAfter = 10;
+    {
+        plat::ScopedFaultPlan on(plan);
+        plat::Printer p(t / "out.prn");
+        EXPECT_TRUE(p.write("0123456789", 10));
+        EXPECT_TRUE(p.close());
+    }
+    EXPECT_FALSE(plan.printerFailed);
+    EXPECT_EQ(readText(t / "out.prn"), "0123456789");
+}
+
 TEST(PrinterFailure, DestinationThatStopsTakingBytes) {
     TempDir t;
     ASSERT_EQ(mkfifo((t / "fifo").c_str(), 0600), 0);
