@@ -242,12 +242,6 @@ bool File::readWord(int16_t& value) {
     return true;
 }
 
-bool File::writeWord(int16_t value) {
-    uint16_t u = static_cast<uint16_t>(value);
-    uint8_t b[2] = {static_cast<uint8_t>(u & 0xFF), static_cast<uint8_t>(u >> 8)};
-    return write(b, 2);
-}
-
 bool File::readBlock(void* buffer, size_t size, size_t& got) {
     got = 0;
     if (f_ == nullptr) return false;
@@ -275,10 +269,6 @@ bool File::readLine(std::string& line, size_t maxLength) {
     if (c == '\n' && raw > 0 && raw - 1 <= maxLength && line.back() == '\r') line.pop_back();
     if (line.size() > maxLength) line.resize(maxLength);
     return true;
-}
-
-bool File::writeLine(const std::string& line) {
-    return write(line.data(), line.size()) && write("\r\n", 2);
 }
 
 bool File::eof() {

@@ -58,13 +58,11 @@ public:
     // False on a read error.
     bool readBlock(void* buffer, size_t size, size_t& got);
     bool readWord(int16_t& value);
-    bool writeWord(int16_t value);
 
-    // Text lines: reading takes LF or CR LF as the end; writing ends each line with CR LF.
-    // A longer line is cut to maxLength and the rest of it skipped; false at the end of the
-    // file (a last line without a line end is still read) or on a read error.
+    // A text line, ended by LF or CR LF. A longer line is cut to maxLength and the rest of it
+    // skipped; false at the end of the file (a last line without a line end is still read) or
+    // on a read error.
     bool readLine(std::string& line, size_t maxLength = 255);
-    bool writeLine(const std::string& line);
     bool eof();
 
     const std::string& path() const { return path_; }

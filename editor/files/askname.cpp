@@ -48,9 +48,4 @@ bool askDrawingName(Editor& ed, std::string& name, std::string& file) {
     return askFileName(ed, kPicExtension, name, file);
 }
 
-bool askDrawingName(Editor& ed, std::string& name) {
-    std::string file;
-    return askDrawingName(ed, name, file);
-}
-
 }  // namespace zx

@@ -9,10 +9,9 @@ void dir(Editor& ed);              // the picker as a listing; the result is not
 void save(Editor& ed);
 void load(Editor& ed);
 void merge(Editor& ed);
-// Returns false when the user left with Esc (the command then ends).
-bool askDrawingName(Editor& ed, std::string& name);
-// The same, with the file to open: name + ".PIC" for a typed name, the very file chosen in
-// the picker otherwise (names that differ only in case are different files here).
+// The drawing's name and the file to open: name + ".PIC" for a typed name, the very file
+// chosen in the picker otherwise (names that differ only in case are different files here).
+// False when the user left with Esc (the command then ends).
 bool askDrawingName(Editor& ed, std::string& name, std::string& file);
 // The same for any kind of file: a typed name with extension appended, or a file chosen in
 // the picker whose name ends in extension (in any case).
