@@ -85,7 +85,7 @@ wait_exit() {
 # --- a virtual X server on the first free display from :99 on
 for n in $(seq 99 160); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     up=no
     for _ in $(seq 1 100); do
@@ -108,8 +108,8 @@ done
 export SDL_VIDEODRIVER=x11
 cd "$WORK" || fail "cannot enter $WORK"
 
-# Reading the window: xwd's dump of it, the 4:3 picture inside it, and one sample at the
-# centre of each framebuffer pixel as the window scales it up, to compare with what the
+# Reading the window: xwd's dump of it, the 4:3 picture inside it, and one sample inside
+# each framebuffer pixel as the window scales it up, to compare with what the
 # editor draws. Commands:
 #   menu XWD        lit samples in the top half of the command menu's strip (the title
 #                   screen leaves it dark)
@@ -137,8 +137,16 @@ def window(path):
 
 def sampled(path, fw, fh):
     at, x0, y0, pw, ph = window(path)
-    xs = [x0 + (2 * x + 1) * pw // (2 * fw) for x in range(fw)]
-    ys = [y0 + (2 * y + 1) * ph // (2 * fh) for y in range(fh)]
+    # The first window pixel wholly inside each framebuffer pixel's image, where the sharp
+    # scaling shows that pixel's own colour unmixed; the window is made large enough (at least
+    # twice the framebuffer in both directions) for every pixel to have one.
+    def inside(n, size):
+        first = [(i * size + n - 1) // n for i in range(n)]
+        if any((c + 1) * n > (i + 1) * size for i, c in enumerate(first)):
+            sys.exit(3)
+        return first
+    xs = [x0 + c for c in inside(fw, pw)]
+    ys = [y0 + c for c in inside(fh, ph)]
     return [[at(x, y) for x in xs] for y in ys]
 
 def png(path):

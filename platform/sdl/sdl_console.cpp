@@ -1,4 +1,4 @@
-// The SDL2 window: the Screen scaled into a 4:3 area of a resizable window, typed text and
+// The SDL2 window: the Screen sharply scaled into a 4:3 area of a resizable window, typed text and
 // special keys into a DOS-style keyboard buffer, the mouse as a driver position.
 #include "platform/sdl/sdl_console.h"
 
@@ -15,6 +15,7 @@
 #include "platform/input_state.h"
 #include "platform/latin1.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sharpscale.h"
 #include "platform/snapshot.h"
 
 namespace plat {
@@ -68,15 +69,16 @@ public:
     }
 
     ~SdlConsole() override {
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         if (initialised_) SDL_Quit();
     }
 
     bool openDisplay(std::string& error) override {
         if (window_) return true;
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // The picture is scaled here and drawn through the window's own framebuffer: no GPU
+        // renderer to load, which would cost more time at start and at the end than all the
+        // drawing it saves.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -95,9 +97,7 @@ public:
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 320, 240);
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
+        if (!SDL_GetWindowSurface(window_)) {
             error = std::string("cannot draw in the window: ") + SDL_GetError();
             return false;
         }
@@ -203,12 +203,6 @@ private:
                     e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                     pointerKnown_ = false;
                 dirty_ = true;  // exposed, resized, shown: draw again
-                break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
-                if (texture_) SDL_DestroyTexture(texture_);
-                texture_ = nullptr;
-                dirty_ = true;
                 break;
             case SDL_TEXTINPUT:
                 if (!player_) {
@@ -320,33 +314,35 @@ private:
     void deliverScripted() { input_.apply(player_->next(), scriptMouse_); }
 
     // Draws the Screen when it changed or the window needs it; force skips the frame limit.
+    // The picture fills the window's 4:3 area through the sharp scaler, black bars around it.
     void present(bool force) {
-        if (!renderer_) return;
+        if (!window_) return;
         if (screen_.generation == presentedGeneration_ && !dirty_) return;
         const Uint32 now = SDL_GetTicks();
         if (!force && now - lastPresent_ < kFrameMs) return;
 
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
+        if (!surface || surface->w <= 0 || surface->h <= 0) return;
         int w = 0, h = 0;
         renderScreen(screen_, pixels_, w, h);
         if (w <= 0 || h <= 0 || pixels_.size() < static_cast<size_t>(w) * static_cast<size_t>(h))
             return;
-        if (!texture_ || w != textureW_ || h != textureH_) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                         SDL_TEXTUREACCESS_STREAMING, w, h);
-            if (!texture_) return;
-            textureW_ = w;
-            textureH_ = h;
-        }
-        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), w * static_cast<int>(sizeof(uint32_t)));
 
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        const SDL_Rect area = fourByThree(ow, oh);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &area);
-        SDL_RenderPresent(renderer_);
+        const SDL_Rect area = fourByThree(surface->w, surface->h);
+        frame_.assign(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h), 0);
+        if (area.w > 0 && area.h > 0) {
+            if (xAxis_.sourceSize != w || xAxis_.targetSize != area.w) xAxis_ = scaleAxis(w, area.w);
+            if (yAxis_.sourceSize != h || yAxis_.targetSize != area.h) yAxis_ = scaleAxis(h, area.h);
+            sharpScale(pixels_.data(), xAxis_, yAxis_,
+                       frame_.data() + static_cast<size_t>(area.y) * surface->w + area.x, surface->w);
+        }
+        const bool lock = SDL_MUSTLOCK(surface);
+        if (lock && SDL_LockSurface(surface) != 0) return;
+        SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_RGB888, frame_.data(),
+                          surface->w * static_cast<int>(sizeof(uint32_t)), surface->format->format,
+                          surface->pixels, surface->pitch);
+        if (lock) SDL_UnlockSurface(surface);
+        SDL_UpdateWindowSurface(window_);
 
         presentedGeneration_ = screen_.generation;
         dirty_ = false;
@@ -359,10 +355,9 @@ private:
 
     bool initialised_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int textureW_ = 0, textureH_ = 0;
-    std::vector<uint32_t> pixels_;
+    std::vector<uint32_t> pixels_;  // the Screen as rendered, one pixel per framebuffer pixel
+    std::vector<uint32_t> frame_;   // the window's picture
+    ScaleAxis xAxis_, yAxis_;
     uint64_t presentedGeneration_ = 0;
     bool dirty_ = true;
     Uint32 lastPresent_ = 0;
