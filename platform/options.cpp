@@ -1,10 +1,10 @@
 // The command-line options of both programs, and loading a key script.
 #include "platform/options.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <iterator>
 #include <sstream>
 
 namespace plat {
@@ -90,12 +90,12 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
 bool loadKeyScript(const std::string& file, KeyScript& out, std::string& error) {
     std::string text;
     if (file == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        if (std::cin.bad()) {
-            error = "cannot read the key script from standard input";
-            return false;
-        }
-    } else {
+        // Standard input is played as it arrives, not read to its end first.
+        out = KeyScript{};
+        out.streamFd = STDIN_FILENO;
+        return true;
+    }
+    {
         std::error_code ec;
         std::ifstream in(file, std::ios::binary);
         if (!in || std::filesystem::is_directory(file, ec)) {

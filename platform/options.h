@@ -22,7 +22,8 @@ struct Options {
 // Unknown options starting with "--" are an error.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
 
-// Reads and parses a key script from a file, or standard input for "-".
+// Reads and parses a key script from a file; for "-", a script that standard input delivers
+// as it arrives.
 bool loadKeyScript(const std::string& file, KeyScript& out, std::string& error);
 
 }  // namespace plat

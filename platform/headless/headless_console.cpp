@@ -22,7 +22,11 @@ uint8_t HeadlessConsole::readKey() {
 
 void HeadlessConsole::waitForInput() { deliverNext(); }
 
-void HeadlessConsole::deliverNext() { input_.apply(player_.next(), mouse_); }
+void HeadlessConsole::deliverNext() {
+    const ScriptToken& t = player_.next();
+    if (t.kind == ScriptToken::kClose) throw QuitRequested();
+    input_.apply(t, mouse_);
+}
 
 bool HeadlessConsole::mouseReset() { return mouse_; }
 

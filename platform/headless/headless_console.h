@@ -26,17 +26,21 @@ public:
     int mouseReleases(MouseButton button) override;
     void delay(int ms) override;  // no wait at all
     void refresh() override {}
+    void setTitle(const std::string& title) override { title_ = title; }
+    const std::string& title() const { return title_; }
 
     // Tests may type into the buffer directly.
     void pushKeys(const std::vector<uint8_t>& codes);
     bool scriptUsedUp() const { return player_.usedUp(); }
 
 private:
-    void deliverNext();  // one token from the player; throws ScriptEnded when none is left
+    // One token from the player; throws ScriptEnded when none is left, QuitRequested for <close>.
+    void deliverNext();
 
     ScriptPlayer player_;
     InputState input_;
     bool mouse_ = false;
+    std::string title_;
 };
 
 }  // namespace plat

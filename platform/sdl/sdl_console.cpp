@@ -17,6 +17,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sharpscale.h"
 #include "platform/snapshot.h"
+#include "platform/termination.h"
 
 namespace plat {
 
@@ -79,6 +80,8 @@ public:
         // renderer to load, which would cost more time at start and at the end than all the
         // drawing it saves.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Termination signals are the program's own (see termination.h), not SDL's quit events.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -125,15 +128,15 @@ public:
         pump();
         present(true);
         if (player_) {
-            deliverScripted();
+            // A script read as it arrives is waited for a little at a time, the window kept
+            // answering meanwhile.
+            if (player_->ready(kWaitMs)) deliverScripted();
+            pump();
             return;
         }
         SDL_Event e;
-        if (window_ && SDL_WaitEventTimeout(&e, kWaitMs)) {
-            handle(e);
-            pump();
-        }
-        if (quit_) throw QuitRequested();
+        if (window_ && SDL_WaitEventTimeout(&e, kWaitMs)) handle(e);
+        pump();
     }
 
     // The user's own mouse is always there; a key script has one only when asked for.
@@ -179,14 +182,22 @@ public:
         present(false);
     }
 
+    void setTitle(const std::string& title) override {
+        if (title == title_) return;
+        title_ = title;
+        if (window_) SDL_SetWindowTitle(window_, title_.c_str());
+    }
+
 private:
-    // Handles every queued event, then ends the run if the window was closed.
+    // Handles every queued event, then ends the run if the window was closed or a
+    // termination signal came.
     void pump() {
         if (window_) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) handle(e);
         }
         if (quit_) throw QuitRequested();
+        throwIfTerminationRequested();
     }
 
     void handle(const SDL_Event& e) {
@@ -311,7 +322,11 @@ private:
         }
     }
 
-    void deliverScripted() { input_.apply(player_->next(), scriptMouse_); }
+    void deliverScripted() {
+        const ScriptToken& t = player_->next();
+        if (t.kind == ScriptToken::kClose) throw QuitRequested();
+        input_.apply(t, scriptMouse_);
+    }
 
     // Draws the Screen when it changed or the window needs it; force skips the frame limit.
     // The picture fills the window's 4:3 area through the sharp scaler, black bars around it.

@@ -1,8 +1,7 @@
 // Key-script parsing, the command-line options and loading a script from a file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,7 @@
 
 namespace {
 
-// A script as a compact text: K<codes> for keys, M<dx>,<dy>, L, R, P:<file> (shot),
+// A script as a compact text: K<codes> for keys, M<dx>,<dy>, L, R, C (close), P:<file> (shot),
 // T:<file> (text), S:<file> (status), separated by blanks.
 std::string describe(const plat::KeyScript& ks) {
     std::string out;
@@ -29,6 +28,7 @@ std::string describe(const plat::KeyScript& ks) {
                 break;
             case plat::ScriptToken::kLeftClick: out += 'L'; break;
             case plat::ScriptToken::kRightClick: out += 'R'; break;
+            case plat::ScriptToken::kClose: out += 'C'; break;
             case plat::ScriptToken::kShot: out += "P:" + t.file; break;
             case plat::ScriptToken::kText: out += "T:" + t.file; break;
             case plat::ScriptToken::kStatus: out += "S:" + t.file; break;
@@ -63,6 +63,7 @@ TEST(KeyScriptParse, AcceptsEveryFormOfToken) {
         {"{<Lt>}", "K60"},
         {"{}a", "K97"},
         {"<mouse 10 -20><Mouse +3 0><lclick><RClick>", "M10,-20 M3,0 L R"},
+        {"x <close> <CLOSE>", "K120 C C"},
         {"<shot a.png> <text t.txt>\n<status s.txt>", "P:a.png T:t.txt S:s.txt"},
         {"<SHOT /tmp/x.png>", "P:/tmp/x.png"},
         {"", ""},
@@ -104,6 +105,7 @@ TEST(KeyScriptParse, RefusesMalformedScriptsNamingLineAndToken) {
         {"<shot>", "key script line 1: one file name expected in <shot>"},
         {"<Enter 3>", "key script line 1: unexpected text in <Enter 3>"},
         {"<lclick now>", "key script line 1: unexpected text in <lclick now>"},
+        {"<close 1>", "key script line 1: unexpected text in <close 1>"},
         {"{<mouse 1 1>}", "key script line 1: only keys may stand inside { }: <mouse 1 1>"},
         {"{<status s.txt>}", "key script line 1: only keys may stand inside { }: <status s.txt>"},
         {"<>", "key script line 1: empty key name <>"},
@@ -203,12 +205,10 @@ TEST(LoadKeyScript, FromFileAndFromStandardInput) {
     ASSERT_TRUE(plat::loadKeyScript(path, ks, error)) << error;
     EXPECT_EQ(describe(ks), "K97 K0,80 K0,80");
 
-    std::istringstream in("{xy}<Esc>");
-    std::streambuf* old = std::cin.rdbuf(in.rdbuf());
-    const bool ok = plat::loadKeyScript("-", ks, error);
-    std::cin.rdbuf(old);
-    ASSERT_TRUE(ok) << error;
-    EXPECT_EQ(describe(ks), "K120,121 K27");
+    // Standard input is not read here: it is played as it arrives (see scriptstream_test).
+    ASSERT_TRUE(plat::loadKeyScript("-", ks, error)) << error;
+    EXPECT_EQ(describe(ks), "");
+    EXPECT_EQ(ks.streamFd, STDIN_FILENO);
 }
 
 TEST(LoadKeyScript, ReportsUnreadableAndMalformedFiles) {
