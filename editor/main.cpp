@@ -13,6 +13,7 @@
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/sdl/sdl_console.h"
+#include "platform/termination.h"
 #include "platform/textscreen.h"
 
 namespace {
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // SIGTERM, SIGHUP and SIGINT end the run as the window's close button does.
+    plat::catchTerminationSignals();
+
     plat::Screen screen;
     plat::Graphics gfx(screen);
     plat::TextScreen text(screen);
@@ -91,10 +95,17 @@ int main(int argc, char** argv) {
     ed.programDataDir = programDataDir();
     try {
         return zx::runEditor(ed, opt.positional);
+    } catch (const plat::ScriptFailed& e) {
+        std::fprintf(stderr, "zeltorix: %s\n", e.what());
+        return 1;
     } catch (const plat::ScriptEnded&) {
         return 2;
-    } catch (const plat::QuitRequested&) {
+    } catch (const plat::QuitRequested& quit) {
+        // Not the user's Exit: unsaved work is kept before the run ends.
+        zx::keepUnsavedDrawing(ed);
         gfx.closeGraph();
+        console.reset();  // the window goes
+        plat::endBySignal(quit.signal);
         return 0;
     }
 }

@@ -8,6 +8,7 @@
 #include "editor/core/label.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
+#include "editor/core/unsaved.h"
 #include "editor/symbols/symbols.h"
 
 namespace zx {
@@ -43,6 +44,8 @@ int startUp(Editor& ed, const std::vector<std::string>& args) {
     // Fresh state: defaults and an empty Drawing.
     ed.settings = Settings{};
     ed.drawing.clear();
+    markDrawingUnchanged(ed);
+    ed.shownTitle.clear();
     ed.win = ViewWindow{};
     ed.box = BoxSelection{};
     ed.escFlag = false;

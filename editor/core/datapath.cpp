@@ -80,6 +80,12 @@ std::string userDataDir() {
     return homeDir() + "/.local/share/zeltorix";
 }
 
+std::string userStateDir() {
+    const char* xdg = std::getenv("XDG_STATE_HOME");
+    if (xdg != nullptr && *xdg != '\0') return std::string(xdg) + "/zeltorix";
+    return homeDir() + "/.local/state/zeltorix";
+}
+
 std::string findDataFile(const std::string& name, const std::string& programDataDir) {
     if (name.empty()) return {};
     if (name.find_first_of("/\\") != std::string::npos) {

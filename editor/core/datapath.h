@@ -7,6 +7,7 @@
 namespace zx {
 
 std::string userDataDir();  // $XDG_DATA_HOME/zeltorix or ~/.local/share/zeltorix
+std::string userStateDir(); // $XDG_STATE_HOME/zeltorix or ~/.local/state/zeltorix
 // The file to read for name (with extension). A name with a directory part is used as given
 // (resolved without regard to case). Empty when found nowhere.
 std::string findDataFile(const std::string& name, const std::string& programDataDir);

@@ -1,5 +1,6 @@
 // The editor's shared state: one record that every command receives.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -111,6 +112,11 @@ struct Editor {
 
     // Where the default font and library are looked for (see datapath.h).
     std::string programDataDir;
+
+    // The Drawing's image when it was last loaded, saved or cleared (see unsaved.h), and the
+    // window title last shown.
+    std::array<uint8_t, Drawing::kImageSize> unchangedImage{};
+    std::string shownTitle;
 };
 
 }  // namespace zx

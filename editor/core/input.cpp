@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "editor/core/editor.h"
+#include "editor/core/unsaved.h"
 
 namespace zx {
 
@@ -37,6 +38,8 @@ bool keyWaiting(Editor& ed) { return ed.console.keyWaiting(); }
 
 uint8_t readKey(Editor& ed) {
     plat::Console& con = ed.console;
+    // Every wait for a key shows in the title whether the drawing has unsaved changes.
+    showDrawingState(ed);
     if (!ed.mousePresent) return con.readKey();
 
     uint8_t queued = takeQueued(ed);
