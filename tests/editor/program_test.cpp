@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -157,40 +158,45 @@ TEST(Program, AFaultyKeyEndsTheRunWithItsMessage) {
 
 // In each state a command can wait in, SIGTERM and SIGHUP end the run at once by that
 // signal, and unsaved work is kept in a file that holds the Drawing.
-TEST(Program, ATerminationSignalInAnyStateKeepsTheWorkAndEnds) {
-    struct Case {
-        const char* state;
-        std::string keys;  // after a line was drawn, with Drlin highlighted
-    } cases[] = {
-        {"the menu", ""},
-        {"a pick", "<Enter> "},
-        {"a text field", "<Down*14> <Enter> D AB"},
-        {"the file picker", "<Down*15> <Enter> <Enter> "},
-        {"the DOS choice", "<Up> <Enter> "},
-    };
-    for (const Case& c : cases) {
-        for (int sig : {SIGTERM, SIGHUP}) {
-            SCOPED_TRACE(std::string(c.state) + ", signal " + std::to_string(sig));
-            TempDir dir;
-            Program p(dir);
-            p.type(kDrawLine + c.keys + "<status " + dir / "there.txt" + ">");
-            ASSERT_TRUE(appears(dir / "there.txt"));
-            kill(p.pid(), sig);
-            int status = 0;
-            ASSERT_TRUE(p.ended(std::chrono::seconds(5), status)) << "still running";
-            ASSERT_TRUE(WIFSIGNALED(status));
-            EXPECT_EQ(WTERMSIG(status), sig);
-            const std::vector<std::string> files = recoveryFiles(dir);
-            ASSERT_EQ(files.size(), 1u);
-            EXPECT_EQ(p.said(), "zeltorix: the unsaved drawing was written to " + files[0] + "\n");
-            zx::Drawing back;
-            ASSERT_EQ(zx::readPicFile(files[0], back), zx::PicResult::kOk);
-            ASSERT_EQ(back.lineCount(), 1);
-            EXPECT_EQ(back.line(1).x1, 150);
-            EXPECT_EQ(back.line(1).x2, 180);
-        }
+struct WaitingState {
+    const char* name;
+    const char* keys;  // after a line was drawn, with Drlin highlighted
+};
+void PrintTo(const WaitingState& s, std::ostream* os) { *os << s.name; }
+
+class ProgramSignal : public ::testing::TestWithParam<WaitingState> {};
+
+TEST_P(ProgramSignal, KeepsTheWorkAndEnds) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE("signal " + std::to_string(sig));
+        TempDir dir;
+        Program p(dir, {"COMSPEC=/bin/sh"});
+        p.type(kDrawLine + GetParam().keys + " <status " + dir / "there.txt" + ">");
+        ASSERT_TRUE(appears(dir / "there.txt"));
+        kill(p.pid(), sig);
+        int status = 0;
+        ASSERT_TRUE(p.ended(std::chrono::seconds(5), status)) << "still running";
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), sig);
+        const std::vector<std::string> files = recoveryFiles(dir);
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(p.said(), "zeltorix: the unsaved drawing was written to " + files[0] + "\n");
+        zx::Drawing back;
+        ASSERT_EQ(zx::readPicFile(files[0], back), zx::PicResult::kOk);
+        ASSERT_EQ(back.lineCount(), 1);
+        EXPECT_EQ(back.line(1).x1, 150);
+        EXPECT_EQ(back.line(1).x2, 180);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(States, ProgramSignal,
+                         ::testing::Values(WaitingState{"Menu", ""}, WaitingState{"Pick", "<Enter>"},
+                                           WaitingState{"TextField", "<Down*14> <Enter> D AB"},
+                                           WaitingState{"FilePicker", "<Down*15> <Enter> <Enter>"},
+                                           WaitingState{"DosChoice", "<Up> <Enter>"},
+                                           WaitingState{"DosShell", "<Up> <Enter> S"},
+                                           WaitingState{"CommandInTheShell", "<Up> <Enter> S sleep<Space>30 <Enter>"}),
+                         [](const ::testing::TestParamInfo<WaitingState>& i) { return std::string(i.param.name); });
 
 TEST(Program, ASignalWithoutChangesKeepsNothing) {
     TempDir dir;
