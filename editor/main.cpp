@@ -30,6 +30,9 @@ const char* const kUsage =
     "  --video=sdl|headless   window (default) or no display at all\n"
     "  --keys=FILE            key script to type ('-' for standard input)\n"
     "  --mouse                with a key script: a mouse is present for its tokens\n"
+    "  --pointer=dos|follow   dos (default): the mouse nudges like a DOS mouse, its pointer\n"
+    "                         hidden; follow: the pointer is shown, the cross-hair goes to\n"
+    "                         the point under it and the menu highlight to the row under it\n"
     "  --screenshot=FILE.png  picture of the last screen when the key script is used up\n"
     "  --printer=DEST         printer destination: a file, a device or |COMMAND\n"
     "                         (default printer.prn)\n";
@@ -77,7 +80,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         console = std::make_unique<plat::HeadlessConsole>(screen, std::move(script), opt.mouse,
-                                                          opt.screenshot);
+                                                          opt.screenshot, opt.pointer == "follow");
     } else if (opt.video == "sdl") {
         plat::KeyScript script;
         if (opt.keysGiven && !plat::loadKeyScript(opt.keysFile, script, error)) {
@@ -85,7 +88,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         console = plat::makeSdlConsole(screen, "ZELTORIX", opt.keysGiven ? &script : nullptr,
-                                       opt.screenshot, opt.mouse);
+                                       opt.screenshot, opt.mouse, opt.pointer == "follow");
     } else {
         std::fprintf(stderr, "zeltorix: unknown video backend '%s'\n%s", opt.video.c_str(), kUsage);
         return 1;

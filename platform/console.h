@@ -45,6 +45,10 @@ public:
     virtual void mousePosition(int& x, int& y, int& buttons) = 0;
     virtual void mouseSetPosition(int x, int y) = 0;
     virtual int mouseReleases(MouseButton button) = 0;  // releases since the last call
+    // With a pointer that is followed (--pointer=follow): whether it moved since the last
+    // call, and the framebuffer pixel it is over (clamped to the framebuffer). Always false
+    // with the DOS mouse model, where movement only nudges the driver's position.
+    virtual bool pointerMoved(int& /*x*/, int& /*y*/) { return false; }
 
     virtual void delay(int ms) = 0;
 

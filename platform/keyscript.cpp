@@ -169,12 +169,13 @@ private:
             addKeys({static_cast<uint8_t>(code)}, 1);
             return true;
         }
-        if (name == "mouse") {
+        if (name == "mouse" || name == "pointer") {
             long dx = 0, dy = 0;
-            if (w.size() != 3 || !parseInt(w[1], true, dx) || !parseInt(w[2], true, dy))
+            const bool signs = name == "mouse";
+            if (w.size() != 3 || !parseInt(w[1], signs, dx) || !parseInt(w[2], signs, dy))
                 return fail("bad number in " + whole);
             ScriptToken t;
-            t.kind = ScriptToken::kMouseMove;
+            t.kind = signs ? ScriptToken::kMouseMove : ScriptToken::kPointer;
             t.dx = static_cast<int>(dx);
             t.dy = static_cast<int>(dy);
             return addOther(std::move(t), whole);

@@ -11,10 +11,11 @@ namespace plat {
 
 struct ScriptToken {
     // kClose: the window's close button, the run ends as when a window is closed.
-    enum Kind { kKeys, kMouseMove, kLeftClick, kRightClick, kClose, kShot, kText, kStatus };
+    // kPointer: the pointer moved to a framebuffer pixel (with --pointer=follow).
+    enum Kind { kKeys, kMouseMove, kLeftClick, kRightClick, kPointer, kClose, kShot, kText, kStatus };
     Kind kind = kKeys;
     std::vector<uint8_t> keys;  // kKeys: one key (1 or 2 codes) or a { } group
-    int dx = 0, dy = 0;         // kMouseMove
+    int dx = 0, dy = 0;         // kMouseMove: the movement; kPointer: the pixel
     std::string file;           // kShot, kText, kStatus
 };
 

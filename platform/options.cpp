@@ -59,6 +59,14 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             opt.video = value;
             continue;
         }
+        if (valueOf(arg, "--pointer", value)) {
+            if (value != "dos" && value != "follow") {
+                error = "unknown pointer model '" + value + "' (dos or follow)";
+                return false;
+            }
+            opt.pointer = value;
+            continue;
+        }
         const ValueOption* given = nullptr;
         for (const ValueOption& o : kValueOptions)
             if (valueOf(arg, o.name, value)) given = &o;
@@ -73,7 +81,7 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         }
         if (arg.compare(0, 2, "--") == 0) {
             const std::string name = arg.substr(0, arg.find('='));
-            bool takesValue = name == "--video";
+            bool takesValue = name == "--video" || name == "--pointer";
             for (const ValueOption& o : kValueOptions) takesValue = takesValue || name == o.name;
             if (takesValue)
                 error = "option " + name + " needs a value: " + name + "=...";

@@ -12,6 +12,7 @@ struct Options {
     bool keysGiven = false;           // --keys=FILE ("-" for standard input)
     std::string keysFile;
     bool mouse = false;               // --mouse (headless: a mouse is present)
+    std::string pointer = "dos";      // --pointer=dos|follow
     std::string screenshot;           // --screenshot=FILE.png when the script is used up
     std::string printer = "printer.prn";  // --printer=DEST
     std::string preview;              // --preview=FILE.png (TAVRIN)

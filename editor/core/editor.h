@@ -75,6 +75,10 @@ struct BoxSelection {
 
 struct Editor;
 
+// What a pointer that is followed (--pointer=follow) moves, by arrow keys: nothing, the menu
+// highlight (the main loop) or the cross-hair (a pick). See input.h.
+enum class PointerUse { kNone, kMenu, kPick };
+
 // One row of the CommandMenu: its label and the command it runs. The app layer owns the table.
 struct MenuItem {
     const char* label;
@@ -104,6 +108,9 @@ struct Editor {
 
     bool mousePresent = false;
     uint8_t mouseQueue[4] = {255, 255, 255, 255};
+    PointerUse pointerUse = PointerUse::kNone;
+    bool pointerPending = false;     // the followed pointer moved; its place is not reached yet
+    int pointerX = 0, pointerY = 0;  // that place, in framebuffer pixels
 
     plat::Image highlightBuffer;  // menu highlight block
 

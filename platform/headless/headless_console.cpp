@@ -1,13 +1,17 @@
 // The headless backend: the key script types into the buffer whenever the program waits.
 #include "platform/headless/headless_console.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace plat {
 
 HeadlessConsole::HeadlessConsole(Screen& screen, KeyScript script, bool mouse,
-                                 std::string screenshotAtEnd)
-    : player_(screen, std::move(script), std::move(screenshotAtEnd)), mouse_(mouse) {}
+                                 std::string screenshotAtEnd, bool pointerFollows)
+    : player_(screen, std::move(script), std::move(screenshotAtEnd)),
+      screen_(screen),
+      mouse_(mouse),
+      pointerFollows_(pointerFollows) {}
 
 bool HeadlessConsole::openDisplay(std::string& /*error*/) { return true; }
 
@@ -42,6 +46,13 @@ void HeadlessConsole::mouseSetPosition(int x, int y) {
 }
 
 int HeadlessConsole::mouseReleases(MouseButton button) { return input_.takeReleases(button); }
+
+bool HeadlessConsole::pointerMoved(int& x, int& y) {
+    if (!pointerFollows_ || !input_.takePointer(x, y)) return false;
+    x = std::clamp(x, 0, screen_.fb.width - 1);
+    y = std::clamp(y, 0, screen_.fb.height - 1);
+    return true;
+}
 
 void HeadlessConsole::delay(int /*ms*/) {}
 

@@ -13,8 +13,9 @@ namespace plat {
 class HeadlessConsole : public Console {
 public:
     // mouse: whether a mouse is present. screenshotAtEnd: PNG written when the script is used up.
+    // pointerFollows: <pointer X Y> tokens place a pointer that is followed (with a mouse).
     HeadlessConsole(Screen& screen, KeyScript script, bool mouse = false,
-                    std::string screenshotAtEnd = "");
+                    std::string screenshotAtEnd = "", bool pointerFollows = false);
 
     bool openDisplay(std::string& error) override;
     bool keyWaiting() override;
@@ -24,6 +25,7 @@ public:
     void mousePosition(int& x, int& y, int& buttons) override;
     void mouseSetPosition(int x, int y) override;
     int mouseReleases(MouseButton button) override;
+    bool pointerMoved(int& x, int& y) override;
     void delay(int ms) override;  // no wait at all
     void refresh() override {}
     void setTitle(const std::string& title) override { title_ = title; }
@@ -38,8 +40,10 @@ private:
     void deliverNext();
 
     ScriptPlayer player_;
+    Screen& screen_;
     InputState input_;
     bool mouse_ = false;
+    bool pointerFollows_ = false;
     std::string title_;
 };
 

@@ -64,8 +64,8 @@ SDL_Rect fourByThree(int ow, int oh) {
 class SdlConsole : public Console {
 public:
     SdlConsole(Screen& screen, std::string title, const KeyScript* script, const std::string& shot,
-               bool scriptMouse)
-        : screen_(screen), title_(std::move(title)), scriptMouse_(scriptMouse) {
+               bool scriptMouse, bool pointerFollows)
+        : screen_(screen), title_(std::move(title)), scriptMouse_(scriptMouse), follows_(pointerFollows) {
         if (script) player_.emplace(screen, *script, shot);
     }
 
@@ -104,7 +104,7 @@ public:
             error = std::string("cannot draw in the window: ") + SDL_GetError();
             return false;
         }
-        SDL_ShowCursor(SDL_DISABLE);
+        SDL_ShowCursor(follows_ ? SDL_ENABLE : SDL_DISABLE);
         SDL_StartTextInput();
         dirty_ = true;
         present(true);
@@ -154,6 +154,13 @@ public:
     }
 
     int mouseReleases(MouseButton button) override { return input_.takeReleases(button); }
+
+    bool pointerMoved(int& x, int& y) override {
+        if (!follows_ || !input_.takePointer(x, y)) return false;
+        x = std::clamp(x, 0, screen_.fb.width - 1);
+        y = std::clamp(y, 0, screen_.fb.height - 1);
+        return true;
+    }
 
     void delay(int ms) override {
         const Uint32 end = SDL_GetTicks() + static_cast<Uint32>(std::max(ms, 0));
@@ -228,7 +235,11 @@ private:
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (!player_) pointerAt(e.motion.x, e.motion.y);
+                if (player_) break;
+                if (follows_)
+                    followPointer(e.motion.x, e.motion.y);
+                else
+                    pointerAt(e.motion.x, e.motion.y);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -285,6 +296,17 @@ private:
     }
 
     static long long sq(int v) { return static_cast<long long>(v) * v; }
+
+    // The shown pointer is at (x, y) in the window: the framebuffer pixel under it.
+    void followPointer(int x, int y) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const SDL_Rect area = fourByThree(ww, wh);
+        if (area.w <= 0 || area.h <= 0) return;
+        input_.pointerX = static_cast<int>(static_cast<long long>(x - area.x) * screen_.fb.width / area.w);
+        input_.pointerY = static_cast<int>(static_cast<long long>(y - area.y) * screen_.fb.height / area.h);
+        input_.pointerMoved = true;
+    }
 
     // Motion in window points becomes driver units: one unit per pixel of the picture as it
     // is shown, as a DOS mouse driver counts on its virtual screen (640 by 200 in text mode).
@@ -379,6 +401,7 @@ private:
     bool quit_ = false;
 
     bool scriptMouse_ = true;
+    bool follows_ = false;  // --pointer=follow
     InputState input_;
     double fracX_ = 0, fracY_ = 0;
     int buttons_ = 0;
@@ -395,8 +418,9 @@ private:
 
 std::unique_ptr<Console> makeSdlConsole(Screen& screen, const std::string& title,
                                         const KeyScript* script, const std::string& screenshotAtEnd,
-                                        bool scriptMouse) {
-    return std::make_unique<SdlConsole>(screen, title, script, screenshotAtEnd, scriptMouse);
+                                        bool scriptMouse, bool pointerFollows) {
+    return std::make_unique<SdlConsole>(screen, title, script, screenshotAtEnd, scriptMouse,
+                                        pointerFollows);
 }
 
 }  // namespace plat
