@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build, the window and the tests need, when any is missing.
 set -e
-PKGS="cmake g++ make pkg-config libsdl2-dev libpng-dev libvterm-dev libgtest-dev libbenchmark-dev xvfb xdotool x11-apps python3"
+PKGS="cmake g++ make pkg-config libsdl2-dev libpng-dev libvterm-dev libgtest-dev libbenchmark-dev xvfb libxtst6 python3"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -69,10 +69,12 @@ public:
         if (script) player_.emplace(screen, *script, shot);
     }
 
-    ~SdlConsole() override {
-        if (window_) SDL_DestroyWindow(window_);
-        if (initialised_) SDL_Quit();
-    }
+    // The console lives until the program ends, and the window goes with the process: the
+    // system frees it at once. Destroying it first is no tidier and can be fatal: SDL 2.26
+    // sends its wake-up events to the window over a second connection to the X server, and
+    // one the server reads after the window's destruction is an X error that ends the
+    // program with exit code 1.
+    ~SdlConsole() override = default;
 
     bool openDisplay(std::string& error) override {
         if (window_) return true;
@@ -86,7 +88,6 @@ public:
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
-        initialised_ = true;
         if (isInvisibleDriver(SDL_GetCurrentVideoDriver())) {
             error = "cannot open a window: no display found (DISPLAY or WAYLAND_DISPLAY not set?)";
             return false;
@@ -390,7 +391,6 @@ private:
     std::string title_;
     std::optional<ScriptPlayer> player_;
 
-    bool initialised_ = false;
     SDL_Window* window_ = nullptr;
     std::vector<uint32_t> pixels_;  // the Screen as rendered, one pixel per framebuffer pixel
     std::vector<uint32_t> frame_;   // the window's picture
