@@ -1,18 +1,17 @@
 // ZELTORIX: the schematic editor's entry point. Chooses the backend, then runs the editor.
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "editor/app/app.h"
+#include "editor/core/datapath.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_console.h"
 #include "platform/options.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/sdl/sdl_console.h"
+#include "platform/signals.h"
 #include "platform/termination.h"
 #include "platform/textscreen.h"
 
@@ -35,32 +34,30 @@ const char* const kUsage =
     "                         the point under it and the menu highlight to the row under it\n"
     "  --screenshot=FILE.png  picture of the last screen when the key script is used up\n"
     "  --printer=DEST         printer destination: a file, a device or |COMMAND\n"
-    "                         (default printer.prn)\n";
-
-// The program's own data directory: build/data beside a program run from the build tree,
-// else share/zeltorix of the installation.
-std::string programDataDir() {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ZELTORIX_INSTALL_DATA_DIR;
-    std::string exe(buf, static_cast<size_t>(n));
-    std::string dir = exe.substr(0, exe.rfind('/'));
-    if (access((dir + "/data").c_str(), R_OK) == 0) return dir + "/data";
-    std::string prefix = dir.substr(0, dir.rfind('/'));
-    return prefix + "/share/zeltorix";
-}
+    "                         (default printer.prn)\n"
+    "  --preview=FILE.png     each 8-pin print of PLOT also as a picture of the page,\n"
+    "                         read back from its bytes (FILE-1.png, ... for several)\n"
+    "  --help                 this text\n"
+    "  --version              the program's version\n"
+    "exit codes: 0 after Dos, Exit (or a closed window); 1 when the editor cannot start\n"
+    "(no display, no font or library); 2 for an unknown option or a used-up key script\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::letWritesFail();
     plat::Options opt;
     std::string error;
-    if (!plat::parseOptions(argc, argv, opt, error)) {
+    if (!plat::parseOptions(argc, argv, opt, error, plat::kEditorOptions)) {
         std::fprintf(stderr, "zeltorix: %s\n%s", error.c_str(), kUsage);
-        return 1;
+        return 2;
     }
     if (opt.help) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (opt.version) {
+        std::printf("zeltorix %s\n", plat::kPackageVersion);
         return 0;
     }
 
@@ -95,7 +92,8 @@ int main(int argc, char** argv) {
     }
 
     zx::Editor ed(zx::Platform{screen, *console, gfx, text, printer});
-    ed.programDataDir = programDataDir();
+    ed.programDataDir = zx::programDataDir();
+    ed.previewFile = opt.preview;
     try {
         return zx::runEditor(ed, opt.positional);
     } catch (const plat::ScriptFailed& e) {

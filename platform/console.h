@@ -53,7 +53,11 @@ public:
     virtual void delay(int ms) = 0;
 
     // Shows the Screen if it changed; backends also do this themselves before every wait.
+    // A backend may hold a refresh back for a frame interval (progress shown many times a
+    // second); present() shows it now, for a program about to wait on something other than
+    // the console, such as a printer.
     virtual void refresh() = 0;
+    virtual void present() { refresh(); }
 
     // Called while a child program runs (the DOS shell), so a window stays responsive.
     virtual void idle() {}

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace plat {
 
@@ -180,6 +181,7 @@ bool File::open(const std::string& path, bool write) {
     // Only ordinary files are taken: a pipe or a device (an endless /dev/zero) is no data
     // file, and a FIFO with no writer must not hang the program.
     f_ = openOrdinary(path_, write);
+    writing_ = write;
     return f_ != nullptr;
 }
 
@@ -192,12 +194,14 @@ bool File::create(const std::string& path) {
     if (fd < 0) return false;
     f_ = fdopen(fd, "wb");
     if (f_ == nullptr) ::close(fd);
+    writing_ = true;
     return f_ != nullptr;
 }
 
 bool File::close() {
     if (f_ == nullptr) return true;
     bool ok = std::fflush(f_) == 0 && !std::ferror(f_);
+    if (writing_ && faultAt(FileStep::kClose)) ok = false;
     if (std::fclose(f_) != 0) ok = false;
     f_ = nullptr;
     return ok;
@@ -212,6 +216,7 @@ bool File::read(void* buffer, size_t size) {
 bool File::write(const void* buffer, size_t size) {
     if (f_ == nullptr) return false;
     if (size == 0) return true;
+    if (faultAt(FileStep::kWrite)) return false;
     return std::fwrite(buffer, 1, size, f_) == size;
 }
 
@@ -249,6 +254,13 @@ bool File::writeWord(int16_t value) {
     uint16_t u = static_cast<uint16_t>(value);
     uint8_t b[2] = {static_cast<uint8_t>(u & 0xFF), static_cast<uint8_t>(u >> 8)};
     return write(b, 2);
+}
+
+bool File::readBlock(void* buffer, size_t size, size_t& got) {
+    got = 0;
+    if (f_ == nullptr) return false;
+    if (size > 0) got = std::fread(buffer, 1, size, f_);
+    return !std::ferror(f_);
 }
 
 bool File::readLine(std::string& line, size_t maxLength) {
@@ -290,8 +302,32 @@ bool File::eof() {
 
 namespace {
 
+FaultPlan* installedPlan = nullptr;
+
+}  // namespace
+
+ScopedFaultPlan::ScopedFaultPlan(FaultPlan& plan) : previous_(installedPlan) { installedPlan = &plan; }
+
+ScopedFaultPlan::~ScopedFaultPlan() { installedPlan = previous_; }
+
+bool faultAt(FileStep step) {
+    FaultPlan* plan = installedPlan;
+    if (plan == nullptr) return false;
+    ++plan->steps;
+    if (plan->failed || plan->steps != plan->failAt) return false;
+    plan->failed = true;
+    plan->failedStep = step;
+    errno = EIO;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
 bool writeAll(int fd, const uint8_t* p, size_t size) {
     while (size > 0) {
+        if (faultAt(FileStep::kWrite)) return false;
         ssize_t n = ::write(fd, p, size);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -310,51 +346,194 @@ mode_t newFileMode() {
     return static_cast<mode_t>(0666 & ~mask);
 }
 
+// The file a name finally stands for: symbolic links followed one by one, a relative link
+// read from the directory that holds it. The last link may name a file not there yet.
+// Empty after too many links (a loop).
+std::string followLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        const ssize_t n = readlink(path.c_str(), buf.data(), buf.size());
+        if (n < 0 || static_cast<size_t>(n) >= buf.size()) return {};
+        std::string to(buf.data(), static_cast<size_t>(n));
+        if (to.empty()) return {};
+        if (to[0] != '/') {
+            const size_t slash = path.rfind('/');
+            if (slash != std::string::npos) to = path.substr(0, slash + 1) + to;
+        }
+        path = to;
+    }
+    errno = ELOOP;
+    return {};
+}
+
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, const void* data, size_t size) {
-    std::string target = resolveForCreate(path);
-    if (target.empty()) return false;
-    struct stat st;
-    mode_t mode = newFileMode();
-    if (lstat(target.c_str(), &st) == 0) {
-        if (S_ISLNK(st.st_mode)) {
-            // Replace the file the link points to, not the link itself.
-            if (char* real = realpath(target.c_str(), nullptr)) {
-                target = real;
-                std::free(real);
-            }
-        }
-        if (stat(target.c_str(), &st) == 0) {
-            if (!S_ISREG(st.st_mode)) return false;  // never replace a directory or device
-            mode = static_cast<mode_t>(st.st_mode & 07777);
-        }
-    }
-    size_t slash = target.rfind('/');
-    std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string tmpl = dir + "." + base + ".XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+AtomicWriter::~AtomicWriter() { abandon(); }
 
-    bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size);
-    if (ok && fchmod(fd, mode) != 0) ok = false;
-    if (ok && fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && rename(name.data(), target.c_str()) != 0) ok = false;
-    if (!ok) {
-        unlink(name.data());
+void AtomicWriter::abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool AtomicWriter::begin(const std::string& path) {
+    abandon();
+    failed_ = false;
+    hadFile_ = false;
+    target_ = resolveForCreate(path);
+    if (target_.empty()) {
+        errno = ENOENT;
         return false;
     }
-    // Make the rename itself durable; a failure here does not undo the new file.
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    target_ = followLinks(target_);
+    if (target_.empty()) return false;
+    mode_ = newFileMode();
+    struct stat st;
+    if (stat(target_.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {  // never replace a directory or a device
+            errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            return false;
+        }
+        // Replacing is allowed only where writing in place would be.
+        const int probe = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (probe < 0) return false;
+        ::close(probe);
+        hadFile_ = true;
+        mode_ = st.st_mode & 07777;
+        uid_ = st.st_uid;
+        gid_ = st.st_gid;
+    }
+
+    // The temporary file beside the target, so that the rename stays on one file system.
+    // A long name is shortened in it, so that the temporary name stays within NAME_MAX.
+    const size_t slash = target_.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    constexpr size_t kRoom = NAME_MAX - std::char_traits<char>::length("..XXXXXX");
+    std::string tmpl = dir + "." + base.substr(0, kRoom) + ".XXXXXX";
+    const int fd = mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    fd_ = fd;
+    temp_ = tmpl;
+    return true;
+}
+
+bool AtomicWriter::write(const void* data, size_t size) {
+    if (fd_ < 0 || failed_) return false;
+    if (!writeAll(fd_, static_cast<const uint8_t*>(data), size)) failed_ = true;
+    return !failed_;
+}
+
+bool AtomicWriter::commit() {
+    if (fd_ < 0) return false;
+    bool ok = !failed_;
+    if (ok && hadFile_) {
+        // The old owner and group where the user may give them (root, or a group the user
+        // is in); the set-ID bits only when the owner stayed the same.
+        if (fchown(fd_, uid_, gid_) != 0) {
+            const int groupOnly = fchown(fd_, static_cast<uid_t>(-1), gid_);
+            (void)groupOnly;  // the group stays the user's own when it cannot be given
+            struct stat now;
+            if (fstat(fd_, &now) != 0 || now.st_uid != uid_) mode_ &= ~static_cast<unsigned>(S_ISUID | S_ISGID);
+        }
+    }
+    if (ok && fchmod(fd_, static_cast<mode_t>(mode_)) != 0) ok = false;
+    if (ok && (faultAt(FileStep::kSync) || fsync(fd_) != 0)) ok = false;
+    const bool closeFault = faultAt(FileStep::kClose);
+    if (::close(fd_) != 0 || closeFault) ok = false;
+    fd_ = -1;
+    if (ok && (faultAt(FileStep::kRename) || rename(temp_.c_str(), target_.c_str()) != 0)) ok = false;
+    if (!ok) {
+        const int saved = errno;
+        abandon();
+        errno = saved;
+        return false;
+    }
+    temp_.clear();
+    // Make the rename itself durable; a failure here does not undo the new file, which is
+    // in place already, so it is not reported.
+    const size_t slash = target_.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         fsync(dfd);
         ::close(dfd);
     }
     return true;
+}
+
+bool writeFileAtomically(const std::string& path, const void* data, size_t size) {
+    AtomicWriter w;
+    return w.begin(path) && w.write(data, size) && w.commit();
+}
+
+bool copyFileAtomically(const std::string& source, const std::string& target) {
+    std::FILE* in = openOrdinary(resolvePath(source), false);
+    if (in == nullptr) return false;
+    AtomicWriter w;
+    bool ok = w.begin(target);
+    std::vector<uint8_t> buf(64 * 1024);
+    while (ok) {
+        const size_t n = std::fread(buf.data(), 1, buf.size(), in);
+        if (n > 0 && !w.write(buf.data(), n)) ok = false;
+        if (n < buf.size()) break;
+    }
+    if (std::ferror(in)) ok = false;
+    std::fclose(in);
+    return ok && w.commit();
+}
+
+bool canWriteInPlace(const std::string& path) {
+    const std::string p = resolvePath(path);
+    const size_t slash = p.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
+    return access(dir.c_str(), W_OK) == 0 && access(p.c_str(), W_OK) == 0;
+}
+
+std::string currentDirectory() {
+    char buf[PATH_MAX];
+    return ::getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string();
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool liesInDirectory(const std::string& path, const std::string& dir) {
+    if (dir.empty()) return false;
+    const size_t slash = path.rfind('/');
+    const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat a {}, b {};
+    if (::stat(parent.c_str(), &a) != 0 || ::stat(dir.c_str(), &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool sameContents(const std::string& a, const std::string& b) {
+    std::FILE* fa = openOrdinary(resolvePath(a), false);
+    if (fa == nullptr) return false;
+    std::FILE* fb = openOrdinary(resolvePath(b), false);
+    if (fb == nullptr) {
+        std::fclose(fa);
+        return false;
+    }
+    std::vector<char> ba(64 * 1024), bb(64 * 1024);
+    bool same = true;
+    for (;;) {
+        const size_t na = std::fread(ba.data(), 1, ba.size(), fa);
+        const size_t nb = std::fread(bb.data(), 1, bb.size(), fb);
+        if (na != nb || std::memcmp(ba.data(), bb.data(), na) != 0) {
+            same = false;
+            break;
+        }
+        if (na < ba.size()) break;
+    }
+    if (std::ferror(fa) || std::ferror(fb)) same = false;
+    std::fclose(fa);
+    std::fclose(fb);
+    return same;
 }
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes) {

@@ -54,6 +54,9 @@ public:
     // Raw bytes and 16-bit little-endian words.
     bool read(void* buffer, size_t size);
     bool write(const void* buffer, size_t size);
+    // Up to size bytes into buffer, got of them read: fewer only at the end of the file.
+    // False on a read error.
+    bool readBlock(void* buffer, size_t size, size_t& got);
     bool readWord(int16_t& value);
     bool writeWord(int16_t value);
 
@@ -68,15 +71,101 @@ public:
 
 private:
     std::FILE* f_ = nullptr;
+    bool writing_ = false;  // opened for writing: its close counts as a step of a FaultPlan
     size_t recordSize_ = 128;
     std::string path_;
 };
 
-// Writes data to path so that the old file stays whole unless the new one was written
-// completely: a new file beside it, flushed and closed, then renamed over the old one. The
-// target is resolved as by resolveForCreate; a link is followed, and a target that is not an
-// ordinary file (a directory, a device) is refused.
+// ---------------------------------------------------------------------------------------
+// Atomic replacement. Every file the programs write whole (drawings, object files, plot
+// files, library copies) goes through AtomicWriter, so that all follow the same rules:
+// - the bytes go to a temporary file beside the target, which is flushed to the disk, closed
+//   and then renamed over the target; the old file stays whole unless the new one was
+//   written completely, and no temporary file is left after a failure;
+// - the target is resolved as by resolveForCreate; a symbolic link is followed (the link
+//   stays, the file it names is replaced, or created when it does not exist yet);
+// - a target that is not an ordinary file (a directory, a device) is refused;
+// - an existing target that the user may not write is refused with the error that opening
+//   it for writing in place gives (EACCES for a read-only file), as creating it would be;
+// - a replaced file keeps its permission bits, and its owner and group where the user may
+//   give them; a new file gets 0666 less the umask.
+// Every step reports success or failure; errno tells why.
+class AtomicWriter {
+public:
+    AtomicWriter() = default;
+    ~AtomicWriter();  // an uncommitted temporary file is removed
+    AtomicWriter(const AtomicWriter&) = delete;
+    AtomicWriter& operator=(const AtomicWriter&) = delete;
+
+    bool begin(const std::string& path);  // checks the target, creates the temporary file
+    bool write(const void* data, size_t size);
+    bool commit();   // sync, close and rename; false leaves the old file as it was
+    void abandon();  // removes the temporary file; the target is untouched
+    const std::string& target() const { return target_; }  // the file replaced
+
+private:
+    int fd_ = -1;
+    bool failed_ = false;
+    std::string target_, temp_;
+    bool hadFile_ = false;
+    unsigned mode_ = 0;
+    unsigned uid_ = 0, gid_ = 0;
+};
+
+// data written to path by one AtomicWriter.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+
+// The ordinary file source copied to target by one AtomicWriter (the rules above hold for
+// the target). False when source cannot be read whole.
+bool copyFileAtomically(const std::string& source, const std::string& target);
+
+// ---------------------------------------------------------------------------------------
+// Fault injection, for tests only: off unless a test installs a plan. While a plan is
+// installed, every step of the kinds below is counted, by AtomicWriter (each write(2) call,
+// the sync, the close and the rename) and by File (each write and close), and the step
+// numbered failAt (from 1) fails as the system call would, with errno EIO. A test runs a
+// writing command once for every failAt = 1, 2, ... until a run in which the planned step
+// was never reached (failed stays false): that run is the one that succeeded, and each
+// earlier one must have shown the command's failure and changed nothing.
+enum class FileStep { kWrite, kSync, kClose, kRename };
+
+struct FaultPlan {
+    long failAt = 0;               // the step that fails; 0: none
+    long steps = 0;                // steps counted so far
+    bool failed = false;           // whether the planned step came and failed
+    FileStep failedStep = FileStep::kWrite;
+};
+
+// Installs plan for its lifetime (plans do not nest; the last one installed counts).
+class ScopedFaultPlan {
+public:
+    explicit ScopedFaultPlan(FaultPlan& plan);
+    ~ScopedFaultPlan();
+    ScopedFaultPlan(const ScopedFaultPlan&) = delete;
+    ScopedFaultPlan& operator=(const ScopedFaultPlan&) = delete;
+
+private:
+    FaultPlan* previous_;
+};
+
+// Counts one step; true when the installed plan makes it fail (errno is then EIO).
+bool faultAt(FileStep step);
+
+// Whether the user may write the ordinary file at path in place and create files beside it
+// (write access to the file and to its directory).
+bool canWriteInPlace(const std::string& path);
+
+// The current directory's full path; empty when it cannot be told.
+std::string currentDirectory();
+// Renames a file (both names as given); false when it fails.
+bool renameFile(const std::string& from, const std::string& to);
+
+// Whether the file at path lies directly in directory dir (the same directory however either
+// is spelled); false when either does not exist.
+bool liesInDirectory(const std::string& path, const std::string& dir);
+
+// Whether two ordinary files hold the same bytes; false when either cannot be read.
+bool sameContents(const std::string& a, const std::string& b);
 
 // Reads a whole small file; false when it cannot be opened or read, or is longer than
 // maxBytes. out is changed only on success.

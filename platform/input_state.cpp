@@ -16,10 +16,40 @@ int addClamped(int position, long long delta) {
 
 }  // namespace
 
+void KeyBuffer::pop_front() {
+    KeyRun& first = runs_.front();
+    if (++pos_ < first.codes.size()) return;
+    pos_ = 0;
+    if (--first.times < 1) runs_.pop_front();
+}
+
+void KeyBuffer::push_back(uint8_t code) {
+    // A code typed once joins the last run when that one is typed once too (and so is not
+    // being counted down).
+    if (!runs_.empty() && runs_.back().times == 1)
+        runs_.back().codes.push_back(code);
+    else
+        runs_.push_back(KeyRun{{code}, 1});
+}
+
+void KeyBuffer::type(const KeyRun& run) {
+    if (run.codes.empty() || run.times < 1) return;
+    if (run.times == 1) {
+        for (uint8_t code : run.codes) push_back(code);
+        return;
+    }
+    runs_.push_back(run);
+}
+
+void KeyBuffer::clear() {
+    runs_.clear();
+    pos_ = 0;
+}
+
 void InputState::apply(const ScriptToken& token, bool mousePresent) {
     switch (token.kind) {
         case ScriptToken::kKeys:
-            keys.insert(keys.end(), token.keys.begin(), token.keys.end());
+            for (const KeyRun& run : token.keys) keys.type(run);
             break;
         case ScriptToken::kMouseMove:
             if (mousePresent) {

@@ -9,8 +9,24 @@
 
 namespace plat {
 
+// The keyboard buffer, oldest first. A script's repeated keys are kept as runs and expanded
+// one code at a time as they are read, so a buffer of millions of typed-ahead keys stays small.
+class KeyBuffer {
+public:
+    bool empty() const { return runs_.empty(); }
+    uint8_t front() const { return runs_.front().codes[pos_]; }
+    void pop_front();
+    void push_back(uint8_t code);
+    void type(const KeyRun& run);
+    void clear();
+
+private:
+    std::deque<KeyRun> runs_;  // none empty, none with times below 1
+    size_t pos_ = 0;           // of the next code in the first run
+};
+
 struct InputState {
-    std::deque<uint8_t> keys;  // the keyboard buffer, oldest first
+    KeyBuffer keys;
     int mouseX = 0, mouseY = 0;
     int releases[2] = {0, 0};  // by MouseButton, since the last asking
     // The pointer where it is followed (--pointer=follow): its framebuffer pixel, and whether

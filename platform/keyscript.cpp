@@ -101,9 +101,10 @@ public:
                 inGroup_ = false;
                 if (!group_.empty()) {
                     ScriptToken t;
-                    t.keys = group_;
+                    t.keys = std::move(group_);
                     out_.tokens.push_back(std::move(t));
                 }
+                group_.clear();
                 ++pos_;
             } else if (c > ' ' && c < 127) {
                 addKeys({static_cast<uint8_t>(c)}, 1);
@@ -128,16 +129,20 @@ private:
         return false;
     }
 
-    // One key, repeated: separate tokens outside a group, more codes inside one.
+    // One key, repeated: outside a group one token played at that many waits, inside one a
+    // run typed that many times. Keys typed once join the group's last run when it too is
+    // typed once.
     void addKeys(const std::vector<uint8_t>& codes, long repeat) {
-        for (long i = 0; i < repeat; ++i) {
-            if (inGroup_) {
-                group_.insert(group_.end(), codes.begin(), codes.end());
-            } else {
-                ScriptToken t;
-                t.keys = codes;
-                out_.tokens.push_back(std::move(t));
-            }
+        if (inGroup_) {
+            if (repeat == 1 && !group_.empty() && group_.back().times == 1)
+                group_.back().codes.insert(group_.back().codes.end(), codes.begin(), codes.end());
+            else
+                group_.push_back(KeyRun{codes, repeat});
+        } else {
+            ScriptToken t;
+            t.keys.push_back(KeyRun{codes, 1});
+            t.waits = repeat;
+            out_.tokens.push_back(std::move(t));
         }
     }
 
@@ -225,7 +230,7 @@ private:
     int line_;
     bool inGroup_ = false;
     int groupLine_ = 0;
-    std::vector<uint8_t> group_;
+    std::vector<KeyRun> group_;
 };
 
 bool isOutput(const ScriptToken& t) {
@@ -251,6 +256,12 @@ void takeOutput(const Screen& screen, const ScriptToken& t) {
 }
 
 }  // namespace
+
+long ScriptToken::keyCount() const {
+    long n = 0;
+    for (const KeyRun& r : keys) n += static_cast<long>(r.codes.size()) * r.times;
+    return n;
+}
 
 bool parseKeyScript(const std::string& text, KeyScript& out, std::string& error, int firstLine) {
     KeyScript parsed;
@@ -294,13 +305,20 @@ const ScriptToken& ScriptPlayer::next() {
     for (;;) {
         throwIfTerminationRequested();
         takeOutputs();
-        if (haveToken()) return script_.tokens[next_++];
-        if (script_.streamFd < 0) break;
+        if (haveToken()) break;
+        if (script_.streamFd < 0) {
+            if (!screenshotAtEnd_.empty() && !writeScreenPng(screen_, screenshotAtEnd_))
+                std::fprintf(stderr, "key script: cannot write %s\n", screenshotAtEnd_.c_str());
+            throw ScriptEnded();
+        }
         readStream(-1);
     }
-    if (!screenshotAtEnd_.empty() && !writeScreenPng(screen_, screenshotAtEnd_))
-        std::fprintf(stderr, "key script: cannot write %s\n", screenshotAtEnd_.c_str());
-    throw ScriptEnded();
+    const ScriptToken& t = script_.tokens[next_];
+    if (++played_ >= t.waits) {
+        played_ = 0;
+        ++next_;
+    }
+    return t;
 }
 
 bool ScriptPlayer::ready(int timeoutMs) {

@@ -9,14 +9,24 @@
 
 namespace plat {
 
+// Codes typed `times` times over. Repetitions stay a count until they are typed, so a script
+// takes memory for what it says, not for the keys it expands to.
+struct KeyRun {
+    std::vector<uint8_t> codes;
+    long times = 1;
+};
+
 struct ScriptToken {
     // kClose: the window's close button, the run ends as when a window is closed.
     // kPointer: the pointer moved to a framebuffer pixel (with --pointer=follow).
     enum Kind { kKeys, kMouseMove, kLeftClick, kRightClick, kPointer, kClose, kShot, kText, kStatus };
     Kind kind = kKeys;
-    std::vector<uint8_t> keys;  // kKeys: one key (1 or 2 codes) or a { } group
-    int dx = 0, dy = 0;         // kMouseMove: the movement; kPointer: the pixel
-    std::string file;           // kShot, kText, kStatus
+    std::vector<KeyRun> keys;  // kKeys: typed at one wait: one key (1 or 2 codes) or a { } group
+    long waits = 1;            // kKeys: played at this many waits in a row (<Name*N>)
+    int dx = 0, dy = 0;        // kMouseMove: the movement; kPointer: the pixel
+    std::string file;          // kShot, kText, kStatus
+
+    long keyCount() const;  // codes typed at one wait
 };
 
 struct KeyScript {
@@ -38,9 +48,9 @@ size_t wholeTokensLength(const std::string& text);
 // Plays a script for a backend (headless or window): called each time the program blocks
 // for input, it first takes the pending <shot>, <text> and <status> outputs of the Screen as
 // it is now, then hands out the next key or mouse token. When nothing is left it writes the
-// final screenshot (if one was asked for) and throws ScriptEnded. A script read as it arrives
-// is waited for; a faulty piece of it throws ScriptFailed. A termination signal ends every
-// wait with QuitRequested.
+// final screenshot (if one was asked for) and throws ScriptEnded. A token with waits N is
+// handed out N times in a row. A script read as it arrives is waited for; a faulty piece of
+// it throws ScriptFailed. A termination signal ends every wait with QuitRequested.
 class ScriptPlayer {
 public:
     ScriptPlayer(Screen& screen, KeyScript script, std::string screenshotAtEnd);
@@ -59,6 +69,7 @@ private:
     Screen& screen_;
     KeyScript script_;
     size_t next_ = 0;
+    long played_ = 0;  // waits of token next_ already played
     std::string screenshotAtEnd_;
     std::string pending_;  // read from the stream, not yet whole tokens
     int pendingLine_ = 1;  // the line number where pending_ starts

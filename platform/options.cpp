@@ -1,4 +1,4 @@
-// The command-line options of both programs, and loading a key script.
+// The command-line options of the editor and TAVRIN, and loading a key script.
 #include "platform/options.h"
 
 #include <unistd.h>
@@ -26,19 +26,20 @@ namespace {
 // The options that take a value, and what is said when the value is empty.
 struct ValueOption {
     const char* name;
+    unsigned bit;
     std::string Options::*field;
     const char* emptyMessage;
 };
 const ValueOption kValueOptions[] = {
-    {"--keys", &Options::keysFile, "--keys needs a file name ('-' for standard input)"},
-    {"--screenshot", &Options::screenshot, "--screenshot needs a file name"},
-    {"--printer", &Options::printer, "--printer needs a destination"},
-    {"--preview", &Options::preview, "--preview needs a file name"},
+    {"--keys", kOptKeys, &Options::keysFile, "--keys needs a file name ('-' for standard input)"},
+    {"--screenshot", kOptScreenshot, &Options::screenshot, "--screenshot needs a file name"},
+    {"--printer", kOptPrinter, &Options::printer, "--printer needs a destination"},
+    {"--preview", kOptPreview, &Options::preview, "--preview needs a file name"},
 };
 
 }  // namespace
 
-bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
+bool parseOptions(int argc, char** argv, Options& out, std::string& error, unsigned accepted) {
     Options opt;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i] ? argv[i] : "";
@@ -47,11 +48,15 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             opt.help = true;
             continue;
         }
-        if (arg == "--mouse") {
+        if (arg == "--version") {
+            opt.version = true;
+            continue;
+        }
+        if (arg == "--mouse" && (accepted & kOptMouse) != 0) {
             opt.mouse = true;
             continue;
         }
-        if (valueOf(arg, "--video", value)) {
+        if ((accepted & kOptVideo) != 0 && valueOf(arg, "--video", value)) {
             if (value != "sdl" && value != "headless") {
                 error = "unknown video backend '" + value + "' (sdl or headless)";
                 return false;
@@ -59,7 +64,7 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             opt.video = value;
             continue;
         }
-        if (valueOf(arg, "--pointer", value)) {
+        if ((accepted & kOptPointer) != 0 && valueOf(arg, "--pointer", value)) {
             if (value != "dos" && value != "follow") {
                 error = "unknown pointer model '" + value + "' (dos or follow)";
                 return false;
@@ -69,7 +74,7 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         }
         const ValueOption* given = nullptr;
         for (const ValueOption& o : kValueOptions)
-            if (valueOf(arg, o.name, value)) given = &o;
+            if ((accepted & o.bit) != 0 && valueOf(arg, o.name, value)) given = &o;
         if (given != nullptr) {
             if (value.empty()) {
                 error = given->emptyMessage;
@@ -81,8 +86,10 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         }
         if (arg.compare(0, 2, "--") == 0) {
             const std::string name = arg.substr(0, arg.find('='));
-            bool takesValue = name == "--video" || name == "--pointer";
-            for (const ValueOption& o : kValueOptions) takesValue = takesValue || name == o.name;
+            bool takesValue = (name == "--video" && (accepted & kOptVideo) != 0) ||
+                              (name == "--pointer" && (accepted & kOptPointer) != 0);
+            for (const ValueOption& o : kValueOptions)
+                takesValue = takesValue || (name == o.name && (accepted & o.bit) != 0);
             if (takesValue)
                 error = "option " + name + " needs a value: " + name + "=...";
             else

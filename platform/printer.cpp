@@ -153,6 +153,27 @@ uint8_t Printer::printByte(uint8_t byte) {
     return failed_ ? kPrinterIoError : kPrinterReady;
 }
 
+uint8_t Printer::printBytes(const void* data, size_t size) {
+    if (!ensureOpen() || failed_) return kPrinterIoError;
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (size > 0 && !failed_) {
+        if (pending_.empty() && size >= kPrinterBufferSize) {
+            // Whole buffers' worth go out as they are, without a copy.
+            const size_t whole = size - size % kPrinterBufferSize;
+            send(p, whole);
+            p += whole;
+            size -= whole;
+            continue;
+        }
+        const size_t take = std::min(size, kPrinterBufferSize - pending_.size());
+        pending_.insert(pending_.end(), p, p + take);
+        p += take;
+        size -= take;
+        if (pending_.size() >= kPrinterBufferSize) sendPending();
+    }
+    return failed_ ? kPrinterIoError : kPrinterReady;
+}
+
 bool Printer::close() {
     bool ok = true;
     if (fd_ >= 0) {

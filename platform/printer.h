@@ -36,6 +36,9 @@ public:
     bool write(const std::string& text) { return write(text.data(), text.size()); }
     // Byte-wise channel: returns the status byte; kPrinterIoError set on failure.
     uint8_t printByte(uint8_t byte);
+    // The byte-wise channel for a run of bytes at once, as printByte for each of them: they
+    // are collected and sent a buffer's worth at a time. The status is the last byte's.
+    uint8_t printBytes(const void* data, size_t size);
     // Sends the rest and closes the destination (it is opened again on the next write). False
     // when anything since the last close failed, or when a "|COMMAND" ended with a non-zero
     // status. A command that had stopped taking bytes is ended rather than waited for.

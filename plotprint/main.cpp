@@ -12,6 +12,7 @@
 #include "platform/options.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "platform/signals.h"
 #include "platform/snapshot.h"
 #include "platform/terminal/terminal_console.h"
 #include "platform/textscreen.h"
@@ -29,9 +30,11 @@ const char* const kUsage =
     "  --preview=FILE.png the page as the printer would print it, read back from its bytes\n"
     "                     (add --printer=/dev/null for the picture alone)\n"
     "  --keys=FILE        type the keys of a key script (\"-\" for standard input)\n"
+    "  --help             this text\n"
+    "  --version          the program's version\n"
     "Without a terminal the keys come from standard input and the last screen is printed.\n"
     "Exit code 0 when printed, 1 when the file cannot be read or the printer fails,\n"
-    "2 when the key script runs out.\n";
+    "2 for an unknown option or when the key script runs out.\n";
 
 // The text screen as lines without trailing blanks, blank lines at the end left out.
 std::string screenText(const plat::Screen& screen) {
@@ -53,14 +56,19 @@ std::string screenText(const plat::Screen& screen) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::letWritesFail();
     plat::Options opts;
     std::string error;
-    if (!plat::parseOptions(argc, argv, opts, error)) {
+    if (!plat::parseOptions(argc, argv, opts, error, plat::kTavrinOptions)) {
         std::cerr << "tavrin: " << error << "\n" << kUsage;
         return 2;
     }
     if (opts.help) {
         std::cout << kUsage;
+        return 0;
+    }
+    if (opts.version) {
+        std::cout << "tavrin " << plat::kPackageVersion << "\n";
         return 0;
     }
 

@@ -7,9 +7,13 @@ bool sendControl(PrinterPort& port, const void* data, size_t size) {
     return port.printer->write(data, size);
 }
 
-uint8_t sendGraphicsByte(PrinterPort& port, uint8_t byte) {
-    if (port.preview != nullptr) decodeByte(*port.preview, byte);
-    return port.printer->printByte(byte);
+bool queueControl(PrinterPort& port, const void* data, size_t size) {
+    return (sendGraphics(port, data, size) & plat::kPrinterIoError) == 0;
+}
+
+uint8_t sendGraphics(PrinterPort& port, const void* data, size_t size) {
+    if (port.preview != nullptr) decodeBytes(*port.preview, data, size);
+    return port.printer->printBytes(data, size);
 }
 
 }  // namespace tav

@@ -39,6 +39,62 @@ void offsetRange(int64_t p, int64_t s, int64_t lo, int64_t hi, int64_t& from, in
     }
 }
 
+// Rows top to bottom of one column, all inside the strip: whole bytes of 8 rows at a time.
+void fillColumn(uint8_t* bytes, int top, int bottom, int column) {
+    for (int plane = top >> 3; plane <= bottom >> 3; ++plane) {
+        const int from = plane == top >> 3 ? top & 7 : 0;
+        const int to = plane == bottom >> 3 ? bottom & 7 : 7;
+        const auto mask = static_cast<uint8_t>((0xFFu >> from) & (0xFFu << (7 - to)));
+        bytes[plane * kPlaneBytes + column] |= mask;
+    }
+}
+
+// The minor offset of a dot worked out on its own instead of stepped to: m = n div steps by
+// a multiply, n * kMagic(steps) >> kMagicShift, exact while n * steps < 2^kMagicShift (true
+// for every n of a line of at most kDirectSteps steps, since n < 1441 steps in the strip).
+constexpr int kMagicShift = 52;
+constexpr int64_t kDirectSteps = int64_t{1} << 20;
+
+uint64_t divisionMagic(int64_t steps) {
+    return ((uint64_t{1} << kMagicShift) + static_cast<uint64_t>(steps) - 1) / static_cast<uint64_t>(steps);
+}
+
+inline int quotient(uint64_t n, uint64_t magic) { return static_cast<int>((n * magic) >> kMagicShift); }
+
+// One dot in each row from top to top + count - 1 (all inside the strip), its column
+// minor + kSign * (n div steps), n going up by dn a row. Taken top to bottom whichever way
+// the line was drawn, eight rows of a plane at a time with their bits fixed.
+template <int kSign>
+void rowsDown(uint8_t* bytes, int top, int count, int minor, uint64_t n, uint64_t dn, uint64_t magic) {
+    int row = top;
+    const int end = top + count;
+    for (; row < end && (row & 7) != 0; ++row, n += dn)
+        bytes[(row >> 3) * kPlaneBytes + minor + kSign * quotient(n, magic)] |= static_cast<uint8_t>(0x80u >> (row & 7));
+    for (; row + 8 <= end; row += 8, n += 8 * dn) {
+        uint8_t* plane = bytes + (row >> 3) * kPlaneBytes + minor;
+        plane[kSign * quotient(n, magic)] |= 0x80;
+        plane[kSign * quotient(n + dn, magic)] |= 0x40;
+        plane[kSign * quotient(n + 2 * dn, magic)] |= 0x20;
+        plane[kSign * quotient(n + 3 * dn, magic)] |= 0x10;
+        plane[kSign * quotient(n + 4 * dn, magic)] |= 0x08;
+        plane[kSign * quotient(n + 5 * dn, magic)] |= 0x04;
+        plane[kSign * quotient(n + 6 * dn, magic)] |= 0x02;
+        plane[kSign * quotient(n + 7 * dn, magic)] |= 0x01;
+    }
+    for (; row < end; ++row, n += dn)
+        bytes[(row >> 3) * kPlaneBytes + minor + kSign * quotient(n, magic)] |= static_cast<uint8_t>(0x80u >> (row & 7));
+}
+
+// One dot in each column from `column` on, `count` of them stepping by columnStep, its row
+// minor + rowStep * (n div steps), n going up by inc a column.
+void columnsAlong(uint8_t* bytes, int column, int count, int columnStep, int minor, int rowStep, uint64_t n,
+                  uint64_t inc, uint64_t magic) {
+    for (int i = 0; i < count; ++i, column += columnStep, n += inc) {
+        const int row = minor + rowStep * quotient(n, magic);
+        bytes[(row >> 3) * kPlaneBytes + column] |= static_cast<uint8_t>(0x80u >> (row & 7));
+    }
+}
+
 // One line stepped along its major axis: `steps` steps of `majorStep`, the minor axis moving
 // by `minorStep` whenever the error term reaches `steps`.
 template <bool kRowMajor>
@@ -67,12 +123,51 @@ void stepLine(BandBuffer& band, int64_t major1, int64_t minor1, int64_t steps, i
     int64_t e = steps == 0 ? 0 : num % steps;
     const int major = static_cast<int>(major1 + majorStep * kFrom);
     const int minor = static_cast<int>(minor1 + minorStep * (steps == 0 ? 0 : num / steps));
+    const int count = static_cast<int>(kTo - kFrom) + 1;  // dots to set, all inside the strip
+    uint8_t* const bytes = band.bytes.data();
+
+    if (inc == 0) {
+        // Along one row or one column: a run of one bit across bytes, or of bits down planes.
+        if (kRowMajor) {
+            const int top = majorStep > 0 ? major : major - (count - 1);
+            fillColumn(bytes, top, top + count - 1, minor);
+        } else {
+            const int left = majorStep > 0 ? major : major - (count - 1);
+            uint8_t* p = bytes + (minor >> 3) * kPlaneBytes + left;
+            const auto bit = static_cast<uint8_t>(0x80u >> (minor & 7));
+            for (int i = 0; i < count; ++i) p[i] |= bit;
+        }
+        return;
+    }
+
+    if (steps <= kDirectSteps) {
+        // Every dot from the error term it would have: no carry to foresee from step to step.
+        const uint64_t magic = divisionMagic(steps);
+        const auto n = static_cast<uint64_t>(e);
+        const auto un = static_cast<uint64_t>(inc);
+        if (kRowMajor) {
+            const int top = majorStep > 0 ? major : major - (count - 1);
+            // Upwards the rows are taken from the line's far end back: n falls by inc a row.
+            const uint64_t first = majorStep > 0 ? n : n + static_cast<uint64_t>(count - 1) * un;
+            const uint64_t dn = majorStep > 0 ? un : 0 - un;
+            if (minorStep > 0)
+                rowsDown<1>(bytes, top, count, minor, first, dn, magic);
+            else
+                rowsDown<-1>(bytes, top, count, minor, first, dn, magic);
+        } else {
+            columnsAlong(bytes, major, count, static_cast<int>(majorStep), minor, static_cast<int>(minorStep), n, un,
+                         magic);
+        }
+        return;
+    }
+
+    // Longer lines than any plot file makes: stepped dot by dot.
     const int row = kRowMajor ? major : minor;
     const int column = kRowMajor ? minor : major;
 
     // The dot as a byte and a bit: a row step moves the bit, and the byte by a plane when
     // the bit leaves it; a column step moves the byte.
-    uint8_t* p = band.bytes.data() + (row >> 3) * kPlaneBytes + column;
+    uint8_t* p = bytes + (row >> 3) * kPlaneBytes + column;
     unsigned bit = 0x80u >> (row & 7);
     const int rowStep = static_cast<int>(kRowMajor ? majorStep : minorStep);
     const int columnStep = static_cast<int>(kRowMajor ? minorStep : majorStep);
@@ -91,9 +186,9 @@ void stepLine(BandBuffer& band, int64_t major1, int64_t minor1, int64_t steps, i
             }
         }
     };
-    for (int64_t k = kFrom;; ++k) {
+    for (int i = 1;; ++i) {
         *p |= static_cast<uint8_t>(bit);
-        if (k == kTo) break;
+        if (i == count) break;
         if (kRowMajor) stepRow(); else p += columnStep;
         e += inc;
         if (e >= steps) {

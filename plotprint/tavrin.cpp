@@ -1,8 +1,7 @@
 #include "plotprint/tavrin.h"
 
-#include <cstdio>
-
 #include "platform/files.h"
+#include "plotprint/plot_reader.h"
 #include "plotprint/plot_record.h"
 #include "plotprint/strip_raster.h"
 
@@ -12,7 +11,7 @@ namespace {
 constexpr uint8_t kEscKey = 27;
 constexpr uint8_t kEnterKey = 13;
 constexpr uint8_t kBackspaceKey = 8;
-constexpr size_t kNameMax = 63;  // what fits after the prompt on its row
+constexpr size_t kNameMax = 4096;  // a path's longest, past which no name opens a file
 
 constexpr uint8_t kReset[] = {0x1B, 0x40};
 constexpr uint8_t kFeedBand[] = {0x1B, 0x4A, 0x18, 0x0D};
@@ -34,9 +33,22 @@ void showAtRow5(TavrinRun& run, const char* text) {
     run.screen.write(text);
 }
 
+// Shows the typed name in its field from column `col` to the end of the row, with the
+// cursor after it; a name longer than the field shows its last characters.
+void showNameField(TavrinRun& run, const std::string& name, int col, int row) {
+    const size_t room = static_cast<size_t>(plat::kTextCols - col);  // the cursor takes the last column
+    const size_t from = name.size() > room ? name.size() - room : 0;
+    run.screen.gotoXY(col, row);
+    run.screen.write(name.substr(from));
+    run.screen.clearToEol();
+    run.screen.gotoXY(col + static_cast<int>(name.size() - from), row);
+}
+
 // Reads a name from the keyboard, echoed at the cursor: Backspace takes back a character,
-// Esc clears the entry, Enter ends it.
+// Esc clears the entry, Enter ends it. The whole line is the name, however long: one longer
+// than a path can be is refused by the open, so it is never cut down to another file's name.
 std::string readNameLine(TavrinRun& run) {
+    const int col = run.screen.whereX(), row = run.screen.whereY();
     std::string name;
     for (;;) {
         uint8_t key = readWholeKey(run.console);
@@ -44,18 +56,14 @@ std::string readNameLine(TavrinRun& run) {
         if (key == kBackspaceKey) {
             if (name.empty()) continue;
             name.pop_back();
-            run.screen.backspace();
-            run.screen.write(" ");
-            run.screen.backspace();
         } else if (key == kEscKey) {
-            for (; !name.empty(); name.pop_back()) run.screen.backspace();
-            int col = run.screen.whereX(), row = run.screen.whereY();
-            run.screen.clearToEol();
-            run.screen.gotoXY(col, row);
+            name.clear();
         } else if (key >= 32 && key != 127 && name.size() < kNameMax) {
             name.push_back(static_cast<char>(key));
-            run.screen.write(std::string(1, static_cast<char>(key)));
+        } else {
+            continue;
         }
+        showNameField(run, name, col, row);
     }
     run.screen.newLine();
     return name;
@@ -69,21 +77,28 @@ PrintOutcome printerFailed(TavrinRun& run) {
     return PrintOutcome::kPrinterError;
 }
 
-bool sendBandHeader(TavrinRun& run, int columns) {
-    const uint8_t header[] = {0x1B, 0x2A, 39, static_cast<uint8_t>(columns % 256),
-                              static_cast<uint8_t>(columns / 256)};
-    return sendControl(run.printer, header, sizeof header);
-}
-
-// The three bytes of every column of band k; false when the printer reports an I/O error.
-bool sendBandColumns(TavrinRun& run, int k) {
-    for (int c = 0; c <= run.maxColumn; ++c) {
-        sendGraphicsByte(run.printer, bandByte(run.band, k, 0, c));
-        sendGraphicsByte(run.printer, bandByte(run.band, k, 1, c));
-        uint8_t status = sendGraphicsByte(run.printer, bandByte(run.band, k, 2, c));
-        if ((status & plat::kPrinterIoError) != 0) return false;
+// The band header and the three bytes of every column of band k, as the head takes them;
+// false when the printer reports an I/O error.
+bool sendBand(TavrinRun& run, int k) {
+    const int columns = run.maxColumn + 1;
+    uint8_t out[5 + 3 * kStripColumns];
+    out[0] = 0x1B;
+    out[1] = 0x2A;
+    out[2] = 39;
+    out[3] = static_cast<uint8_t>(columns % 256);
+    out[4] = static_cast<uint8_t>(columns / 256);
+    if (!queueControl(run.printer, out, 5)) return false;
+    const uint8_t* top = &run.band.bytes[static_cast<size_t>(k) * kBandBytes];
+    const uint8_t* middle = top + kPlaneBytes;
+    const uint8_t* bottom = middle + kPlaneBytes;
+    uint8_t* p = out + 5;
+    for (int c = 0; c < columns; ++c) {
+        p[0] = top[c];
+        p[1] = middle[c];
+        p[2] = bottom[c];
+        p += 3;
     }
-    return true;
+    return (sendGraphics(run.printer, out + 5, 3 * static_cast<size_t>(columns)) & plat::kPrinterIoError) == 0;
 }
 
 // Esc typed while bands go out stops the print; other keys are dropped.
@@ -94,8 +109,81 @@ bool stopRequested(TavrinRun& run) {
     return key == kEscKey;
 }
 
+// The number in decimal, blanks before it to make at least `width` characters.
+std::string rightAligned(int32_t value, size_t width) {
+    char digits[12];
+    size_t n = 0;
+    uint32_t v = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (value < 0) digits[n++] = '-';
+    std::string out(n < width ? width - n : 0, ' ');
+    while (n > 0) out.push_back(digits[--n]);
+    return out;
+}
+
 void clampColumns(TavrinRun& run) {
     if (run.maxColumn > kStripColumns - 1) run.maxColumn = static_cast<int16_t>(kStripColumns - 1);
+}
+
+// One pen record of the pass, its row in dots from the top of the paper.
+void takeRecord(TavrinRun& run, int16_t paperRow, int16_t column, bool penDown) {
+    const int16_t row = static_cast<int16_t>(paperRow - run.stripOffset);
+    if (run.stripOffset == 0 && row > run.maxRow) run.maxRow = row;
+    if (column > run.maxColumn) run.maxColumn = column;
+    if (penDown) drawBandSegment(run, run.penRow, run.penColumn, row, column);
+    run.penRow = row;
+    run.penColumn = column;
+}
+
+// Whether the file still holds the bytes the records were taken from; false (as a failed
+// read) when it cannot be opened or read.
+bool cacheStillHolds(TavrinRun& run, const std::string& path, bool& same) {
+    PlotReader& file = run.reader;
+    const bool ok = file.open(path) && file.compareWith(run.cache.bytes, same);
+    file.close();
+    return ok;
+}
+
+// Reads and parses the whole file, keeping its records when it is small enough.
+bool parsePass(TavrinRun& run, const std::string& path) {
+    PlotReader& file = run.reader;
+    PassCache& cache = run.cache;
+    cache.clear();
+    if (!file.open(path)) return false;
+    const long long size = file.size();
+    bool keep = size >= 0 && static_cast<unsigned long long>(size) <= kCachedBytes;
+    if (keep) {
+        // Reserved whole, so that no growing copies them; pages never filled take no memory.
+        cache.bytes.reserve(static_cast<size_t>(size));
+        cache.records.reserve(kCachedRecords);
+        file.copyInto(&cache.bytes, kCachedBytes);
+    }
+    PlotRecord rec;
+    while (file.nextRecord(rec)) {
+        const int16_t paperRow = dotPosition(rec.first);
+        const int16_t column = dotPosition(rec.second);
+        const bool penDown = rec.kind == RecordKind::kPenDown;
+        if (keep && cache.records.size() < kCachedRecords) {
+            cache.records.push_back({paperRow, column, penDown});
+        } else if (keep) {
+            keep = false;
+            cache.clear();
+            file.copyInto(nullptr, 0);
+        }
+        takeRecord(run, paperRow, column, penDown);
+    }
+    const bool ok = !file.failed();
+    keep = keep && file.copyWhole();
+    file.close();
+    if (ok && keep) {
+        cache.valid = true;
+    } else {
+        cache.clear();
+    }
+    return ok;
 }
 
 }  // namespace
@@ -104,10 +192,8 @@ void drawBandSegment(TavrinRun& run, int r1, int c1, int r2, int c2) {
     // Wraps instead of overflowing on a file of more than two thousand million lines.
     run.segmentCount = static_cast<int32_t>(static_cast<uint32_t>(run.segmentCount) + 1u);
     if (run.segmentCount % 12 == 0) {
-        char count[16];
-        std::snprintf(count, sizeof count, "%5ld", static_cast<long>(run.segmentCount));
         run.screen.gotoXY(7, 5);
-        run.screen.write(count);
+        run.screen.write(rightAligned(run.segmentCount, 5));
         run.console.refresh();
     }
     rasterSegment(run.band, r1, c1, r2, c2);
@@ -119,27 +205,17 @@ bool readPlotPass(TavrinRun& run) {
     run.penRow = static_cast<int16_t>(-run.stripOffset);
     run.penColumn = 0;
 
-    plat::File file;
-    bool ok = file.open(plat::resolvePath(run.fileName));
-    std::string line;
-    while (ok && !file.eof()) {
-        if (!file.readLine(line, 255)) {
-            ok = false;
-            break;
-        }
-        const PlotRecord rec = parsePlotRecord(line);
-        if (rec.kind == RecordKind::kSkip) continue;
-        const int16_t row = static_cast<int16_t>(dotPosition(rec.first) - run.stripOffset);
-        const int16_t column = dotPosition(rec.second);
-        if (run.stripOffset == 0 && row > run.maxRow) run.maxRow = row;
-        if (column > run.maxColumn) run.maxColumn = column;
-        if (rec.kind == RecordKind::kPenDown) drawBandSegment(run, run.penRow, run.penColumn, row, column);
-        run.penRow = row;
-        run.penColumn = column;
+    const std::string path = plat::resolvePath(run.fileName);
+    bool ok = true, same = false;
+    if (run.cache.valid) ok = cacheStillHolds(run, path, same);
+    if (ok && same) {
+        for (const CachedRecord& r : run.cache.records) takeRecord(run, r.row, r.column, r.penDown);
+    } else if (ok) {
+        ok = parsePass(run, path);
     }
-    if (file.isOpen()) file.close();
     if (ok) return true;
 
+    run.cache.clear();
     showAtRow5(run, "Unable to read file");
     run.screen.newLine();
     run.failure = "Unable to read file " + run.fileName;
@@ -161,10 +237,10 @@ PrintOutcome printPlotFile(TavrinRun& run) {
     showAtRow5(run, "<ESC> to stop printer");
     int k = 0;
     for (int n = 1;; ++n) {
-        if (!sendBandHeader(run, run.maxColumn + 1)) return printerFailed(run);
-        if (!sendBandColumns(run, k)) return printerFailed(run);
+        run.console.present();  // the screen as it is now, before the printer may hold us up
+        if (!sendBand(run, k)) return printerFailed(run);
         if (stopRequested(run)) return PrintOutcome::kPrinted;
-        if (!sendControl(run.printer, kFeedBand, sizeof kFeedBand)) return printerFailed(run);
+        if (!queueControl(run.printer, kFeedBand, sizeof kFeedBand)) return printerFailed(run);
         if (n * kBandRows > run.maxRow) return PrintOutcome::kPrinted;
         if (n % kBandsPerStrip == 0) {
             run.stripOffset = static_cast<int16_t>(run.stripOffset + kStripRows);
@@ -207,6 +283,7 @@ int runTavrin(TavrinRun& run) {
     if (outcome == PrintOutcome::kPrinted) {
         // The reset and the flush at the end are checked too: a printer that fails only here
         // has still lost the drawing.
+        run.console.present();
         bool ok = sendControl(run.printer, kReset, sizeof kReset);
         ok = run.printer.printer->close() && ok;
         if (!ok) outcome = printerFailed(run);

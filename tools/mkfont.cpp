@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/core/strokefont.h"
 #include "sourcetext.h"
 
 namespace {
@@ -21,7 +22,6 @@ using sourcetext::words;
 
 constexpr int kFirst = 32, kLast = 126;
 constexpr int kGlyphs = kLast - kFirst + 1;
-constexpr int kGlyphSize = 48;
 constexpr int kMaxStrokes = 11;
 
 struct Glyph {
@@ -125,14 +125,15 @@ int main(int argc, char** argv) {
         if (glyphs[c - kFirst].definedAt == 0) rep.error(lineNo, "no glyph for " + describe(c));
     if (rep.failed) return 1;
 
-    std::vector<uint8_t> image(kGlyphs * kGlyphSize, 0);
+    // The image through the editor's own encoder, so the format lives in one place.
+    zx::StrokeFont font;
     for (int g = 0; g < kGlyphs; ++g) {
-        uint8_t* rec = image.data() + g * kGlyphSize;
         const auto& strokes = glyphs[g].strokes;
+        zx::Glyph& out = font.glyphs[g];
+        out.strokeCount = static_cast<uint8_t>(strokes.size());
         for (size_t e = 0; e < strokes.size(); ++e)
-            for (int k = 0; k < 4; ++k) rec[4 * e + k] = static_cast<uint8_t>(strokes[e][k]);
-        rec[44] = static_cast<uint8_t>(strokes.size());
+            for (int k = 0; k < 4; ++k) out.strokes[e][k] = static_cast<uint8_t>(strokes[e][k]);
     }
-    if (!sourcetext::writeOutput(argv[2], image)) return 1;
+    if (!sourcetext::writeOutput(argv[2], zx::encodeFont(font))) return 1;
     return 0;
 }

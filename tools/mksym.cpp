@@ -12,12 +12,12 @@
 // program ends with exit code 1, writing nothing.
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "editor/core/library.h"
 #include "sourcetext.h"
 
 namespace {
@@ -26,7 +26,7 @@ using sourcetext::parseInt;
 using sourcetext::trim;
 using sourcetext::words;
 
-constexpr int kRecordSize = 271;
+constexpr int kRecordSize = zx::SymbolLibrary::kRecordSize;
 constexpr int kMaxRecords = 100;
 constexpr int kMaxLines = 30;
 constexpr size_t kMaxDescription = 25;
@@ -41,23 +41,6 @@ bool goodName(const std::string& n) {
     for (char c : n)
         if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return false;
     return true;
-}
-
-void putWord(uint8_t* p, long v) {
-    const uint16_t u = static_cast<uint16_t>(static_cast<int16_t>(v));
-    p[0] = static_cast<uint8_t>(u & 0xff);
-    p[1] = static_cast<uint8_t>(u >> 8);
-}
-
-void encode(const Record& r, uint8_t* rec) {
-    std::memset(rec, 0, kRecordSize);
-    rec[0] = static_cast<uint8_t>(r.name.size());
-    std::memcpy(rec + 1, r.name.data(), r.name.size());
-    rec[3] = static_cast<uint8_t>(r.description.size());
-    std::memcpy(rec + 4, r.description.data(), r.description.size());
-    putWord(rec + 29, static_cast<long>(r.lines.size()));
-    for (size_t e = 0; e < r.lines.size(); ++e)
-        for (int k = 0; k < 4; ++k) putWord(rec + 31 + 8 * e + 2 * k, r.lines[e][k]);
 }
 
 }  // namespace
@@ -174,8 +157,20 @@ int main(int argc, char** argv) {
     if (open) rep.error(lineNo, "missing \"end\" of the symbol on line " + std::to_string(openedAt));
     if (rep.failed) return 1;
 
+    // Each record through the editor's own encoder, so the format lives in one place.
     std::vector<uint8_t> image(records.size() * kRecordSize, 0);
-    for (size_t k = 0; k < records.size(); ++k) encode(records[k], image.data() + k * kRecordSize);
+    for (size_t k = 0; k < records.size(); ++k) {
+        zx::SymbolDef def;
+        def.name = records[k].name;
+        def.description = records[k].description;
+        def.lineCount = static_cast<int16_t>(records[k].lines.size());
+        for (size_t e = 0; e < records[k].lines.size(); ++e) {
+            const std::array<int, 4>& l = records[k].lines[e];
+            def.lines[e] = zx::SymbolLine{static_cast<int16_t>(l[0]), static_cast<int16_t>(l[1]),
+                                          static_cast<int16_t>(l[2]), static_cast<int16_t>(l[3])};
+        }
+        zx::encodeSymbolRecord(def, image.data() + k * kRecordSize);
+    }
     if (!sourcetext::writeOutput(argv[2], image)) return 1;
     return 0;
 }

@@ -2,7 +2,6 @@
 // file in the user's state directory, and standard error says where.
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -13,6 +12,7 @@
 #include "editor/core/unsaved.h"
 #include "editor/files/picimage.h"
 #include "platform/files.h"
+#include "platform/userdirs.h"
 
 namespace zx {
 
@@ -32,17 +32,6 @@ std::string recoveryStem(const std::string& drawingName) {
     return stem.empty() || stem.find_first_not_of('.') == std::string::npos ? "untitled" : stem;
 }
 
-// Creates dir and the directories above it that are missing, readable by the user alone.
-bool makeDirectories(const std::string& dir) {
-    for (size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
-        const std::string part = slash == std::string::npos ? dir : dir.substr(0, slash);
-        if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) break;
-    }
-    struct stat st;
-    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace
 
 std::string recoveryFileName(const std::string& drawingName, std::time_t when, int attempt) {
@@ -59,7 +48,7 @@ std::string keepUnsavedDrawing(const Editor& ed) {
     if (!drawingChanged(ed)) return {};
     const std::string dir = userStateDir();
     const std::time_t now = std::time(nullptr);
-    if (makeDirectories(dir)) {
+    if (plat::makeUserDirectories(dir)) {
         for (int attempt = 1; attempt <= 100; ++attempt) {
             const std::string path = dir + "/" + recoveryFileName(ed.settings.drawingName, now, attempt);
             struct stat st;

@@ -1,7 +1,6 @@
 // Start-up: parameters, graphics, the title screen, font and library, the first redraw.
-#include <cstdio>
-
 #include "editor/app/app.h"
+#include "editor/core/datapath.h"
 #include "editor/core/editor.h"
 #include "editor/core/geometry.h"
 #include "editor/core/input.h"
@@ -10,17 +9,30 @@
 #include "editor/core/status.h"
 #include "editor/core/unsaved.h"
 #include "editor/symbols/symbols.h"
+#include "platform/directory.h"
+#include "platform/messages.h"
 
 namespace zx {
 
 namespace {
 
 // A message that ends the run: on the text screen and, so that it outlives a closed window,
-// on standard error.
-int fatal(Editor& ed, const std::string& message) {
+// on standard error, there with the details given.
+int fatal(Editor& ed, const std::string& message, const std::string& details = {}) {
     ed.text.writeLine(message);
-    std::fprintf(stderr, "%s\n", message.c_str());
+    plat::writeMessageLine(plat::Stream::kError, details.empty() ? message : message + ": " + details);
     return 1;
+}
+
+// What was looked for when a data file could not be read: the file found and what it was to
+// be, or the name and every place searched for it.
+std::string dataFileDetails(const Editor& ed, const std::string& name, const std::string& kind) {
+    const std::string found = findDataFile(name, ed.programDataDir);
+    if (!found.empty()) return plat::expandPath(found) + " cannot be read as " + kind;
+    std::string places;
+    for (const std::string& place : dataFilePlaces(name, ed.programDataDir))
+        places += (places.empty() ? "" : ", ") + plat::expandPath(place);
+    return name + " not found; looked for " + places;
 }
 
 void titleScreen(Editor& ed) {
@@ -110,12 +122,13 @@ int startUp(Editor& ed, const std::vector<std::string>& args) {
     loadFont(ed);
     if (ed.escFlag) {
         g.closeGraph();
-        return fatal(ed, "Unable to read font file");
+        return fatal(ed, "Unable to read font file", dataFileDetails(ed, st.fontName + ".fon", "a font file"));
     }
     loadSymbolLibrary(ed, st.libraryName);
     if (ed.escFlag) {
         g.closeGraph();
-        return fatal(ed, "Unable to read symbol file");
+        return fatal(ed, "Unable to read symbol file",
+                     dataFileDetails(ed, st.libraryName + ".sym", "a symbol library"));
     }
 
     ed.console.delay(3000);

@@ -10,6 +10,9 @@ void drtxt(Editor& ed);
 void ertxt(Editor& ed);
 void space(Editor& ed);
 void erpic(Editor& ed);
+void erbox(Editor& ed);
+void cobox(Editor& ed);
+void mobox(Editor& ed);
 void runShell(Editor& ed);  // the DOS shell; the caller redraws
 
 }  // namespace zx

@@ -13,13 +13,11 @@ namespace zx {
 
 namespace {
 
-constexpr size_t kMaxDrawnChars = 80;
-
 // Draws label i again in colour 0 (the DrawingArea viewport is set), then removes it and
 // closes its gap in the pool.
 void eraseLabel(Editor& ed, int i) {
     const Label l = ed.drawing.label(i);
-    drawLabel(ed, l.x, l.y, ed.drawing.labelText(i).substr(0, kMaxDrawnChars), l.scale, false);
+    drawLabel(ed, l.x, l.y, ed.drawing.labelText(i), l.scale, false);
     ed.drawing.removeLabel(i);
 }
 

@@ -1,109 +1,55 @@
 // Where the data files are found, and a writable place for a library the user edits.
 #include "editor/core/datapath.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
 #include "platform/files.h"
+#include "platform/userdirs.h"
+
+#ifndef ZELTORIX_INSTALL_DATA_DIR
+#define ZELTORIX_INSTALL_DATA_DIR "/usr/local/share/zeltorix"
+#endif
 
 namespace zx {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-std::string homeDir() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') return home;
-    const passwd* pw = getpwuid(getuid());
-    if (pw != nullptr && pw->pw_dir != nullptr) return pw->pw_dir;
-    return ".";
+std::string fileName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string directoryOf(const std::string& path) {
-    const std::string dir = fs::path(path).parent_path().string();
-    return dir.empty() ? "." : dir;
-}
-
-bool userCanWriteInPlace(const std::string& path) {
-    return access(directoryOf(path).c_str(), W_OK) == 0 && access(path.c_str(), W_OK) == 0;
-}
-
-// Copies source to target through a temporary file beside the target, so that a copy cut
-// short never stands in for the library later.
-bool copyWhole(const std::string& source, const std::string& target) {
-    std::error_code ec;
-    const std::string temp = target + ".part" + std::to_string(getpid());
-    if (!fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec) || ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
-                    ec);
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return false;
-    }
-    return true;
-}
-
-// Whether two files hold the same bytes.
-bool sameContents(const std::string& a, const std::string& b) {
-    std::error_code ec1, ec2;
-    if (fs::file_size(a, ec1) != fs::file_size(b, ec2) || ec1 || ec2) return false;
-    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
-    if (!fa || !fb) return false;
-    std::array<char, 4096> ba{}, bb{};
-    for (;;) {
-        fa.read(ba.data(), ba.size());
-        fb.read(bb.data(), bb.size());
-        if (fa.gcount() != fb.gcount()) return false;
-        if (!std::equal(ba.begin(), ba.begin() + fa.gcount(), bb.begin())) return false;
-        if (fa.gcount() == 0 || !fa || !fb) return fa.eof() && fb.eof();
-    }
-}
+bool hasDirectoryPart(const std::string& name) { return name.find_first_of("/\\") != std::string::npos; }
 
 }  // namespace
 
-std::string userDataDir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && *xdg != '\0') return std::string(xdg) + "/zeltorix";
-    return homeDir() + "/.local/share/zeltorix";
+std::string userDataDir() { return plat::userDataHome() + "/zeltorix"; }
+
+std::vector<std::string> dataFilePlaces(const std::string& name, const std::string& programDataDir) {
+    if (name.empty()) return {};
+    if (hasDirectoryPart(name)) return {name};
+    std::vector<std::string> places = {name, userDataDir() + "/" + name};
+    if (!programDataDir.empty()) places.push_back(programDataDir + "/" + name);
+    return places;
 }
 
-std::string userStateDir() {
-    const char* xdg = std::getenv("XDG_STATE_HOME");
-    if (xdg != nullptr && *xdg != '\0') return std::string(xdg) + "/zeltorix";
-    return homeDir() + "/.local/state/zeltorix";
+std::string programDataDir() {
+    const std::string dir = plat::programDirectory();
+    if (dir.empty()) return ZELTORIX_INSTALL_DATA_DIR;
+    if (plat::readableDirectory(dir + "/data")) return dir + "/data";
+    const size_t slash = dir.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : dir.substr(0, slash)) + "/share/zeltorix";
 }
+
+std::string userStateDir() { return plat::userStateHome() + "/zeltorix"; }
 
 std::string findDataFile(const std::string& name, const std::string& programDataDir) {
-    if (name.empty()) return {};
-    if (name.find_first_of("/\\") != std::string::npos) {
-        const std::string path = plat::resolvePath(name);
-        return plat::fileExists(path) ? path : std::string();
-    }
-    const std::string dirs[] = {".", userDataDir(), programDataDir};
-    for (const std::string& dir : dirs) {
-        if (dir.empty()) continue;
-        const std::string path = plat::resolvePath(dir == "." ? name : dir + "/" + name);
+    for (const std::string& place : dataFilePlaces(name, programDataDir)) {
+        const std::string path = plat::resolvePath(place);
         if (plat::fileExists(path)) return path;
     }
     return {};
 }
 
-std::string writableCopy(const std::string& path) {
-    return writableCopy(path, userCanWriteInPlace);
-}
+std::string writableCopy(const std::string& path) { return writableCopy(path, plat::canWriteInPlace); }
 
 std::string writableCopy(const std::string& path,
                          const std::function<bool(const std::string&)>& userCanWrite) {
@@ -112,18 +58,26 @@ std::string writableCopy(const std::string& path,
     if (!plat::fileExists(source) || userCanWrite(source)) return path;
 
     const std::string dir = userDataDir();
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) return path;
-    const std::string name = fs::path(source).filename().string();
+    if (!plat::makeUserDirectories(dir)) return path;
+    const std::string name = fileName(source);
     if (name.empty()) return path;
     // A copy made earlier serves only while it still holds what the library was read from:
     // records written into a file other than the one in memory would not match the slots.
     // An edited copy is never overwritten; the path stays and the write reports its failure.
     const std::string existing = plat::resolvePath(dir + "/" + name);
-    if (plat::fileExists(existing)) return sameContents(existing, source) ? existing : path;
+    if (plat::fileExists(existing)) return plat::sameContents(existing, source) ? existing : path;
+    // The copy goes through the one atomic-write path: a copy cut short never stands in for
+    // the library later.
     const std::string target = dir + "/" + name;
-    return copyWhole(source, target) ? target : path;
+    return plat::copyFileAtomically(source, target) ? target : path;
+}
+
+std::string libraryWriteTarget(const std::string& path, const std::string& programDataDir) {
+    const std::string source = plat::resolvePath(path);
+    const bool shipped = plat::liesInDirectory(source, programDataDir);
+    const std::string target = writableCopy(
+        path, [shipped](const std::string& p) { return !shipped && plat::canWriteInPlace(p); });
+    return plat::liesInDirectory(plat::resolvePath(target), programDataDir) ? std::string() : target;
 }
 
 }  // namespace zx

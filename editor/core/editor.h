@@ -105,6 +105,7 @@ struct Editor {
     int16_t cursorX = 150, cursorY = 168;
     bool escFlag = false;
     uint8_t pickKey = 0;
+    unsigned redrawCount = 0;  // raised by every RDRAW: tells a caller the screen was rebuilt
 
     bool mousePresent = false;
     uint8_t mouseQueue[4] = {255, 255, 255, 255};
@@ -124,6 +125,11 @@ struct Editor {
     // window title last shown.
     std::array<uint8_t, Drawing::kImageSize> unchangedImage{};
     std::string shownTitle;
+
+    // --preview: every dot-matrix print is also decoded into a page picture here (empty:
+    // none), numbered once a run prints more than once; the pictures written so far.
+    std::string previewFile;
+    int previewPages = 0;
 };
 
 }  // namespace zx

@@ -5,6 +5,7 @@
 
 #include "editor/core/datapath.h"
 #include "editor/core/editor.h"
+#include "editor/core/screen.h"
 #include "platform/files.h"
 
 namespace zx {
@@ -45,9 +46,9 @@ void drawGlyph(Editor& ed, int sx, int yRel, int code, int scale, bool visible) 
 }
 
 void drawLabel(Editor& ed, int x, int y, const std::string& text, int scale, bool visible) {
-    int sx = 2 * (x - ed.win.originX);
+    int sx = worldToScreenX(ed, x);
     const int yRel = y - ed.win.originY;
-    const size_t n = text.size() < 80 ? text.size() : 80;
+    const size_t n = text.size() < kDrawnLabelChars ? text.size() : kDrawnLabelChars;
     for (size_t i = 0; i < n; ++i) {
         const int code = static_cast<unsigned char>(text[i]);
         if (code >= 32 && code <= 126) drawGlyph(ed, sx, yRel, code, scale, visible);

@@ -70,9 +70,11 @@ void encodeSymbolRecord(const SymbolDef& def, uint8_t* record) {
     std::memset(record, 0, SymbolLibrary::kRecordSize);
     putText(record + kNameAt, def.name, kNameMax);
     putText(record + kDescriptionAt, def.description, kDescriptionMax);
-    const int16_t n = std::clamp<int16_t>(def.lineCount, 0, kLineMax);
-    putWord(record + kLineCountAt, n);
-    for (int e = 0; e < n; ++e) {
+    putWord(record + kLineCountAt, std::clamp<int16_t>(def.lineCount, 0, kLineMax));
+    // All 30 entries as the definition holds them: a removed symbol (lineCount 0) keeps its
+    // line bytes in the file, and a record rewritten for a new name or description keeps
+    // what it held beyond lineCount.
+    for (int e = 0; e < kLineMax; ++e) {
         uint8_t* p = record + kLinesAt + 8 * e;
         const SymbolLine& l = def.lines[e];
         putWord(p, l.x1);

@@ -29,7 +29,8 @@ struct SymbolLibrary {
 };
 
 // One record to and from its 271 bytes. Decoding clamps lineCount to 0..30 and cuts name and
-// description lengths to their fields.
+// description lengths to their fields. Encoding writes all 30 line entries whatever lineCount
+// says; the bytes past the name's and the description's lengths are zero.
 void decodeSymbolRecord(const uint8_t* record, SymbolDef& out);
 void encodeSymbolRecord(const SymbolDef& def, uint8_t* record);
 

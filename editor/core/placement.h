@@ -7,5 +7,8 @@ namespace zx {
 void turnPoint(int orientation, int x, int y, int& X, int& Y);
 // Round, halves away from zero.
 int roundHalfAway(double v);
+// Round(v * scale / 10): a coordinate at a scale in tenths, halves away from zero, worked
+// exactly in integers (so that a half is always a half).
+long long scaleTenths(long long v, long long scale);
 
 }  // namespace zx

@@ -13,8 +13,6 @@ namespace zx {
 
 namespace {
 
-constexpr int kMaxLabelChars = 80;  // the part of a label text that is drawn
-
 void drawLines(Editor& ed) {
     const Drawing& d = ed.drawing;
     const int ox = ed.win.originX, oy = ed.win.originY;
@@ -51,9 +49,7 @@ void drawLabels(Editor& ed) {
         const int w = 7 * lb.scale * len;
         if (lb.x - ox > ed.win.width || lb.y - oy > ed.win.height) continue;
         if (lb.x + w < ox || lb.y + 6 * lb.scale < oy) continue;
-        std::string text = d.labelText(i);
-        if (text.size() > kMaxLabelChars) text.resize(kMaxLabelChars);
-        drawLabel(ed, lb.x, lb.y, text, lb.scale, true);
+        drawLabel(ed, lb.x, lb.y, d.labelText(i), lb.scale, true);
     }
 }
 
@@ -62,6 +58,7 @@ void drawLabels(Editor& ed) {
 void rdraw(Editor& ed) {
     plat::Graphics& g = ed.gfx;
     const int sy = statusY(ed);
+    ++ed.redrawCount;
 
     setScreenViewport(ed);
     g.clearViewPort();

@@ -47,9 +47,10 @@ void drawGrid(Editor& ed) {
     const int step = ed.settings.gridStep;
     if (step <= 0) return;
     const int colour = ed.settings.gridShown ? ed.settings.gridColourIndex : 0;
-    // Dots stay inside the DrawingArea, so that clearing them never takes pixels off the frame.
-    for (int y = step / 2; y < ed.geo.areaBottom; y += step) {
-        for (int x = step; x < ed.geo.areaRight; x += 2 * step) ed.gfx.putPixel(x, y, colour);
+    // Rows and columns run up to the frame lines and include them: a dot that falls on the
+    // frame is drawn there, and hiding the grid clears it until the next redraw.
+    for (int y = step / 2; y <= ed.geo.areaBottom; y += step) {
+        for (int x = step; x <= ed.geo.areaRight; x += 2 * step) ed.gfx.putPixel(x, y, colour);
     }
 }
 

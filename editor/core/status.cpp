@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 
 #include "editor/core/editor.h"
@@ -41,9 +42,10 @@ uint8_t fieldKey(Editor& ed, bool capitals) {
 bool accepted(uint8_t k) { return k >= 32 && k <= 125; }
 
 // The start of both fields: escFlag cleared, the offered text cut to the field, which holds
-// 1 to 255 characters. Returns the field's length.
+// at least 1 character and as many as the caller asks for (a path field asks for the whole
+// offered path). Returns the field's length.
 int startField(Editor& ed, std::string& text, int maxLen) {
-    maxLen = std::clamp(maxLen, 1, 255);
+    maxLen = std::max(maxLen, 1);
     ed.escFlag = false;
     if (static_cast<int>(text.size()) > maxLen) text.resize(static_cast<size_t>(maxLen));
     return maxLen;
@@ -163,6 +165,10 @@ void editText(Editor& ed, std::string& text, int maxLen) {
     g.outText("_");
     g.setColor(ed.settings.drawColour);
     g.moveRel(-kCharWidth, 0);
+}
+
+void editPath(Editor& ed, std::string& path, int maxLen) {
+    editText(ed, path, std::max(maxLen, static_cast<int>(std::min<size_t>(path.size(), INT_MAX))));
 }
 
 void editTextOnTextScreen(Editor& ed, std::string& text, int maxLen) {

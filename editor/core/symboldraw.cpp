@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "editor/core/editor.h"
+#include "editor/core/screen.h"
 #include "editor/core/placement.h"
 #include "editor/core/symboldraw.h"
 
@@ -27,8 +28,8 @@ void drawSymbol(Editor& ed, int x, int y, int slot, int orientation, bool draw, 
     const SymbolDef& def = ed.library.slots[static_cast<size_t>(slot)];
     const int count = std::clamp<int>(def.lineCount, 0, static_cast<int>(def.lines.size()));
 
-    const int sx0 = 2 * (x - ed.win.originX);
-    const int sy0 = ed.geo.areaBottom + ed.win.originY - y;
+    const int sx0 = worldToScreenX(ed, x);
+    const int sy0 = worldToScreenY(ed, y);
     const int right = ed.geo.areaRight, bottom = ed.geo.areaBottom;
 
     // Screen offsets are X * scale / 5 across (two pixels a world unit) and Y * scale / 10 up,

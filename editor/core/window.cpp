@@ -76,9 +76,11 @@ void fullViewLabels(Editor& ed, double kx, double ky) {
         const int x0 = roundHalfAway(lb.x * kx);
         const int x1 = roundHalfAway((lb.x + 3.5 * lb.scale * len) * kx);
         const int y0 = b - roundHalfAway(lb.y * ky);
-        // Bars beyond the area's height would all be clipped away.
-        const int bars = std::min(lb.scale * thickness, b + 1);
-        for (int t = 0; t < bars; ++t) ed.gfx.line(x0, y0 - t, x1, y0 - t);
+        // Bar t lies at y0 - t; only those on the screen's rows are drawn, which shows the
+        // same pixels as drawing every one of a huge scale.
+        const int bars = lb.scale * thickness;
+        const int first = std::max(0, y0 - ed.geo.maxY), last = std::min(bars - 1, y0);
+        for (int t = first; t <= last; ++t) ed.gfx.line(x0, y0 - t, x1, y0 - t);
     }
 }
 
@@ -107,15 +109,11 @@ void fullView(Editor& ed, bool outline) {
     clearStatusFrom(ed, 12);
     g.outText("Command: NEWIN  Wait ...");
 
-    // The items are drawn within the DrawingArea: a symbol or label reaching beyond the world
-    // must not leave strokes on the StatusLine.
-    const plat::ViewSettings view = g.getViewSettings();
-    g.setViewPort(view.x1, view.y1, std::min(view.x2, view.x1 + ed.geo.areaRight),
-                  std::min(view.y2, view.y1 + b), true);
+    // Nothing is clipped here: the viewport current at the time does it (the whole screen
+    // after a pick), so a label bar at the world's right edge runs on into the menu column.
     fullViewLines(ed, kx, ky);
     fullViewSymbols(ed, kx, ky);
     fullViewLabels(ed, kx, ky);
-    g.setViewPort(view.x1, view.y1, view.x2, view.y2, view.clip);
 
     discardKeys(ed);
     g.moveTo(0, statusY(ed));

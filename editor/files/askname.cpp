@@ -3,6 +3,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/input.h"
+#include "editor/core/picker.h"
 #include "editor/core/status.h"
 #include "editor/files/files.h"
 #include "editor/files/picimage.h"
@@ -19,7 +20,8 @@ void fileMessage(Editor& ed, const std::string& text) {
     writeStatus(ed, text);
 }
 
-bool askDrawingName(Editor& ed, std::string& name, std::string& file) {
+bool askFileName(Editor& ed, const char* extension, std::string& name, std::string& file) {
+    const std::string ext = extension;
     for (;;) {
         fileMessage(ed, "<RET> dir  <ESC> exit  Name (no ext.): ");
         name.clear();
@@ -29,17 +31,21 @@ bool askDrawingName(Editor& ed, std::string& name, std::string& file) {
             return false;
         }
         if (!name.empty()) {
-            file = name + kPicExtension;
+            file = name + ext;
             return true;
         }
-        // An empty name opens the picker; only a drawing file chosen there is an answer.
+        // An empty name opens the picker; only a file of the kind asked for is an answer.
         const std::string chosen = pickFile(ed);
-        if (hasPicExtension(chosen)) {
-            name = chosen.substr(0, chosen.size() - std::string(kPicExtension).size());
+        if (hasExtension(chosen, ext)) {
+            name = chosen.substr(0, chosen.size() - ext.size());
             file = chosen;
             return true;
         }
     }
+}
+
+bool askDrawingName(Editor& ed, std::string& name, std::string& file) {
+    return askFileName(ed, kPicExtension, name, file);
 }
 
 bool askDrawingName(Editor& ed, std::string& name) {

@@ -1,4 +1,5 @@
 // Dir: the picker as a directory listing.
+#include "editor/core/picker.h"
 #include "editor/files/files.h"
 
 namespace zx {

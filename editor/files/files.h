@@ -1,12 +1,10 @@
-// The FilePicker and the drawing files.
+// The drawing and object files and their commands.
 #pragma once
-#include <cstdint>
 #include <string>
 
 namespace zx {
 struct Editor;
 
-std::string pickFile(Editor& ed);  // full path of the chosen file, or empty
 void dir(Editor& ed);              // the picker as a listing; the result is not used
 void save(Editor& ed);
 void load(Editor& ed);
@@ -16,15 +14,14 @@ bool askDrawingName(Editor& ed, std::string& name);
 // The same, with the file to open: name + ".PIC" for a typed name, the very file chosen in
 // the picker otherwise (names that differ only in case are different files here).
 bool askDrawingName(Editor& ed, std::string& name, std::string& file);
+// The same for any kind of file: a typed name with extension appended, or a file chosen in
+// the picker whose name ends in extension (in any case).
+bool askFileName(Editor& ed, const char* extension, std::string& name, std::string& file);
+
+void svobj(Editor& ed);  // started by SAVE's <O>
+void drobj(Editor& ed);
 
 // Clears the StatusLine from column 1 and writes text there.
 void fileMessage(Editor& ed, const std::string& text);
-
-// The picker's free-space text: the byte count right-aligned in 9 characters and
-// "  bytes free".
-std::string freeSpaceText(int64_t bytes);
-// Where that text starts: at maxX - 176 for up to 9 digits; a wider figure starts further
-// left, so that every text ends where the 9-digit one does.
-int freeSpaceX(int maxX, const std::string& text);
 
 }  // namespace zx

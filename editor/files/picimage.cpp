@@ -5,8 +5,9 @@
 
 namespace zx {
 
-bool hasPicExtension(const std::string& path) {
-    const std::string ext = kPicExtension;
+bool hasPicExtension(const std::string& path) { return hasExtension(path, kPicExtension); }
+
+bool hasExtension(const std::string& path, const std::string& ext) {
     if (path.size() < ext.size()) return false;
     const size_t at = path.size() - ext.size();
     for (size_t k = 0; k < ext.size(); ++k) {

@@ -11,6 +11,8 @@ namespace zx {
 inline constexpr const char* kPicExtension = ".PIC";
 // Whether a path ends in the drawing-file extension, in any case.
 bool hasPicExtension(const std::string& path);
+// Whether a path ends in an extension given in capitals, in any case.
+bool hasExtension(const std::string& path, const std::string& ext);
 
 enum class PicResult { kOk, kCannotOpen, kShort, kDamaged };
 

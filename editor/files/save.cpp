@@ -1,5 +1,4 @@
-// SAVE: writes the Drawing's image to a drawing file.
-#include <algorithm>
+// SAVE: writes the Drawing's image to a drawing file, or a part of it to an object file.
 #include <string>
 
 #include "editor/core/editor.h"
@@ -21,16 +20,19 @@ void save(Editor& ed) {
         const uint8_t k = readChoice(ed);
         if (k == kEnter || k == kEsc) return;
         if (k == 'D' || k == 'd') break;
-        // Every other key, O for now included, is ignored.
+        if (k == 'O' || k == 'o') {
+            clearStatusFrom(ed, 26);
+            svobj(ed);
+            return;
+        }
+        // Every other key is ignored.
     }
 
-    // The field is wide enough for the whole offered name: a name from the picker can be a
-    // long path, and a cut one would save somewhere else.
+    // A name from the picker can be a long path: it is offered whole.
     std::string name = ed.settings.drawingName;
-    const int field = std::max(kNameField, static_cast<int>(name.size()));
     do {
         fileMessage(ed, "<ESC> exit  Name (no ext.): ");
-        editText(ed, name, field);
+        editPath(ed, name, kNameField);
         if (ed.escFlag) {
             showCommandPrompt(ed);
             return;

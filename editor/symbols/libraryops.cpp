@@ -8,58 +8,58 @@
 #include "editor/core/input.h"
 #include "editor/core/status.h"
 #include "editor/symbols/symbols.h"
-#include "platform/files.h"
+#include "platform/inplacewrite.h"
 
 namespace zx {
 
 void loadSymbolLibrary(Editor& ed, const std::string& name) {
+    loadSymbolLibrary(ed, name, findDataFile(name + ".sym", ed.programDataDir));
+}
+
+void loadSymbolLibrary(Editor& ed, const std::string& name, const std::string& file) {
     ed.escFlag = false;
-    const std::string path = findDataFile(name + ".sym", ed.programDataDir);
-    if (path.empty() || !readLibraryFile(path, ed.library)) {
+    if (file.empty() || !readLibraryFile(file, ed.library)) {
         ed.escFlag = true;
         return;
     }
     ed.library.libraryName = name;
     ed.settings.libraryName = name;
-    ed.library.filePath = path;
+    ed.library.filePath = file;
 }
 
-namespace {
-
-// Writes the record in place; the number of records in the file afterwards, or -1.
-long writeRecordInPlace(const std::string& path, int slot, const SymbolDef& def) {
-    plat::File f;
-    if (!f.open(path, true)) return -1;
-    f.setRecordSize(SymbolLibrary::kRecordSize);
-    std::array<uint8_t, SymbolLibrary::kRecordSize> record{};
-    encodeSymbolRecord(def, record.data());
-    if (!f.seekRecord(slot - 1) || !f.writeRecord(record.data())) return -1;
-    const long records = f.recordCount();
-    if (!f.close()) return -1;
-    return records;
-}
-
-}  // namespace
-
-void writeSymbolRecord(Editor& ed, int slot, const SymbolDef& def) {
+void storeSymbolRecord(Editor& ed, int slot, const SymbolDef& def) {
     ed.escFlag = false;
-    ed.gfx.outText("   Wait ...");
     SymbolLibrary& lib = ed.library;
-    long records = -1;
+    long long length = -1;
     // Only slots the library can hold: 1..count, or count + 1 to append.
     if (slot >= 1 && slot <= std::min<int>(lib.count + 1, SymbolLibrary::kSlots) &&
         !lib.filePath.empty()) {
-        lib.filePath = writableCopy(lib.filePath);
-        records = writeRecordInPlace(lib.filePath, slot, def);
+        const std::string target = libraryWriteTarget(lib.filePath, ed.programDataDir);
+        if (!target.empty()) {
+            lib.filePath = target;
+            std::array<uint8_t, SymbolLibrary::kRecordSize> record{};
+            encodeSymbolRecord(def, record.data());
+            // A failed write leaves the file exactly as it was.
+            length = plat::writeInPlace(target,
+                                        static_cast<long long>(slot - 1) * SymbolLibrary::kRecordSize,
+                                        record.data(), record.size());
+        }
     }
-    if (records < 0) {
+    if (length < 0) {
         clearStatusFrom(ed, 26);
         writeStatus(ed, "  Unable to save record.  Hit any key");
         waitForKey(ed);
         ed.escFlag = true;
         return;
     }
-    lib.count = static_cast<int16_t>(std::min<long>(records, SymbolLibrary::kSlots));
+    lib.count = static_cast<int16_t>(
+        std::min<long long>(length / SymbolLibrary::kRecordSize, SymbolLibrary::kSlots));
+}
+
+void writeSymbolRecord(Editor& ed, int slot, const SymbolDef& def) {
+    ed.escFlag = false;
+    ed.gfx.outText("   Wait ...");
+    storeSymbolRecord(ed, slot, def);
 }
 
 }  // namespace zx

@@ -12,9 +12,16 @@ namespace zx {
 struct Editor;
 
 // Loads name + ".sym" (found as the data path rules say); on success sets libraryName.
+// escFlag is set on failure, and the library is then left as it was.
 void loadSymbolLibrary(Editor& ed, const std::string& name);
-// Writes slot (1..count + 1) of the library file; message and key wait on failure.
+// The same with the very file to read (one chosen in the file picker).
+void loadSymbolLibrary(Editor& ed, const std::string& name, const std::string& file);
+// Writes slot (1..count + 1) of the library file after "   Wait ..." at the pen; message,
+// key wait and escFlag on failure, when the file is left as it was. The slot in memory is
+// the caller's to update after a success; count follows the file's records (at most 100).
 void writeSymbolRecord(Editor& ed, int slot, const SymbolDef& def);
+// The same without the "   Wait ..." (for a caller that has written its own).
+void storeSymbolRecord(Editor& ed, int slot, const SymbolDef& def);
 
 void askSymbolScale(Editor& ed, int16_t& scale);
 void drsym(Editor& ed);
@@ -25,5 +32,20 @@ std::string chooseSymbol(Editor& ed);
 // Rows on a page of the symbol list: 20 while the page is full, else the rest.
 int listPageRows(int listed, int page);
 void lisym(Editor& ed);
+
+// Exactly two characters, each a digit or a capital letter.
+bool isSymbolName(const std::string& name);
+// Asks for a symbol name with prompt (written after clearing from column 26), two characters
+// upper-cased by the field, offering the previous answer when it asks again; an empty answer
+// opens the symbol list. Asks until the name is valid. False on Esc, and with
+// endWithoutChoice when the list yields no name.
+bool askSymbolName(Editor& ed, const std::string& prompt, bool endWithoutChoice,
+                   std::string& name);
+// Reads keys until Y or N (either case) comes; true for Y.
+bool askYesNo(Editor& ed);
+
+void dfsym(Editor& ed);
+void edsym(Editor& ed);
+void chlbr(Editor& ed);
 
 }  // namespace zx

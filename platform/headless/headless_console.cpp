@@ -57,7 +57,7 @@ bool HeadlessConsole::pointerMoved(int& x, int& y) {
 void HeadlessConsole::delay(int /*ms*/) {}
 
 void HeadlessConsole::pushKeys(const std::vector<uint8_t>& codes) {
-    input_.keys.insert(input_.keys.end(), codes.begin(), codes.end());
+    for (uint8_t code : codes) input_.keys.push_back(code);
 }
 
 }  // namespace plat

@@ -41,11 +41,33 @@ struct TerminalState {
     volatile sig_atomic_t active = 0;   // raw mode and alternate screen in effect
     volatile sig_atomic_t resume = 0;   // stopped by Ctrl-Z while active
     volatile sig_atomic_t repaint = 0;  // size changed or continued: draw everything again
+    // The actions in effect before the console took each signal over; installed[sig] says
+    // whether it did.
+    struct sigaction old[NSIG]{};
+    bool installed[NSIG]{};
 };
 TerminalState term;
 
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
 constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+
+// Whether a signal's default action ends the program: all but those that stop or continue
+// it, those ignored by default, and the two that cannot be caught.
+bool endsTheProgram(int sig) {
+    switch (sig) {
+        case SIGKILL: case SIGSTOP: case SIGTSTP: case SIGTTIN: case SIGTTOU:
+        case SIGCONT: case SIGCHLD: case SIGURG: case SIGWINCH:
+            return false;
+        default:
+            return sig >= 1 && sig < NSIG;
+    }
+}
+
+// A fault of the running code itself, which comes back when the instruction is run again.
+bool isFault(int sig, const siginfo_t* info) {
+    const bool kind = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL ||
+                      sig == SIGTRAP || sig == SIGSYS;
+    return kind && info != nullptr && info->si_code > 0;  // raised by the kernel, not sent
+}
 
 void writeRaw(const char* data, size_t size) {
     while (size > 0) {
@@ -74,10 +96,13 @@ void leaveTerminal() {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &term.saved);
 }
 
-void onFatalSignal(int sig) {
+// Puts the terminal back, then lets the signal take the course it had before the console:
+// a sent signal is raised again (delivered once this handler returns), a fault comes back by
+// itself when the faulting instruction runs again.
+void onFatalSignal(int sig, siginfo_t* info, void*) {
     leaveTerminal();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);  // delivered with the default action once this handler returns
+    sigaction(sig, &term.old[sig], nullptr);
+    if (!isFault(sig, info)) raise(sig);
 }
 
 void onStop(int) {
@@ -180,8 +205,20 @@ public:
             std::atexit(atExitRestore);
             atExitSet = true;
         }
+        // Every signal that would end the program puts the terminal back first, except those
+        // the program ignores (a write that fails is no reason to end).
+        for (int sig = 1; sig < NSIG; ++sig) {
+            if (!endsTheProgram(sig)) continue;
+            struct sigaction now {};
+            if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
+            struct sigaction sa {};
+            sa.sa_sigaction = onFatalSignal;
+            sa.sa_flags = SA_SIGINFO | SA_RESETHAND;
+            sigemptyset(&sa.sa_mask);
+            term.old[sig] = now;
+            term.installed[sig] = sigaction(sig, &sa, nullptr) == 0;
+        }
         size_t i = 0;
-        for (int sig : kFatalSignals) install(sig, onFatalSignal, SA_RESETHAND, i++);
         install(SIGTSTP, onStop, 0, i++);
         install(SIGCONT, onContinue, 0, i++);
         install(SIGWINCH, onResize, 0, i++);
@@ -190,15 +227,19 @@ public:
 
     ~TerminalConsole() override {
         leaveTerminal();
+        for (int sig = 1; sig < NSIG; ++sig) {
+            if (!term.installed[sig]) continue;
+            sigaction(sig, &term.old[sig], nullptr);
+            term.installed[sig] = false;
+        }
         size_t i = 0;
-        for (int sig : kFatalSignals) sigaction(sig, &oldActions_[i++], nullptr);
         for (int sig : kOtherSignals) sigaction(sig, &oldActions_[i++], nullptr);
     }
 
     bool openDisplay(std::string& /*error*/) override { return true; }
 
     bool keyWaiting() override {
-        present(false);
+        draw(false);
         readInput(0);
         decode();
         return !keys_.empty();
@@ -206,7 +247,7 @@ public:
 
     uint8_t readKey() override {
         while (keys_.empty()) {
-            present(true);
+            draw(true);
             readInput(kIdleWaitMs);
             decode();
         }
@@ -216,7 +257,7 @@ public:
     }
 
     void waitForInput() override {
-        present(true);
+        draw(true);
         readInput(kIdleWaitMs);
         decode();
     }
@@ -227,12 +268,13 @@ public:
     int mouseReleases(MouseButton) override { return 0; }
 
     void delay(int ms) override {
-        present(true);
+        draw(true);
         if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
 
-    void refresh() override { present(false); }
-    void idle() override { present(false); }
+    void refresh() override { draw(false); }
+    void present() override { draw(true); }
+    void idle() override { draw(false); }
 
 private:
     void install(int sig, void (*handler)(int), int flags, size_t slot) {
@@ -344,7 +386,7 @@ private:
 
     // Draws the rows that changed since the last time, and the cursor; force ignores the
     // frame limit (before every wait for a key).
-    void present(bool force) {
+    void draw(bool force) {
         if (!term.active) return;
         const bool full = term.repaint != 0;
         const TextGrid& g = screen_.text;
@@ -385,7 +427,7 @@ private:
     int shownCol_ = 0, shownRow_ = 0;
     bool shownCursor_ = false;
     std::chrono::steady_clock::time_point lastPresent_{};
-    struct sigaction oldActions_[std::size(kFatalSignals) + std::size(kOtherSignals)] {};
+    struct sigaction oldActions_[std::size(kOtherSignals)] {};
 };
 
 }  // namespace

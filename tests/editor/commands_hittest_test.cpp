@@ -1,6 +1,8 @@
 // The hit tests of ERLIN and ERTXT at their boundaries.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "editor/commands/hittest.h"
 
 namespace {
@@ -11,6 +13,8 @@ struct LineCase {
     int cx, cy;
     bool hit;
 };
+// Readable, stable case names in test listings and failures.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.what; }
 
 class LineHit : public ::testing::TestWithParam<LineCase> {};
 

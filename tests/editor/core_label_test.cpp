@@ -7,6 +7,7 @@
 #include "editor/core/label.h"
 #include "editor/core/screen.h"
 #include "harness.h"
+#include "platform/snapshot.h"
 
 namespace {
 
@@ -75,8 +76,12 @@ TEST_F(FontFile, ShortFontEndsStartUp) {
     const std::string name = write("short", fontImage(4559));
     HeadlessRun r("", {name});
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(r.run(), 1);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Unable to read font file\n");
+    EXPECT_EQ(r.startUpOnly(), 1);
+    // Standard error names the file that was found and could not be read.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Unable to read font file: " + name + ".fon cannot be read as a font file\n");
+    EXPECT_NE(plat::textScreenDump(r.screen).find("Unable to read font file" + std::string(56, ' ') + "\n"),
+              std::string::npos);
 }
 
 // A font with one stroke per glyph for A (upright) and B (across, 4 units, at height 2).

@@ -87,25 +87,31 @@ TEST(ScreenLayout, GridDots) {
         const char* driver;
         int step;
         int areaRight, areaBottom;
+        const char* keys;
+        bool shown;
     };
-    const Case cases[] = {{"3", 20, 598, 335}, {"1", 20, 598, 191}, {"7", 13, 678, 335},
-                          {"3", 1, 598, 335}};
+    // Dots reach the frame lines where a row or column falls on them: step 10 on EGA puts a
+    // row on the bottom line, step 1 puts dots on both; hiding the grid clears them there too.
+    const Case cases[] = {{"3", 20, 598, 335, "<F4>", true},   {"1", 20, 598, 191, "<F4>", true},
+                          {"7", 13, 678, 335, "<F4>", true},   {"3", 1, 598, 335, "<F4>", true},
+                          {"3", 10, 598, 335, "<F4>", true},   {"3", 10, 598, 335, "<F4> <F4>", false},
+                          {"1", 1, 598, 191, "<F4> <F4>", false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "driver " << c.driver << " step " << c.step);
-        HeadlessRun r("<F4>", {"linechar", "electron", "15", "1", c.driver});
+        SCOPED_TRACE(::testing::Message() << "driver " << c.driver << " step " << c.step << " " << c.keys);
+        HeadlessRun r(c.keys, {"linechar", "electron", "15", "1", c.driver});
         r.run([&](zx::Editor& ed) { ed.settings.gridStep = c.step; });
-        const int colour = r.ed->settings.gridColourIndex;
-        // Rows from step div 2 every step, columns from step every 2 steps.
-        for (int y = 0; y < c.areaBottom; ++y) {
-            for (int x = 0; x < c.areaRight; ++x) {
+        const int colour = c.shown ? r.ed->settings.gridColourIndex : 0;
+        const int frame = r.ed->settings.drawColour;
+        // Rows from step div 2 every step up to areaBottom, columns from step every 2 steps up
+        // to areaRight; the rest of the area dark, the rest of the frame lit.
+        for (int y = 0; y <= c.areaBottom; ++y) {
+            for (int x = 0; x <= c.areaRight; ++x) {
                 const bool dot = y % c.step == (c.step / 2) % c.step && x >= c.step &&
                                  (x - c.step) % (2 * c.step) == 0;
-                ASSERT_EQ(r.pixel(x, y), dot ? colour : 0) << x << "," << y;
+                const bool onFrame = x == c.areaRight || y == c.areaBottom;
+                ASSERT_EQ(r.pixel(x, y), dot ? colour : onFrame ? frame : 0) << x << "," << y;
             }
         }
-        // The frame keeps its colour.
-        EXPECT_EQ(r.pixel(c.areaRight, 10), r.ed->settings.drawColour);
-        EXPECT_EQ(r.pixel(c.step, c.areaBottom), r.ed->settings.drawColour);
     }
     // The example dots on EGA with step 20.
     HeadlessRun r("<F4>");
@@ -289,28 +295,74 @@ TEST(Redraw, ExtremeValuesOfALoadedDrawingStayInTheArea) {
     }
 }
 
-TEST(FullView, ExtremeValuesOfALoadedDrawingStayInTheArea) {
+// The full view clips nothing itself; the whole screen's viewport, which its StatusLine
+// clearing leaves, does. An extreme drawing is drawn to the screen's edges and no further,
+// and the StatusLine from column 21 is cleared after it.
+TEST(FullView, ExtremeValuesOfALoadedDrawingAreClippedAtTheScreen) {
     for (const char* driver : {"1", "3", "7"}) {
         SCOPED_TRACE(std::string("driver ") + driver);
-        const auto fullView = [](zx::Editor& ed) {
-            zx::setScreenViewport(ed);
-            zx::fullView(ed, true);
-        };
-        HeadlessRun plain("", {"linechar", "electron", "15", "1", driver});
-        ASSERT_EQ(plain.run(fullView), 2);
         HeadlessRun r("", {"linechar", "electron", "15", "1", driver});
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
                       extremeDrawing(ed);
                       // Symbols reaching past the bottom of the world, labels past its right edge.
                       ed.drawing.appendSymbol(500, 0, 1, 0, 10);
                       ed.drawing.appendLabel(990, 10, 5, std::string(60, 'E'));
-                      fullView(ed);
-                      EXPECT_EQ(ed.gfx.getViewSettings().x2, ed.geo.maxX) << "the viewport is put back";
+                      zx::setScreenViewport(ed);
+                      zx::fullView(ed, true);
+                      EXPECT_EQ(ed.gfx.getViewSettings().x2, ed.geo.maxX);
                       EXPECT_EQ(ed.gfx.getViewSettings().y2, ed.geo.maxY);
                   }),
                   2);
-        EXPECT_EQ(outsideTheArea(r), outsideTheArea(plain));
-        EXPECT_EQ(r.status(), plain.status());
+        const zx::Geometry& g = r.ed->geo;
+        int menu = 0, status = 0;
+        for (int y = 0; y <= g.areaBottom; ++y)
+            for (int x = g.areaRight + 1; x <= g.maxX; ++x) menu += r.pixel(x, y) != 0;
+        for (int y = g.maxY - 7; y <= g.maxY; ++y)
+            for (int x = 0; x < 160; ++x) status += r.pixel(x, y) != 0;
+        EXPECT_GT(menu, 0) << "lines through the whole world run on into the menu column";
+        EXPECT_GT(status, 0) << "and down over the StatusLine";
+        for (int y = g.maxY - 7; y <= g.maxY; ++y)
+            for (int x = 160; x <= g.maxX; ++x) ASSERT_EQ(r.pixel(x, y), 0) << x << "," << y;
+    }
+}
+
+// After a pick the viewport is the whole screen: a label bar at the world's right edge runs
+// on into the emptied menu column, up to the screen's edge.
+TEST(FullView, LabelBarAtTheWorldsRightEdgeRunsIntoTheMenuColumn) {
+    struct Case {
+        const char* driver;
+        int x0, y0, bars;  // the bar's left end, its lowest row and the rows it takes
+    };
+    const Case cases[] = {{"3", 592, 332, 10}, {"1", 592, 189, 5}, {"7", 671, 332, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("driver ") + c.driver);
+        // Newin, W: the full view, then the script ends at its pick.
+        HeadlessRun r("<Up*5> <Enter> W", {"linechar", "electron", "15", "1", c.driver});
+        ASSERT_EQ(r.run([](zx::Editor& ed) { ed.drawing.appendLabel(990, 10, 5, "EEEEEEEEEE"); }), 2);
+        const zx::Geometry& g = r.ed->geo;
+        for (int y = c.y0 - c.bars + 1; y <= c.y0; ++y)
+            for (int x = c.x0; x <= g.maxX; ++x) ASSERT_NE(r.pixel(x, y), 0) << x << "," << y;
+        for (int x = g.areaRight + 1; x <= g.maxX; ++x) {
+            EXPECT_EQ(r.pixel(x, c.y0 - c.bars), 0) << x;
+            EXPECT_EQ(r.pixel(x, c.y0 + 1), 0) << x;
+        }
+    }
+}
+
+// A bar taller than the screen, from below the world: every one of its rows that falls on the
+// screen is drawn (EGA: y0 = 335 + 168 = 503, 600 rows up to y -96, x 0 to 628).
+TEST(FullView, TallLabelBarCoversTheScreenRowsItCrosses) {
+    HeadlessRun r("");
+    ASSERT_EQ(r.run([](zx::Editor& ed) {
+                  ed.drawing.appendLabel(0, -500, 300, "W");
+                  zx::setScreenViewport(ed);
+                  zx::fullView(ed, false);
+              }),
+              2);
+    for (int y = 0; y < r.ed->geo.maxY - 7; ++y) {
+        ASSERT_NE(r.pixel(0, y), 0) << y;
+        ASSERT_NE(r.pixel(628, y), 0) << y;
+        ASSERT_EQ(r.pixel(629, y), 0) << y;
     }
 }
 

@@ -1,6 +1,7 @@
 // Start-up: parameters, geometry per driver, settings, and the messages that end the run.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -128,32 +129,46 @@ TEST(StartUp, SettingsAndColours) {
     EXPECT_EQ(cga.gfx.getBkColor(), 4);
 }
 
+// The text screen shows the message alone; standard error adds what was looked for: every
+// place searched for a missing file, or the file found that could not be read.
 TEST(StartUp, FatalErrors) {
+    zxtest::TempCwd cwd;
+    const std::string here = cwd.path(), user = std::string(std::getenv("XDG_DATA_HOME")) + "/zeltorix",
+                      program = TEST_BUILD_DIR "/data";
+    zxtest::writeText("broken.fon", "too short for a font");
     struct Case {
         const char* name;
         std::vector<std::string> args;
         std::string message;  // empty: the graphics layer's own
-        bool libraryRead;
+        std::string details;  // what standard error adds after ": "
     };
     const Case cases[] = {
-        {"missing font", {"nosuchfont"}, "Unable to read font file", false},
-        {"missing library", {"linechar", "nosuchlib"}, "Unable to read symbol file", false},
-        {"8514 has no driver", {"linechar", "electron", "15", "1", "6"}, "", false},
-        {"AT&T has no driver", {"linechar", "electron", "15", "1", "8"}, "", false},
+        {"missing font", {"nosuchfont"}, "Unable to read font file",
+         "nosuchfont.fon not found; looked for " + here + "/nosuchfont.fon, " + user + "/nosuchfont.fon, " +
+             program + "/nosuchfont.fon"},
+        {"missing font in a directory", {"fonts/nosuchfont"}, "Unable to read font file",
+         "fonts/nosuchfont.fon not found; looked for " + here + "/fonts/nosuchfont.fon"},
+        {"missing library", {"linechar", "nosuchlib"}, "Unable to read symbol file",
+         "nosuchlib.sym not found; looked for " + here + "/nosuchlib.sym, " + user + "/nosuchlib.sym, " +
+             program + "/nosuchlib.sym"},
+        {"damaged font", {"BROKEN"}, "Unable to read font file", here + "/broken.fon cannot be read as a font file"},
+        {"8514 has no driver", {"linechar", "electron", "15", "1", "6"}, "", ""},
+        {"AT&T has no driver", {"linechar", "electron", "15", "1", "8"}, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeadlessRun r("", c.args);
         ::testing::internal::CaptureStderr();
-        const int rc = r.run();
+        const int rc = r.startUpOnly();
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(rc, 1);
         EXPECT_FALSE(r.gfx.isOpen());
         EXPECT_TRUE(r.ed->library.libraryName.empty());
         const std::string screenText = plat::textScreenDump(r.screen);
         if (!c.message.empty()) {
-            EXPECT_EQ(err, c.message + "\n");
-            EXPECT_NE(screenText.find(c.message), std::string::npos);
+            EXPECT_EQ(err, c.message + ": " + c.details + "\n");
+            EXPECT_NE(screenText.find(c.message + std::string(80 - c.message.size(), ' ') + "\n"), std::string::npos)
+                << "the message alone";
         } else {
             ASSERT_GT(err.size(), 1u);
             const std::string message = err.substr(0, err.size() - 1);

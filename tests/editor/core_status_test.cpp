@@ -93,6 +93,38 @@ TEST(StatusLine, EditTextRules) {
     }
 }
 
+// A path field is as long as the path it is offered, however long: nothing is cut.
+TEST(StatusLine, PathFieldKeepsTheWholeOfferedPath) {
+    const std::string longPath = "/" + std::string(150, 'a') + "/" + std::string(150, 'b') + "/NAME";
+    const std::string huge(5000, 'p');
+    struct Case {
+        const char* name;
+        std::string offered;
+        int maxLen;
+        const char* script;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"enter takes the whole path", longPath, 38, "<Enter>", longPath},
+        {"backspace edits its end", longPath, 38, "<Bksp><Bksp>X<Enter>", longPath.substr(0, longPath.size() - 2) + "X"},
+        {"a full path field waits for backspace or enter", longPath, 38, "q<Esc>", "Q"},
+        {"five thousand characters", huge, 60, "<Enter>", huge},
+        {"a short offer keeps the field's own length", "ab", 3, "cdef<Enter>", "CDE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessRun r(c.script);
+        std::string text = c.offered;
+        r.run([&](zx::Editor& ed) { zx::editPath(ed, text, c.maxLen); });
+        EXPECT_EQ(text, c.expected);
+    }
+    // A plain field of 300 characters takes 300 typed ones and no more.
+    HeadlessRun r(std::string(310, 'k') + "<Enter>");
+    std::string typed;
+    r.run([&](zx::Editor& ed) { zx::editText(ed, typed, 300); });
+    EXPECT_EQ(typed, std::string(300, 'K'));
+}
+
 TEST(StatusLine, EditTextOnTextScreenRules) {
     struct Case {
         const char* name;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "editor/core/datapath.h"
+#include "childrun.h"
+#include "faultsweep.h"
 #include "testutil.h"
 
 namespace {
@@ -178,13 +180,73 @@ TEST_F(WritableCopy, WhenNoCopyCanBeMadeThePathStays) {
     EXPECT_EQ(zx::writableCopy(shipped + "/electron.sym", never), shipped + "/electron.sym");
 }
 
-TEST_F(WritableCopy, AReadOnlyDirectoryLeadsToTheCopy) {
-    // The superuser may write anywhere, so the real test of the rights only says no to others.
-    if (geteuid() == 0) GTEST_SKIP() << "running as root: every directory is writable";
-    ASSERT_EQ(chmod(shipped.c_str(), 0555), 0);
-    EXPECT_EQ(zx::writableCopy(shipped + "/electron.sym"), copyPath());
+// The superuser may write anywhere, so the rights are tested for an ordinary user: a library
+// in a directory that user may not write (or that may not be written itself) is copied.
+TEST_F(WritableCopy, AReadOnlyPlaceLeadsToTheCopy) {
+    struct Case {
+        const char* what;
+        unsigned dirMode, fileMode;
+    };
+    const Case cases[] = {{"read-only directory", 0555, 0644}, {"read-only file", 0755, 0444}};
+    for (const Case& c : cases) {
+        zxtest::TempDir home;
+        const std::string shippedDir = home / "share", userDir = home / "xdg";
+        writeText(shippedDir + "/electron.sym", "library bytes");
+        chmod((shippedDir + "/electron.sym").c_str(), c.fileMode);
+        chmod(shippedDir.c_str(), c.dirMode);
+        zxtest::giveToOrdinaryUser(home.path());
+        if (zxtest::runningAsRoot()) {
+            for (const auto& e : fs::recursive_directory_iterator(home.path()))
+                ASSERT_EQ(lchown(e.path().c_str(), zxtest::kOrdinaryUid, zxtest::kOrdinaryGid), 0);
+        }
+        EnvVar xdgHere("XDG_DATA_HOME", userDir.c_str());
+        const int result = zxtest::runAsOrdinaryUser(
+            [&] { return zx::writableCopy(shippedDir + "/electron.sym") == userDir + "/zeltorix/electron.sym" ? 0 : 1; });
+        EXPECT_EQ(result, 0) << c.what;
+        EXPECT_EQ(readText(userDir + "/zeltorix/electron.sym"), "library bytes") << c.what;
+        chmod(shippedDir.c_str(), 0755);
+    }
+}
+
+// The copy with each of its file steps failing in turn: the library's own path comes back
+// (so that the record write fails rather than go elsewhere), and nothing is left in the
+// user's directory; then the run in which no step fails makes the copy.
+TEST_F(WritableCopy, FailingAtEveryFileStep) {
+    const auto never = [](const std::string&) { return false; };
+    const std::string path = shipped + "/electron.sym";
+    std::string got;
+    const zxtest::FaultSweep sweep = zxtest::sweepFileFaults(
+        [&](long) { got = zx::writableCopy(path, never); },
+        [&](long, const plat::FaultPlan&) {
+            EXPECT_EQ(got, path);
+            EXPECT_TRUE(fs::is_empty(user + "/zeltorix"));
+            EXPECT_EQ(readText(path), "library bytes");
+        });
+    EXPECT_EQ(sweep.failed, zxtest::everyFileStep());
+    EXPECT_EQ(got, copyPath());
     EXPECT_EQ(readText(copyPath()), "library bytes");
-    chmod(shipped.c_str(), 0755);
+}
+
+// The program's own data directory is never written in place, even where the user may write
+// it (a build tree, or root anywhere): its library is written through the user's copy.
+TEST_F(WritableCopy, TheShippedLibraryIsWrittenThroughTheUsersCopy) {
+    const std::string path = shipped + "/electron.sym";
+    EXPECT_EQ(zx::libraryWriteTarget(path, shipped), copyPath());
+    EXPECT_EQ(readText(copyPath()), "library bytes");
+    EXPECT_EQ(zx::libraryWriteTarget(path, shipped + "/"), copyPath());  // the copy again
+
+    // A copy edited since is another library: nothing is left to write but the shipped file,
+    // which is refused.
+    writeText(copyPath(), "edited copy");
+    EXPECT_EQ(zx::libraryWriteTarget(path, shipped), "");
+    EXPECT_EQ(readText(path), "library bytes");
+
+    // Elsewhere a library the user may write is written in place, the copy left alone.
+    writeText(root / "mine/my.sym", "mine");
+    EXPECT_EQ(zx::libraryWriteTarget(root / "mine/my.sym", shipped), root / "mine/my.sym");
+    EXPECT_EQ(zx::libraryWriteTarget(root / "mine/my.sym", ""), root / "mine/my.sym");
+    // The copy itself lies in the user's directory and is written in place.
+    EXPECT_EQ(zx::libraryWriteTarget(copyPath(), shipped), copyPath());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
 #include "editor/files/picimage.h"
+#include "faultsweep.h"
 #include "files_fixtures.h"
 #include "harness.h"
 #include "testutil.h"
@@ -96,7 +98,10 @@ TEST(DrawingFiles, SaveChoiceKeys) {
     const Case cases[] = {
         {"D asks for the name", "D", "<ESC> exit  Name (no ext.): _"},
         {"d too", "d", "<ESC> exit  Name (no ext.): _"},
-        {"other keys are ignored", "x O o <Space> <F10>", "150  168   Command: SAVE   <D>rawing   <O>bject"},
+        {"other keys are ignored", "x <Space> <F10>", "150  168   Command: SAVE   <D>rawing   <O>bject"},
+        {"O starts SVOBJ", "O", "150  168   Command: SAVE   Corner 1"},
+        {"o too", "x o", "150  168   Command: SAVE   Corner 1"},
+        {"typed ahead, O last", "{D O}", "150  168   Command: SAVE   Corner 1"},
         {"the last key typed ahead counts", "{D x}", "150  168   Command: SAVE   <D>rawing   <O>bject"},
         {"typed ahead, D last", "{x D}", "<ESC> exit  Name (no ext.): _"},
         {"Enter ends", "<Enter>", kIdle.c_str()},
@@ -169,6 +174,61 @@ TEST(DrawingFiles, FailedSaveKeepsEverything) {
             EXPECT_TRUE(fs::is_directory("FOLDER.PIC")) << c.what;
         }
     }
+}
+
+// An offered name the system cannot take (a name part over 255 characters, a path over its
+// limit) is refused with the failure message; nothing is written under a shorter name.
+TEST(DrawingFiles, SaveOfANameTooLongForTheSystemFails) {
+    // In sub/: cut at 255 characters, the name would fit with its extension.
+    const std::string names[] = {"sub/" + std::string(300, 'n'), std::string(300, 'n'), std::string(252, 'n'),
+                                 std::string(2600, 'd') + "/" + std::string(2600, 'e') + "/X"};
+    for (const std::string& name : names) {
+        TempCwd cwd;
+        fs::create_directory("sub");
+        HeadlessRun r(kSave + "D <Enter> x");
+        ASSERT_EQ(r.run([&](zx::Editor& ed) { ed.settings.drawingName = name; }), 2);
+        EXPECT_EQ(r.ed->settings.drawingName, name) << name.size();
+        EXPECT_EQ(zxtest::dirEntries(cwd.path()), std::vector<std::string>{"sub"}) << name.size();
+        EXPECT_TRUE(fs::is_empty("sub")) << name.size();
+    }
+    // The message itself.
+    TempCwd cwd;
+    HeadlessRun r(kSave + "D <Enter>");
+    ASSERT_EQ(r.run([&](zx::Editor& ed) { ed.settings.drawingName = names[0]; }), 2);
+    EXPECT_EQ(r.status(), "  Unable to save file.  Hit any key");
+}
+
+// SAVE with each of its file steps failing in turn: every time the message, the old file
+// byte for byte, nothing left beside it, the Drawing and drawingName as they were; then the
+// run in which no step fails saves.
+TEST(DrawingFiles, SaveFailingAtEveryFileStep) {
+    TempCwd cwd;
+    zxtest::TempDir statusDir;
+    const Drawing old = usedDrawing(8), fresh = usedDrawing(9);
+    ASSERT_TRUE(zx::writePicFile("OLD.PIC", old));
+    std::unique_ptr<HeadlessRun> r;
+    std::string status;
+    const zxtest::FaultSweep sweep = zxtest::sweepFileFaults(
+        [&](long n) {
+            status = statusDir / ("status" + std::to_string(n) + ".txt");
+            r = std::make_unique<HeadlessRun>(kSave + "D OLD <Enter> <status " + status + ">");
+            ASSERT_EQ(r->run([&](zx::Editor& ed) {
+                          ed.drawing = fresh;
+                          ed.settings.drawingName = "KEEP";
+                      }),
+                      2);
+        },
+        [&](long, const plat::FaultPlan&) {
+            EXPECT_EQ(zxtest::readStatusFile(status), "  Unable to save file.  Hit any key");
+            EXPECT_EQ(readBytes("OLD.PIC"), imageBytes(old));
+            EXPECT_EQ(zxtest::dirEntries(cwd.path()), std::vector<std::string>{"OLD.PIC"});
+            EXPECT_EQ(r->ed->drawing.image, fresh.image);
+            EXPECT_EQ(r->ed->settings.drawingName, "KEEP");
+        });
+    EXPECT_EQ(sweep.failed, zxtest::everyFileStep());
+    EXPECT_EQ(zxtest::readStatusFile(status), kIdle);
+    EXPECT_EQ(readBytes("OLD.PIC"), imageBytes(fresh));
+    EXPECT_EQ(r->ed->settings.drawingName, "OLD");
 }
 
 TEST(DrawingFiles, FailedLoadLeavesTheDrawing) {

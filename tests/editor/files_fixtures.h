@@ -8,14 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/signals.h"
+
 namespace zxtest {
 
 // Limits the size of the files this process writes, as a full disk would, even for root.
+// The signal of the limit is handled as the programs handle it (the write fails instead of
+// ending the process); the programs themselves are tested so in program_test.cpp.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+        oldHandler_ = signal(SIGXFSZ, SIG_DFL);
+        oldPipe_ = signal(SIGPIPE, SIG_DFL);
+        plat::letWritesFail();
         rlimit lim = old_;
         lim.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &lim);
@@ -23,6 +29,7 @@ public:
     ~FileSizeLimit() {
         setrlimit(RLIMIT_FSIZE, &old_);
         signal(SIGXFSZ, oldHandler_);
+        signal(SIGPIPE, oldPipe_);
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
@@ -30,6 +37,7 @@ public:
 private:
     rlimit old_{};
     sighandler_t oldHandler_ = SIG_DFL;
+    sighandler_t oldPipe_ = SIG_DFL;
 };
 
 // The names in a directory in the order it lists them; with regularOnly, ordinary files only.

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "editor/core/drawing.h"
+#include "editor/core/picker.h"
 #include "editor/files/files.h"
 #include "editor/files/picimage.h"
 #include "files_fixtures.h"
+#include "childrun.h"
 #include "testutil.h"
 
 namespace {
@@ -253,13 +255,17 @@ TEST(PicSave, DestinationsThatCannotBeWritten) {
     EXPECT_FALSE(fs::exists(fs::path(dir / "NODIR")));
 }
 
+// For an ordinary user (root writes into read-only directories).
 TEST(PicSave, ReadOnlyDirectory) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
     zxtest::TempDir dir;
     const Drawing old = noisyDrawing(31);
     ASSERT_TRUE(zx::writePicFile(dir / "DRAW.PIC", old));
+    if (zxtest::runningAsRoot()) {
+        ASSERT_EQ(lchown((dir / "DRAW.PIC").c_str(), zxtest::kOrdinaryUid, zxtest::kOrdinaryGid), 0);
+    }
+    zxtest::giveToOrdinaryUser(dir.path());
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(zx::writePicFile(dir / "DRAW.PIC", noisyDrawing(32)));
+    EXPECT_EQ(zxtest::runAsOrdinaryUser([&] { return zx::writePicFile(dir / "DRAW.PIC", noisyDrawing(32)) ? 1 : 0; }), 0);
     fs::permissions(dir.path(), fs::perms::owner_all);
     EXPECT_EQ(readBytes(dir / "DRAW.PIC"), imageBytes(old));
     EXPECT_EQ(zxtest::dirEntries(dir.path()), std::vector<std::string>{"DRAW.PIC"});
@@ -391,28 +397,20 @@ TEST(PicMerge, DrawingIntoItselfDoublesUpToTheLimits) {
 
 // ---------------------------------------------------------------- the free-space text
 
-TEST(FreeSpace, RightAlignedAndEndingInOnePlace) {
+TEST(FreeSpace, RightAlignedInNineCharacters) {
     struct Case {
         int64_t bytes;
         const char* text;
-        int maxX;
-        int x;
     };
     const Case cases[] = {
-        {0, "        0  bytes free", 639, 463},
-        {123456, "   123456  bytes free", 639, 463},
-        {999999999, "999999999  bytes free", 639, 463},
-        {1234567890, "1234567890  bytes free", 639, 455},
-        {85043183616, "85043183616  bytes free", 639, 447},
-        {123456789012345, "123456789012345  bytes free", 719, 543 - 48},
+        {0, "        0  bytes free"},
+        {123456, "   123456  bytes free"},
+        {999999999, "999999999  bytes free"},
+        {1234567890, "1234567890  bytes free"},  // wider figures are not cut
+        {85043183616, "85043183616  bytes free"},
+        {123456789012345, "123456789012345  bytes free"},
     };
-    for (const Case& c : cases) {
-        const std::string text = zx::freeSpaceText(c.bytes);
-        EXPECT_EQ(text, c.text) << c.bytes;
-        const int x = zx::freeSpaceX(c.maxX, text);
-        EXPECT_EQ(x, c.x) << c.bytes;
-        EXPECT_EQ(x + 8 * static_cast<int>(text.size()), c.maxX - 8) << "ends 8 pixels from the edge";
-    }
+    for (const Case& c : cases) EXPECT_EQ(zx::freeSpaceText(c.bytes), c.text) << c.bytes;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/core/picker.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
 #include "editor/files/files.h"
@@ -118,6 +119,40 @@ TEST(Picker, PathLongerThanTheFieldIsOfferedWhole) {
     HeadlessRun r(kLoadList + "<Enter> ");
     ASSERT_EQ(r.run(), 2);
     EXPECT_EQ(r.ed->settings.drawingName, zxtest::currentDir() + "IN");
+}
+
+// A directory whose path is longer than 255 characters: the picker lists it, LOAD through
+// the picker takes its file, and SAVE of the name offered then writes that very file.
+TEST(Picker, DirectoryPathsLongerThan255Characters) {
+    TempCwd cwd;
+    for (int i = 0; i < 3; ++i) {
+        const std::string part(100, static_cast<char>('a' + i));
+        fs::create_directory(part);
+        fs::current_path(part);
+    }
+    const std::string here = zxtest::currentDir();
+    ASSERT_GT(here.size(), 310u);
+    zx::Drawing saved;
+    saved.appendLine(1, 2, 3, 4);
+    ASSERT_TRUE(zx::writePicFile("IN.PIC", saved));
+
+    HeadlessRun list(kDir + "<Enter> ");
+    ASSERT_EQ(list.run(), 2);
+    EXPECT_EQ(list.ed->settings.fileMask, here + "*.*");
+    EXPECT_EQ(cellName(list, 1), "IN.PIC");
+    EXPECT_EQ(messageRow(list), kKeyLine);
+
+    // LOAD through the picker, then SAVE (one item up) the offered name after a change.
+    HeadlessRun r(kLoadList + "<Enter> <Up> <Enter> D <Enter> ");
+    ASSERT_EQ(r.run([](zx::Editor& ed) { ed.settings.gridStep = 7; }), 2);
+    EXPECT_EQ(r.ed->settings.drawingName, here + "IN");
+    EXPECT_EQ(r.status(), "150  168   Command:");
+    EXPECT_EQ(zxtest::dirEntries(here), std::vector<std::string>{"IN.PIC"});
+    zx::Drawing back;
+    ASSERT_EQ(zx::readPicFile("IN.PIC", back), zx::PicResult::kOk);
+    EXPECT_EQ(back.image, saved.image);
+    for (const std::string& dir : {cwd.path(), cwd / std::string(100, 'a'), cwd / (std::string(100, 'a') + "/" + std::string(100, 'b'))})
+        EXPECT_EQ(zxtest::dirEntries(dir).size(), 1u) << "nothing written higher up: " << dir;
 }
 
 // ---------------------------------------------------------------- ways out
@@ -303,6 +338,8 @@ TEST(Picker, ListsAtMost500Names) {
 
 // ---------------------------------------------------------------- free space
 
+// The text starts at maxX - 176 whatever the figure's width: a figure wider than 9 digits
+// runs on to the right and is clipped at the screen's edge; the key line stays whole.
 TEST(Picker, FreeSpaceOfTheListedFileSystem) {
     TempCwd cwd;
     touch("A.TXT");
@@ -311,15 +348,19 @@ TEST(Picker, FreeSpaceOfTheListedFileSystem) {
     const int64_t now = plat::diskFree(zxtest::currentDir());
     ASSERT_GT(now, 0);
     const std::string expected = zx::freeSpaceText(now);
-    const int x = zx::freeSpaceX(r.ed->geo.maxX, expected);
-    const std::string shown = textAt(r, x, messageY(r), static_cast<int>(expected.size()));
-    ASSERT_EQ(shown.size(), expected.size()) << shown;
-    ASSERT_EQ(shown.substr(shown.size() - 12), "  bytes free");
-    const std::string figure = shown.substr(0, shown.size() - 12);
+    const int x = r.ed->geo.maxX - 176;
+    const int fits = (r.ed->geo.maxX + 1 - x) / 8;  // whole cells left of the screen's edge
+    const std::string shown = textAt(r, x, messageY(r), fits);
+    const std::string visible = expected.substr(0, static_cast<size_t>(fits));
+    ASSERT_EQ(shown.size(), visible.find_last_not_of(' ') + 1) << shown;
+    const size_t digits = expected.size() - 12;
+    const std::string figure = shown.substr(0, digits);
     ASSERT_EQ(figure.find_first_not_of(" 0123456789"), std::string::npos) << figure;
+    EXPECT_EQ(shown.substr(digits), visible.substr(digits, shown.size() - digits));
     // Other programs write to the same disk meanwhile: the figure is close, not equal.
     const double shownBytes = std::stod(figure);
     EXPECT_NEAR(shownBytes, static_cast<double>(now), 0.05 * static_cast<double>(now));
+    EXPECT_EQ(textAt(r, 0, messageY(r), 57), kKeyLine);
 }
 
 TEST(Picker, FreeSpaceTwiceIsWrittenOverItself) {

@@ -49,13 +49,26 @@ struct HeadlessRun {
     }
 
     // Runs start-up, then setup (to prepare the Drawing, say), then the main loop, until the
-    // script is used up (exit code 2) or the editor ends.
+    // script is used up (exit code 2) or the editor ends. A start-up that fails fails the test:
+    // none of the checks that follow would mean anything.
     int run(const std::function<void(zx::Editor&)>& setup = {}) {
         try {
-            int rc = zx::startUp(*ed, args);
-            if (rc != 0) return rc;
+            const int rc = zx::startUp(*ed, args);
+            if (rc != 0) {
+                ADD_FAILURE() << "start-up failed with exit code " << rc;
+                return rc;
+            }
             if (setup) setup(*ed);
             return zx::mainLoop(*ed);
+        } catch (const plat::ScriptEnded&) {
+            return 2;
+        }
+    }
+
+    // Start-up alone, for the tests of its failures: its exit code, or 2 for a used-up script.
+    int startUpOnly() {
+        try {
+            return zx::startUp(*ed, args);
         } catch (const plat::ScriptEnded&) {
             return 2;
         }

@@ -141,18 +141,24 @@ TEST(SymbolRecord, DamagedFieldsAreCutToTheirLimits) {
     }
 }
 
-TEST(SymbolRecord, EncodesWithUnusedBytesZero) {
+TEST(SymbolRecord, EncodesEveryLineEntryAndZeroPastTheTexts) {
     SymbolDef d;
     d.name = "GN";
     d.description = "Ground";
     d.lineCount = 2;
     d.lines[0] = {0, 0, 0, -8};
     d.lines[1] = {-8, -8, 8, -8};
-    d.lines[2] = {5, 5, 5, 5};  // beyond lineCount
+    d.lines[2] = {5, 5, 5, 5};  // beyond lineCount: written as the definition holds it
     Record got{};
     got.fill(0xee);
     zx::encodeSymbolRecord(d, got.data());
-    EXPECT_EQ(got, rawRecord("GN", "Ground", 2, {{0, 0, 0, -8}, {-8, -8, 8, -8}}));
+    EXPECT_EQ(got, rawRecord("GN", "Ground", 2, {{0, 0, 0, -8}, {-8, -8, 8, -8}, {5, 5, 5, 5}}));
+
+    // A removed symbol: name empty and lineCount 0, its description and lines kept.
+    d.name.clear();
+    d.lineCount = 0;
+    zx::encodeSymbolRecord(d, got.data());
+    EXPECT_EQ(got, rawRecord("", "Ground", 0, {{0, 0, 0, -8}, {-8, -8, 8, -8}, {5, 5, 5, 5}}));
 
     // Fields longer than the record allows are cut, line counts held to 0..30.
     struct Case {
@@ -164,7 +170,7 @@ TEST(SymbolRecord, EncodesWithUnusedBytesZero) {
     std::vector<std::array<int16_t, 4>> thirty(30, {1, 2, 3, 4});
     const Case cases[] = {
         {"ABC", longText, 40, rawRecord("AB", longText.substr(0, 25), 30, thirty)},
-        {"", "", -1, rawRecord("", "", 0)},
+        {"", "", -1, rawRecord("", "", 0, thirty)},
     };
     for (const Case& c : cases) {
         SymbolDef e;

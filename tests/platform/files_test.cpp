@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "childrun.h"
+#include "faultsweep.h"
 #include "testutil.h"
 
 namespace fs = std::filesystem;
@@ -325,6 +327,89 @@ TEST(AtomicWrite, WritesThroughALink) {
     EXPECT_EQ(readText(t / "real.sym"), "new");
 }
 
+// The rules of replacing a file, for an ordinary user: a file the user may not write is not
+// replaced (as writing it in place would fail), a replaced file keeps its permission bits, a
+// link is written through (even one to a file not there yet), and a long name still fits
+// the temporary file beside it.
+TEST(AtomicWrite, ReplacesOnlyWhatTheUserMayWrite) {
+    struct Case {
+        std::string what, name;
+        bool ok;
+        int error;          // errno of a refusal
+        std::string file;   // the file that holds the data afterwards (or keeps "old")
+        unsigned mode;      // its permission bits afterwards
+        std::string link;   // a link that must still be one, or empty
+    };
+    const std::string longName(250, 'n');
+    const Case cases[] = {
+        {"read-only file", "ro.pic", false, EACCES, "ro.pic", 0444, ""},
+        {"read-only file, other case", "RO.PIC", false, EACCES, "ro.pic", 0444, ""},
+        {"writable file keeps its mode", "rw.pic", true, 0, "rw.pic", 0640, ""},
+        {"group and others' bits kept", "open.pic", true, 0, "open.pic", 0606, ""},
+        {"link to a writable file", "link.pic", true, 0, "rw.pic", 0640, "link.pic"},
+        {"link to a read-only file", "rolink.pic", false, EACCES, "ro.pic", 0444, "rolink.pic"},
+        {"link to a file not there yet", "dangling.pic", true, 0, "sub/new.pic", 0644, "dangling.pic"},
+        {"relative link in a directory", "sub/rel.pic", true, 0, "sub/target.pic", 0600, "sub/rel.pic"},
+        {"a name of 250 characters", longName, true, 0, longName, 0600, ""},
+    };
+    for (const Case& c : cases) {
+        TempDir t;
+        fs::create_directory(t / "sub");
+        writeText(t / "ro.pic", "old");
+        writeText(t / "rw.pic", "old");
+        writeText(t / "open.pic", "old");
+        writeText(t / "sub/target.pic", "old");
+        writeText(t / longName, "old");
+        chmod((t / "ro.pic").c_str(), 0444);
+        chmod((t / "rw.pic").c_str(), 0640);
+        chmod((t / "open.pic").c_str(), 0606);
+        chmod((t / "sub/target.pic").c_str(), 0600);
+        chmod((t / longName).c_str(), 0600);
+        fs::create_symlink(t / "rw.pic", t / "link.pic");
+        fs::create_symlink("ro.pic", t / "rolink.pic");
+        fs::create_symlink("sub/new.pic", t / "dangling.pic");
+        fs::create_symlink("target.pic", t / "sub/rel.pic");
+        for (const auto& e : fs::recursive_directory_iterator(t.path())) {
+            if (lchown(e.path().c_str(), zxtest::kOrdinaryUid, zxtest::kOrdinaryGid) != 0 && zxtest::runningAsRoot())
+                FAIL() << "lchown";
+        }
+        zxtest::giveToOrdinaryUser(t.path());
+        const std::set<std::string> before = entries(t.path());
+
+        const int result = zxtest::runAsOrdinaryUser([&] {
+            umask(022);
+            return plat::writeFileAtomically(t / c.name, "new", 3) ? 0 : errno > 0 && errno < 126 ? errno : 125;
+        });
+        EXPECT_EQ(result, c.ok ? 0 : c.error) << c.what;
+        EXPECT_EQ(readText(t / c.file), c.ok ? "new" : "old") << c.what;
+        struct stat st;
+        ASSERT_EQ(stat((t / c.file).c_str(), &st), 0) << c.what;
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << c.what;
+        if (zxtest::runningAsRoot()) {
+            EXPECT_EQ(st.st_uid, zxtest::kOrdinaryUid) << c.what;
+        }
+        if (!c.link.empty()) {
+            EXPECT_TRUE(fs::is_symlink(t / c.link)) << c.what;
+        }
+        const std::set<std::string> after = entries(t.path());
+        EXPECT_EQ(after, before) << c.what << ": no temporary file left, no file added";
+        EXPECT_EQ(entries(t / "sub").size(), c.file == "sub/new.pic" && c.ok ? 3u : 2u) << c.what;
+    }
+}
+
+// Root may write a read-only file in place, so root may replace it too; its bits stay.
+TEST(AtomicWrite, RootReplacesAReadOnlyFileKeepingItsMode) {
+    if (!zxtest::runningAsRoot()) GTEST_SKIP() << "only root writes read-only files";
+    TempDir t;
+    writeText(t / "ro.pic", "old");
+    chmod((t / "ro.pic").c_str(), 0444);
+    ASSERT_TRUE(plat::writeFileAtomically(t / "ro.pic", "new", 3));
+    EXPECT_EQ(readText(t / "ro.pic"), "new");
+    struct stat st;
+    ASSERT_EQ(stat((t / "ro.pic").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
 TEST(AtomicWrite, RefusedTargetsLeaveEverythingAsItWas) {
     TempDir t;
     fs::create_directory(t / "target.pic");
@@ -355,6 +440,76 @@ TEST(AtomicWrite, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(readText(t / "draw.pic"), "old contents");
     EXPECT_EQ(entries(t.path()), (std::set<std::string>{"draw.pic"}));
+}
+
+// The copy with each of its file steps failing in turn (a copy of 200 KB is written in
+// several pieces): the old target byte for byte and nothing beside it every time; then the
+// run in which no step fails copies.
+TEST(AtomicCopy, FailingAtEveryFileStep) {
+    TempDir t;
+    std::string big(200 * 1024, 'x');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
+    writeText(t / "source.sym", big);
+    writeText(t / "copy.sym", "old copy");
+    bool copied = false;
+    const zxtest::FaultSweep sweep = zxtest::sweepFileFaults(
+        [&](long) { copied = plat::copyFileAtomically(t / "source.sym", t / "copy.sym"); },
+        [&](long, const plat::FaultPlan&) {
+            EXPECT_FALSE(copied) << "the failure is reported";
+            EXPECT_EQ(readText(t / "copy.sym"), "old copy");
+            EXPECT_EQ(entries(t.path()), (std::set<std::string>{"copy.sym", "source.sym"}));
+        });
+    EXPECT_EQ(sweep.failed, zxtest::everyFileStep());
+    EXPECT_TRUE(copied);
+    EXPECT_GE(sweep.steps, 7) << "four pieces, the sync, the close and the rename";
+    EXPECT_EQ(readText(t / "copy.sym"), big);
+    EXPECT_EQ(readText(t / "source.sym"), big);
+}
+
+TEST(AtomicCopy, FollowsTheRulesOfReplacing) {
+    TempDir t;
+    writeText(t / "source.sym", "library");
+    fs::create_directory(t / "dir.sym");
+    EXPECT_FALSE(plat::copyFileAtomically(t / "source.sym", t / "dir.sym")) << "not over a directory";
+    EXPECT_FALSE(plat::copyFileAtomically(t / "dir.sym", t / "copy.sym")) << "only an ordinary source";
+    EXPECT_FALSE(plat::copyFileAtomically(t / "none.sym", t / "copy.sym"));
+    EXPECT_EQ(entries(t.path()), (std::set<std::string>{"dir.sym", "source.sym"}));
+    ASSERT_TRUE(plat::copyFileAtomically(t / "SOURCE.SYM", t / "copy.sym"));
+    EXPECT_EQ(readText(t / "copy.sym"), "library");
+}
+
+// Without a plan nothing is counted and nothing fails.
+TEST(FaultPlan, OffUnlessInstalled) {
+    TempDir t;
+    plat::FaultPlan plan;
+    plan.failAt = 1;
+    {
+        plat::ScopedFaultPlan on(plan);
+        EXPECT_FALSE(plat::writeFileAtomically(t / "a.pic", "x", 1));
+        EXPECT_EQ(errno, EIO);
+    }
+    EXPECT_TRUE(plan.failed);
+    EXPECT_EQ(plan.failedStep, plat::FileStep::kWrite);
+    const long counted = plan.steps;
+    EXPECT_TRUE(plat::writeFileAtomically(t / "a.pic", "x", 1));
+    EXPECT_EQ(plan.steps, counted);
+    EXPECT_EQ(entries(t.path()), (std::set<std::string>{"a.pic"}));
+
+    // A File opened for writing counts its writes and its close; one only read, neither.
+    plat::FaultPlan filePlan;
+    {
+        plat::ScopedFaultPlan on(filePlan);
+        plat::File f;
+        ASSERT_TRUE(f.open(t / "a.pic"));
+        char c;
+        ASSERT_TRUE(f.read(&c, 1));
+        ASSERT_TRUE(f.close());
+        EXPECT_EQ(filePlan.steps, 0);
+        ASSERT_TRUE(f.open(t / "a.pic", true));
+        ASSERT_TRUE(f.write("y", 1));
+        ASSERT_TRUE(f.close());
+        EXPECT_EQ(filePlan.steps, 2);
+    }
 }
 
 TEST(WholeFile, ReadsUpToTheCap) {

@@ -222,9 +222,56 @@ TEST_F(Headless, ScriptPlayerHandsOutTokensAndOutputsInOrder) {
     EXPECT_NE(readText(text).find("BEFORE THE FIRST WAIT"), std::string::npos);
     const plat::ScriptToken& key = player.next();
     EXPECT_EQ(key.kind, plat::ScriptToken::kKeys);
-    EXPECT_EQ(key.keys, std::vector<uint8_t>{'x'});
+    ASSERT_EQ(key.keys.size(), 1u);
+    EXPECT_EQ(key.keys[0].codes, std::vector<uint8_t>{'x'});
+    EXPECT_EQ(key.keys[0].times, 1);
     EXPECT_TRUE(player.usedUp());
     EXPECT_THROW(player.next(), plat::ScriptEnded);
+}
+
+// Every key a console reads until the script ends, and whether more were waiting each time.
+struct Played {
+    std::vector<uint8_t> keys;
+    std::vector<bool> waiting;
+};
+Played playAll(plat::HeadlessConsole& con) {
+    Played p;
+    try {
+        for (;;) {
+            p.keys.push_back(con.readKey());
+            p.waiting.push_back(con.keyWaiting());
+        }
+    } catch (const plat::ScriptEnded&) {
+    }
+    return p;
+}
+
+TEST_F(Headless, RepeatedKeysArriveOneWaitEachAndGroupsAllAtOnce) {
+    plat::HeadlessConsole con(screen, parse("<Esc*3> {a<Up*2>b} x"));
+    const Played p = playAll(con);
+    EXPECT_EQ(p.keys, (std::vector<uint8_t>{27, 27, 27, 'a', 0, 72, 0, 72, 'b', 'x'}));
+    EXPECT_EQ(p.waiting, (std::vector<bool>{false, false, false, true, true, true, true, true,
+                                            false, false}));
+}
+
+TEST_F(Headless, KeysTypedIntoTheBufferFollowARepeatedRunStillBeingRead) {
+    plat::HeadlessConsole con(screen, parse("{<Down*2>}"));
+    EXPECT_EQ(con.readKey(), 0);
+    con.pushKeys({'z', 'y'});
+    EXPECT_EQ(playAll(con).keys, (std::vector<uint8_t>{80, 0, 80, 'z', 'y'}));
+}
+
+TEST_F(Headless, AMillionRepeatedKeysPlayInFullFromAFewRuns) {
+    std::string script;
+    for (int i = 0; i < 100; ++i) script += "<Esc*10000>";
+    plat::HeadlessConsole con(screen, parse("{" + script + "}" + script));
+    long escs = 0, other = 0;
+    try {
+        for (;;) (con.readKey() == 27 ? escs : other) += 1;
+    } catch (const plat::ScriptEnded&) {
+    }
+    EXPECT_EQ(escs, 2000000);
+    EXPECT_EQ(other, 0);
 }
 
 }  // namespace

@@ -11,18 +11,29 @@
 
 namespace {
 
-// A script as a compact text: K<codes> for keys, M<dx>,<dy>, A<x>,<y> (pointer), L, R,
-// C (close), P:<file> (shot),
-// T:<file> (text), S:<file> (status), separated by blanks.
+// The codes a key token types at one wait, runs expanded.
+std::vector<uint8_t> typed(const plat::ScriptToken& t) {
+    std::vector<uint8_t> codes;
+    for (const plat::KeyRun& r : t.keys)
+        for (long k = 0; k < r.times; ++k) codes.insert(codes.end(), r.codes.begin(), r.codes.end());
+    return codes;
+}
+
+// A script as a compact text, one entry per wait: K<codes> for keys, M<dx>,<dy>,
+// A<x>,<y> (pointer), L, R, C (close), P:<file> (shot), T:<file> (text), S:<file> (status),
+// separated by blanks.
 std::string describe(const plat::KeyScript& ks) {
     std::string out;
     for (const plat::ScriptToken& t : ks.tokens) {
         if (!out.empty()) out += ' ';
         switch (t.kind) {
             case plat::ScriptToken::kKeys:
-                out += 'K';
-                for (size_t i = 0; i < t.keys.size(); ++i)
-                    out += (i ? "," : "") + std::to_string(t.keys[i]);
+                for (long w = 0; w < t.waits; ++w) {
+                    const std::vector<uint8_t> codes = typed(t);
+                    out += w ? " K" : "K";
+                    for (size_t i = 0; i < codes.size(); ++i)
+                        out += (i ? "," : "") + std::to_string(codes[i]);
+                }
                 break;
             case plat::ScriptToken::kMouseMove:
                 out += "M" + std::to_string(t.dx) + "," + std::to_string(t.dy);
@@ -127,6 +138,51 @@ TEST(KeyScriptParse, RefusesMalformedScriptsNamingLineAndToken) {
         EXPECT_EQ(error, c.message) << c.script;
         EXPECT_EQ(ks.tokens.size(), 1u) << c.script;
     }
+}
+
+// What a parsed script holds: runs and their codes, however many keys they stand for.
+size_t storedCodes(const plat::KeyScript& ks) {
+    size_t n = 0;
+    for (const plat::ScriptToken& t : ks.tokens)
+        for (const plat::KeyRun& r : t.keys) n += r.codes.size();
+    return n;
+}
+
+TEST(KeyScriptParse, RepetitionsStayCountsHoweverManyKeysTheyType) {
+    // 11,000 bytes that type ten million keys, outside a group and inside one.
+    std::string single, grouped = "{";
+    for (int i = 0; i < 1000; ++i) single += "<Esc*10000>";
+    grouped += single + "}";
+    plat::KeyScript ks;
+    std::string error;
+    ASSERT_TRUE(plat::parseKeyScript(single, ks, error)) << error;
+    ASSERT_EQ(ks.tokens.size(), 1000u);
+    EXPECT_EQ(ks.tokens[0].waits, 10000);
+    EXPECT_EQ(ks.tokens[0].keyCount(), 1);
+    EXPECT_EQ(storedCodes(ks), 1000u);
+
+    ASSERT_TRUE(plat::parseKeyScript(grouped, ks, error)) << error;
+    ASSERT_EQ(ks.tokens.size(), 1u);
+    EXPECT_EQ(ks.tokens[0].waits, 1);
+    EXPECT_EQ(ks.tokens[0].keyCount(), 10000000);
+    EXPECT_EQ(storedCodes(ks), 1000u);
+}
+
+TEST(KeyScriptParse, KeysTypedOnceShareARunInsideAGroup) {
+    plat::KeyScript ks;
+    std::string error;
+    ASSERT_TRUE(plat::parseKeyScript("{ab<Up>c<Esc*3><Esc>d<Down*2>}", ks, error)) << error;
+    ASSERT_EQ(ks.tokens.size(), 1u);
+    const std::vector<plat::KeyRun>& runs = ks.tokens[0].keys;
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[0].codes, (std::vector<uint8_t>{'a', 'b', 0, 72, 'c'}));
+    EXPECT_EQ(runs[0].times, 1);
+    EXPECT_EQ(runs[1].codes, std::vector<uint8_t>{27});
+    EXPECT_EQ(runs[1].times, 3);
+    EXPECT_EQ(runs[2].codes, (std::vector<uint8_t>{27, 'd'}));
+    EXPECT_EQ(runs[2].times, 1);
+    EXPECT_EQ(runs[3].codes, (std::vector<uint8_t>{0, 80}));
+    EXPECT_EQ(runs[3].times, 2);
 }
 
 // ---- options

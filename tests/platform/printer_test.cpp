@@ -204,3 +204,71 @@ TEST(PrinterPipe, CommandThatFailsIsReportedAtClose) {
     EXPECT_TRUE(p.write("data", 4));
     EXPECT_FALSE(p.close());
 }
+
+// Runs of bytes on the byte channel: the same stream as byte by byte, in order with the
+// device channel, sent in whole buffers, and failing as the single bytes fail.
+TEST(PrinterBytes, RunsOfBytesAsByteByByte) {
+    TempDir t;
+    const std::string bytes = sampleBytes();
+    const std::string out = t / "runs.prn";
+    {
+        plat::Printer p(out);
+        size_t at = 0;
+        for (size_t run : {size_t{1}, size_t{4095}, size_t{4096}, size_t{3}, size_t{20000}, size_t{8192}, size_t{7}}) {
+            ASSERT_FALSE(failed(p.printBytes(bytes.data() + at, run))) << at;
+            at += run;
+            ASSERT_TRUE(p.write("|", 1));
+        }
+        ASSERT_FALSE(failed(p.printBytes(bytes.data() + at, 0)));
+        EXPECT_TRUE(p.close());
+    }
+    std::string want;
+    size_t at = 0;
+    for (size_t run : {size_t{1}, size_t{4095}, size_t{4096}, size_t{3}, size_t{20000}, size_t{8192}, size_t{7}}) {
+        want += bytes.substr(at, run) + "|";
+        at += run;
+    }
+    EXPECT_EQ(readText(out), want);
+}
+
+TEST(PrinterBytes, FailureShowsWithinOneBufferAndStays) {
+    {
+        plat::Printer p("/dev/full");
+        const std::string bytes(plat::kPrinterBufferSize - 1, 'x');
+        EXPECT_FALSE(failed(p.printBytes(bytes.data(), bytes.size()))) << "still collected";
+        EXPECT_TRUE(failed(p.printBytes("y", 1))) << "a full buffer was sent and failed";
+        EXPECT_TRUE(failed(p.printBytes("z", 1)));
+        EXPECT_TRUE(failed(p.printByte(0)));
+        EXPECT_FALSE(p.close());
+    }
+    {
+        plat::Printer p("/dev/full");
+        const std::string bytes(3 * plat::kPrinterBufferSize, 'x');
+        EXPECT_TRUE(failed(p.printBytes(bytes.data(), bytes.size())));
+        EXPECT_FALSE(p.write("\r", 1));
+    }
+    {
+        plat::Printer p(std::string(""));
+        EXPECT_TRUE(failed(p.printBytes("x", 1))) << "no destination";
+    }
+}
+
+// The bytes of many small runs go out a whole buffer at a time: the writes counted by the
+// kernel for this process.
+TEST(PrinterBytes, SmallRunsAreSentInWholeBuffers) {
+    auto writeCalls = [] {
+        const std::string io = readText("/proc/self/io");
+        const size_t at = io.find("syscw: ");
+        return at == std::string::npos ? -1L : std::stol(io.substr(at + 7));
+    };
+    TempDir t;
+    plat::Printer p(t / "small.prn");
+    ASSERT_TRUE(p.write("\x1b@", 2));  // opened
+    const long before = writeCalls();
+    ASSERT_GE(before, 0);
+    for (int i = 0; i < 10000; ++i) ASSERT_FALSE(failed(p.printBytes("abcdefghi", 9)));
+    const long during = writeCalls() - before;
+    EXPECT_TRUE(p.close());
+    EXPECT_EQ(during, static_cast<long>(90000 / plat::kPrinterBufferSize));
+    EXPECT_EQ(fs::file_size(t / "small.prn"), 90002u);
+}

@@ -37,7 +37,13 @@ struct Pipe {
     }
 };
 
-std::vector<uint8_t> keys(const plat::ScriptToken& t) { return t.keys; }
+// The codes a key token types, runs expanded.
+std::vector<uint8_t> keys(const plat::ScriptToken& t) {
+    std::vector<uint8_t> codes;
+    for (const plat::KeyRun& r : t.keys)
+        for (long k = 0; k < r.times; ++k) codes.insert(codes.end(), r.codes.begin(), r.codes.end());
+    return codes;
+}
 
 TEST(WholeTokensLength, StopsBeforeWhatIsStillOpen) {
     struct Case {

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -244,13 +246,21 @@ TEST(TerminalConsole, DrawsChangedRowsAndPutsTheTerminalBack) {
     EXPECT_TRUE(cookedModes(child.modes()));
 }
 
+// Every signal whose default action ends the program, faults and real-time signals included.
 TEST(TerminalConsole, SignalsAndCtrlCRestoreTheTerminalThenEndTheProgram) {
     const struct {
         int signal;
         bool typed;  // Ctrl-C typed at the terminal rather than a signal sent
-    } cases[] = {{SIGINT, true}, {SIGTERM, false}, {SIGHUP, false}, {SIGINT, false}};
+    } cases[] = {{SIGINT, true},     {SIGTERM, false},    {SIGHUP, false},   {SIGINT, false},
+                 {SIGQUIT, false},   {SIGABRT, false},    {SIGUSR1, false},  {SIGUSR2, false},
+                 {SIGALRM, false},   {SIGSEGV, false},    {SIGBUS, false},   {SIGFPE, false},
+                 {SIGXCPU, false},   {SIGVTALRM, false},  {SIGPROF, false},  {SIGSYS, false},
+                 {SIGRTMIN + 2, false}, {SIGRTMAX, false}};
     for (const auto& c : cases) {
-        PtyChild child(echoKeys);
+        PtyChild child([](int report) {
+            prctl(PR_SET_DUMPABLE, 0);  // no core files from the signals that would leave one
+            echoKeys(report);
+        });
         ASSERT_TRUE(child.waitOutput("READY"));
         ASSERT_TRUE(rawModes(child.modes()));
         if (c.typed)
@@ -263,6 +273,50 @@ TEST(TerminalConsole, SignalsAndCtrlCRestoreTheTerminalThenEndTheProgram) {
         EXPECT_NE(child.output().find(kLeaveAlternate), std::string::npos) << c.signal;
         EXPECT_TRUE(cookedModes(child.modes())) << c.signal;
     }
+}
+
+// A fault of the program's own code: the terminal is put back and the program ends by the
+// fault's own signal.
+TEST(TerminalConsole, AFaultRestoresTheTerminal) {
+    PtyChild child([](int) {
+        prctl(PR_SET_DUMPABLE, 0);
+        plat::Screen screen;
+        auto con = plat::makeTerminalConsole(screen);
+        setRow(screen, 1, "READY");
+        if (con) con->readKey();
+        // A page that may not be touched (a null pointer need not fault on every machine).
+        void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        int* volatile nowhere = static_cast<int*>(page);
+        *nowhere = 1;
+    });
+    ASSERT_TRUE(child.waitOutput("READY"));
+    ASSERT_TRUE(rawModes(child.modes()));
+    child.send("k");
+    const int status = child.wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+    EXPECT_NE(child.output().find(kLeaveAlternate), std::string::npos);
+    EXPECT_TRUE(cookedModes(child.modes()));
+}
+
+// A signal the program ignores (as it ignores those of a write that cannot be done) stays
+// ignored: the program goes on, in raw mode, and ends as usual.
+TEST(TerminalConsole, IgnoredSignalsStayIgnored) {
+    PtyChild child([](int report) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGPIPE, SIG_IGN);
+        echoKeys(report);
+    });
+    ASSERT_TRUE(child.waitOutput("READY"));
+    ::kill(child.pid(), SIGXFSZ);
+    ::kill(child.pid(), SIGPIPE);
+    child.send("k");
+    EXPECT_EQ(child.results(1), "k");
+    EXPECT_TRUE(rawModes(child.modes()));
+    child.send("q");
+    EXPECT_EQ(child.results(1), "q");
+    const int status = child.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(cookedModes(child.modes()));
 }
 
 TEST(TerminalConsole, ExitWithoutDestructorStillRestores) {

@@ -1,6 +1,7 @@
 // The pen record syntax and the mapping of file units to dots.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "plotprint/plot_record.h"
@@ -15,6 +16,19 @@ struct RecordCase {
     int first;
     int second;
 };
+// Readable, stable case names in test listings and failures; control characters as \xNN.
+void printQuoted(const std::string& text, std::ostream* os) {
+    static const char kHex[] = "0123456789ABCDEF";
+    *os << '[';
+    for (unsigned char ch : text) {
+        if (ch >= 32 && ch < 127)
+            *os << static_cast<char>(ch);
+        else
+            *os << "\\x" << kHex[ch >> 4] << kHex[ch & 15];
+    }
+    *os << ']';
+}
+void PrintTo(const RecordCase& c, std::ostream* os) { printQuoted(c.line, os); }
 
 class PlotRecordParse : public ::testing::TestWithParam<RecordCase> {};
 
@@ -67,6 +81,11 @@ struct NumberCase {
     int value;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    printQuoted(c.text, os);
+    *os << " gives " << c.value;
+}
+
 class NumberField : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberField, ReadsAsSixteenBitIntegerOrZero) {
@@ -87,6 +106,8 @@ struct DotCase {
     int v;
     int dots;
 };
+
+void PrintTo(const DotCase& c, std::ostream* os) { *os << c.v << " units to " << c.dots << " dots"; }
 
 class DotMapping : public ::testing::TestWithParam<DotCase> {};
 

@@ -139,6 +139,26 @@ TEST(StripRaster, SameDotsAsWalkingEveryStep) {
     }
 }
 
+// Lines far longer than a plot file can give (its coordinates are 16-bit) are set as
+// exactly, by the step-by-step way.
+TEST(StripRaster, VeryLongLinesAsWalkingEveryStep) {
+    std::mt19937 rng(77);
+    std::uniform_int_distribution<int> far(-3000000, 3000000), near(-100, 1500);
+    BandBuffer fast, literal;
+    for (int i = 0; i < 24; ++i) {
+        // Through the strip from far away on one side to far away on the other.
+        const int r1 = i % 2 == 0 ? -far(rng) % 2000000 - 1000000 : near(rng);
+        const int r2 = i % 2 == 0 ? far(rng) % 2000000 + 1000000 : far(rng);
+        const int c1 = near(rng), c2 = i % 3 == 0 ? far(rng) : near(rng);
+        tav::clearBand(fast);
+        tav::clearBand(literal);
+        tav::rasterSegment(fast, r1, c1, r2, c2);
+        tavtest::literalRasterSegment(literal, r1, c1, r2, c2);
+        ASSERT_EQ(std::memcmp(fast.bytes.data(), literal.bytes.data(), fast.bytes.size()), 0)
+            << "line " << r1 << "," << c1 << " to " << r2 << "," << c2;
+    }
+}
+
 double distanceToSegment(double r, double c, double r1, double c1, double r2, double c2) {
     const double dr = r2 - r1, dc = c2 - c1;
     const double len2 = dr * dr + dc * dc;

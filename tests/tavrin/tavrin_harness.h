@@ -51,6 +51,10 @@ public:
         return HeadlessConsole::keyWaiting();
     }
     void refresh() override { progress.push_back(textRow(screen_, 5)); }
+    void present() override {
+        presented.push_back(textRow(screen_, 5));
+        if (onPresent) onPresent();
+    }
 
     std::vector<std::string> rows() const {
         std::vector<std::string> out;
@@ -60,7 +64,9 @@ public:
 
     std::vector<std::vector<std::string>> keyScreens;  // the screen at every key read
     std::vector<std::string> progress;                 // row 5 at every progress update
+    std::vector<std::string> presented;                // row 5 each time it must be shown now
     std::function<void(int)> onKeyWaiting;
+    std::function<void()> onPresent;
     int keyWaitingCalls = 0;
 
 private:

@@ -123,58 +123,120 @@ std::set<std::pair<int, int>> pageFromStream(const std::vector<PrinterCommand>& 
     return dots;
 }
 
-// A random drawing over three strips, partly off the paper on every side, printed and read
-// back from the stream, against the same pen-down lines stepped onto one whole page.
+// A random drawing over four strips, partly off the paper on every side, printed and read
+// back from the stream, against the same pen-down lines stepped onto one whole page. A small
+// file's records are kept from the first pass for the others; a file past either bound is
+// parsed in every pass, and one that passes the record bound halfway drops what it kept.
 TEST(TavrinRun, PrintedPageIsTheDrawingStrippedAndBanded) {
-    std::mt19937 rng(7);
-    std::uniform_int_distribution<int> along(-1500, 6200), across(-800, 9000), kind(0, 3);
-    std::vector<std::string> records{"PD 600,300;"};  // no pen-up first: drawn from 0,0
-    for (int i = 0; i < 250; ++i) {
-        records.push_back(std::string(kind(rng) == 0 ? "PU " : "PD ") + std::to_string(along(rng)) + "," +
-                          std::to_string(across(rng)) + ";");
-        if (i % 50 == 0) records.push_back("CO garbage between records;");
+    enum Padding { kNone, kPastTheByteBound, kPastTheRecordBound };
+    const std::pair<std::string, Padding> cases[] = {
+        {"records kept between passes", kNone},
+        {"file past the byte bound", kPastTheByteBound},
+        {"records past their bound", kPastTheRecordBound},
+    };
+    for (const auto& [name, padding] : cases) {
+        SCOPED_TRACE(name);
+        std::mt19937 rng(7);
+        std::uniform_int_distribution<int> along(-1500, 6200), across(-800, 9000), kind(0, 3);
+        std::vector<std::string> records{"PD 600,300;"};  // no pen-up first: drawn from 0,0
+        for (int i = 0; i < 250; ++i) {
+            records.push_back(std::string(kind(rng) == 0 ? "PU " : "PD ") + std::to_string(along(rng)) + "," +
+                              std::to_string(across(rng)) + ";");
+            if (i % 50 == 0) records.push_back("CO garbage between records;");
+            if (i == 120 && padding == kPastTheByteBound)
+                records.insert(records.end(), 600, "CO " + std::string(1000, 'x') + ";");
+            if (i == 120 && padding == kPastTheRecordBound) {
+                // The pen moved up to where it is, again and again: nothing drawn.
+                const std::string last = "PU" + records.back().substr(2);
+                records.insert(records.end(), tav::kCachedRecords + 10, last);
+            }
+        }
+        RunSetup setup;
+        setup.plot = plotFile(records);
+        setup.preview = true;
+        const RunResult r = tavtest::runTavrinOn(setup);
+        ASSERT_EQ(r.code, 0);
+
+        int maxRow = 0, maxColumn = 0, penRow = 0, penColumn = 0;
+        std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>> lines;
+        for (const std::string& rec : records) {
+            const tav::PlotRecord p = tav::parsePlotRecord(rec.substr(0, 255));
+            if (p.kind == tav::RecordKind::kSkip) continue;
+            const int row = tav::dotPosition(p.first), column = tav::dotPosition(p.second);
+            maxRow = std::max(maxRow, row);
+            maxColumn = std::max(maxColumn, column);
+            if (p.kind == tav::RecordKind::kPenDown) lines.push_back({{penRow, penColumn}, {row, column}});
+            penRow = row;
+            penColumn = column;
+        }
+        maxColumn = std::min(maxColumn, 1439);
+        const int bands = maxRow / 24 + 1;
+        EXPECT_EQ(r.maxRow, maxRow);
+        EXPECT_EQ(r.passes, (bands + 14) / 15);
+        ASSERT_GT(r.passes, 2);  // passes that take the kept records, or parse again
+
+        std::set<std::pair<int, int>> want;
+        for (const auto& [from, to] : lines)
+            tavtest::stepEveryDot(from.first, from.second, to.first, to.second, [&](int row, int c) {
+                if (row >= 0 && row < bands * 24 && c >= 0 && c <= maxColumn) want.insert({row, c});
+            });
+        const auto cmds = tavtest::splitCommands(r.bytes);
+        EXPECT_EQ(countKind(cmds, PrinterCommand::kImage), bands);
+        const std::set<std::pair<int, int>> got = pageFromStream(cmds);
+        EXPECT_EQ(got.size(), want.size());
+        EXPECT_TRUE(got == want);
+
+        // The preview decoded from the same bytes shows the same page.
+        std::set<std::pair<int, int>> preview;
+        for (int row = 0; row < r.page.rowsUsed; ++row)
+            for (int c = 0; c < tav::kPageColumns; ++c)
+                if (tav::pageDot(r.page, row, c)) preview.insert({row, c});
+        EXPECT_TRUE(preview == want);
+        EXPECT_EQ(r.page.rowsUsed, bands * 24);
     }
-    RunSetup setup;
-    setup.plot = plotFile(records);
-    setup.preview = true;
-    const RunResult r = tavtest::runTavrinOn(setup);
-    ASSERT_EQ(r.code, 0);
+}
 
-    int maxRow = 0, maxColumn = 0, penRow = 0, penColumn = 0;
-    std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>> lines;
-    for (const std::string& rec : records) {
-        const tav::PlotRecord p = tav::parsePlotRecord(rec);
-        if (p.kind == tav::RecordKind::kSkip) continue;
-        const int row = tav::dotPosition(p.first), column = tav::dotPosition(p.second);
-        maxRow = std::max(maxRow, row);
-        maxColumn = std::max(maxColumn, column);
-        if (p.kind == tav::RecordKind::kPenDown) lines.push_back({{penRow, penColumn}, {row, column}});
-        penRow = row;
-        penColumn = column;
-    }
-    maxColumn = std::min(maxColumn, 1439);
-    const int bands = maxRow / 24 + 1;
-    EXPECT_EQ(r.maxRow, maxRow);
-    EXPECT_EQ(r.passes, (bands + 14) / 15);
-
-    std::set<std::pair<int, int>> want;
-    for (const auto& [from, to] : lines)
-        tavtest::stepEveryDot(from.first, from.second, to.first, to.second, [&](int row, int c) {
-            if (row >= 0 && row < bands * 24 && c >= 0 && c <= maxColumn) want.insert({row, c});
-        });
-    const auto cmds = tavtest::splitCommands(r.bytes);
-    EXPECT_EQ(countKind(cmds, PrinterCommand::kImage), bands);
-    const std::set<std::pair<int, int>> got = pageFromStream(cmds);
-    EXPECT_EQ(got.size(), want.size());
-    EXPECT_TRUE(got == want);
-
-    // The preview decoded from the same bytes shows the same page.
-    std::set<std::pair<int, int>> preview;
-    for (int row = 0; row < r.page.rowsUsed; ++row)
+// The dots of a page, as a set.
+std::set<std::pair<int, int>> pageDots(const tav::PageDecoder& page, int fromRow, int toRow) {
+    std::set<std::pair<int, int>> dots;
+    for (int row = fromRow; row < std::min(toRow, page.rowsUsed); ++row)
         for (int c = 0; c < tav::kPageColumns; ++c)
-            if (tav::pageDot(r.page, row, c)) preview.insert({row, c});
-    EXPECT_TRUE(preview == want);
-    EXPECT_EQ(r.page.rowsUsed, bands * 24);
+            if (tav::pageDot(page, row, c)) dots.insert({row, c});
+    return dots;
+}
+
+// A file rewritten while the first strip is printed: the later strips show what it holds
+// when they read it, whether or not it kept its size.
+TEST(TavrinRun, LaterStripsReadTheFileAsItIsThen) {
+    const std::string before = plotFile({"PD 2500,0;"});   // rows 0 to 450, column 0
+    const std::string sameSize = plotFile({"PD 2500,9;"});  // to column 2
+    const std::string longer = plotFile({"PU 0,1000;", "PD 2500,1000;"});
+    for (const std::string& after : {sameSize, longer}) {
+        RunSetup alone;
+        alone.plot = after;
+        alone.preview = true;
+        const RunResult want = tavtest::runTavrinOn(alone);
+        ASSERT_EQ(want.passes, 2);
+
+        RunSetup setup;
+        setup.plot = before;
+        setup.preview = true;
+        setup.prepare = [&after](tavtest::WatchingConsole& console, const zxtest::TempDir& dir) {
+            console.onKeyWaiting = [&after, &dir](int call) {
+                if (call == 2) zxtest::writeText(dir / "DRAWING.PLT", after);
+            };
+        };
+        const RunResult r = tavtest::runTavrinOn(setup);
+        ASSERT_EQ(r.code, 0);
+        EXPECT_EQ(r.passes, 2);
+        RunSetup first;
+        first.plot = before;
+        first.preview = true;
+        const RunResult firstWant = tavtest::runTavrinOn(first);
+        EXPECT_TRUE(pageDots(r.page, 0, 360) == pageDots(firstWant.page, 0, 360));
+        EXPECT_TRUE(pageDots(r.page, 360, 720) == pageDots(want.page, 360, 720));
+        EXPECT_FALSE(pageDots(r.page, 360, 720).empty());
+    }
 }
 
 TEST(TavrinRun, KeysTypedAheadDuringPrinting) {
@@ -372,6 +434,36 @@ TEST(TavrinRun, FileThatCannotBeRead) {
         EXPECT_EQ(tavtest::runTavrinOn(setup).code, 1);
     }
     {
+        SCOPED_TRACE("a read error in the first pass");
+        RunSetup setup;
+        setup.withFile = false;
+        setup.prepare = [](tavtest::WatchingConsole&, const zxtest::TempDir& dir) {
+            // This process's memory read at offset 0 fails with an I/O error.
+            std::filesystem::create_symlink("/proc/self/mem", dir / "DRAWING.PLT");
+        };
+        const RunResult r = tavtest::runTavrinOn(setup);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.finalScreen[4], "Unable to read file");
+        EXPECT_EQ(r.bytes, (std::vector<uint8_t>{0x1B, 0x40}));
+    }
+    {
+        SCOPED_TRACE("a read error in the second pass, after the records were kept");
+        RunSetup setup;
+        setup.plot = plotFile({"PD 2500,100;"});
+        setup.prepare = [](tavtest::WatchingConsole& console, const zxtest::TempDir& dir) {
+            console.onKeyWaiting = [&dir](int call) {
+                if (call != 2) return;
+                std::filesystem::remove(dir / "DRAWING.PLT");
+                std::filesystem::create_symlink("/proc/self/mem", dir / "DRAWING.PLT");
+            };
+        };
+        const RunResult r = tavtest::runTavrinOn(setup);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.passes, 2);
+        EXPECT_EQ(r.finalScreen[4], "Unable to read file");
+        EXPECT_EQ(countKind(tavtest::splitCommands(r.bytes), PrinterCommand::kImage), 15);
+    }
+    {
         SCOPED_TRACE("the file is gone by the second strip");
         RunSetup setup;
         setup.plot = plotFile({"PD 2500,100;"});  // row 450: two strips
@@ -425,6 +517,25 @@ TEST(TavrinRun, DamagedFilesRunToTheEnd) {
     }
 }
 
+// The bands go out in whole printer buffers, not a write per band or per command: the
+// writes counted by the kernel for this process.
+TEST(TavrinRun, BandsGoOutInWholeBuffers) {
+    auto writeCalls = [] {
+        const std::string io = zxtest::readText("/proc/self/io");
+        const size_t at = io.find("syscw: ");
+        return at == std::string::npos ? -1L : std::stol(io.substr(at + 7));
+    };
+    const long before = writeCalls();
+    ASSERT_GE(before, 0);
+    const RunResult r = runOn(plotFile({"PD 2500,8000;"}));  // 19 bands of 1440 columns
+    const long writes = writeCalls() - before;
+    ASSERT_EQ(r.code, 0);
+    ASSERT_EQ(countKind(tavtest::splitCommands(r.bytes), PrinterCommand::kImage), 19);
+    // The reset at the start, whole buffers, and the rest with the reset at the end; the
+    // test's own scratch files take a few more.
+    EXPECT_LE(writes, static_cast<long>(r.bytes.size() / plat::kPrinterBufferSize) + 6);
+}
+
 TEST(TavrinRun, NameTypedAtThePrompt) {
     struct Case {
         std::string name, keys;
@@ -451,6 +562,40 @@ TEST(TavrinRun, NameTypedAtThePrompt) {
         ASSERT_FALSE(r.keyScreens.empty()) << c.name;
         EXPECT_EQ(r.keyScreens[0][2], "File (no ext.):") << c.name;
     }
+}
+
+// A typed name is taken whole, however long: one longer than the row shows its last part
+// in the field, and one whose first 63 characters name another file still opens its own.
+TEST(TavrinRun, LongNameTypedAtThePrompt) {
+    const std::string tail = std::string(40, 'n') + "/" + std::string(60, 'd');
+    RunSetup setup;
+    setup.argument.reset();
+    setup.plot = plotFile({});  // DRAWING.PLT: one band
+    setup.keys = "$DIR/" + tail + "<Enter> x";
+    std::string typed;
+    setup.prepare = [&](tavtest::WatchingConsole&, const zxtest::TempDir& dir) {
+        typed = dir.path() + "/" + tail;
+        ASSERT_LT(dir.path().size(), 40u);
+        std::filesystem::create_directory(dir / std::string(40, 'n'));
+        zxtest::writeText(typed + ".PLT", plotFile({"PU 556,0;"}));  // its own: five bands
+        // What a name cut to 63 characters would open instead: two bands.
+        zxtest::writeText(typed.substr(0, 63) + ".PLT", plotFile({"PU 150,0;"}));
+    };
+    const RunResult r = tavtest::runTavrinOn(setup);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(countKind(tavtest::splitCommands(r.bytes), PrinterCommand::kImage), 5);
+    ASSERT_EQ(r.keyScreens.size(), typed.size() + 2);  // each character, Enter, the start key
+    EXPECT_EQ(r.keyScreens.back()[2], "File (no ext.): " + typed.substr(typed.size() - 63));
+    EXPECT_EQ(r.keyScreens.back()[3], "");
+
+    SCOPED_TRACE("Backspace and Esc in a long name");
+    setup.keys = "$DIR/" + tail + "xyz<Bksp><Bksp><Bksp><Enter> x";
+    EXPECT_EQ(countKind(tavtest::splitCommands(tavtest::runTavrinOn(setup).bytes), PrinterCommand::kImage), 5);
+    setup.keys = "$DIR/" + tail + "<Esc>$DIR/drawing<Enter> x";
+    const RunResult cleared = tavtest::runTavrinOn(setup);
+    EXPECT_EQ(countKind(tavtest::splitCommands(cleared.bytes), PrinterCommand::kImage), 1);
+    EXPECT_EQ(cleared.keyScreens.back()[2].find("File (no ext.): /"), 0u);
+    EXPECT_EQ(cleared.keyScreens.back()[2].find("nnnnn"), std::string::npos) << "the long name cleared";
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "editor/core/input.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
-#include "editor/files/files.h"
+#include "editor/core/picker.h"
 #include "platform/directory.h"
 #include "platform/graphics.h"
 
@@ -27,7 +27,6 @@ constexpr int kColumnPitch = 128;  // pixels from one column of names to the nex
 constexpr int kLastColumnX = 512;
 constexpr int kCellWidth = 96;     // 12 characters
 constexpr size_t kCellChars = 12;
-constexpr int kFreeSpaceWidth = 21 * 8;  // a 9-digit figure and "  bytes free"
 
 struct Picker {
     explicit Picker(Editor& e) : ed(e), g(e.gfx) {}
@@ -115,22 +114,13 @@ void directoryError(Picker& p) {
     waitForKey(p.ed);
 }
 
-// F: the free space of the listed directory's file system. False when it cannot be asked.
+// F: the free space of the listed directory's file system, right-aligned in 9 characters
+// at maxX - 176 over whatever is there; a wider figure runs on to the right and is clipped at
+// the screen's edge. False when it cannot be asked.
 bool showFreeSpace(Picker& p) {
     const int64_t bytes = plat::diskFree(p.directory);
     if (bytes < 0) return false;
-    const std::string text = freeSpaceText(bytes);
-    const int x = freeSpaceX(p.ed.geo.maxX, text);
-    const int usualX = p.ed.geo.maxX - 176;
-    if (x < usualX) {
-        // A figure wider than 9 digits reaches over the key line: the cells it covers there
-        // are cleared first, so that the two texts do not mix into a wrong figure.
-        const int y = messageY(p.ed);
-        p.g.setViewPort(x, y, usualX - 1, y + 7, true);
-        p.g.clearViewPort();
-        pickerViewport(p);
-    }
-    p.g.outTextXY(x, messageY(p.ed), text);
+    p.g.outTextXY(p.ed.geo.maxX - 176, messageY(p.ed), freeSpaceText(bytes));
     return true;
 }
 
@@ -189,8 +179,8 @@ std::string runPicker(Picker& p) {
     g.moveTo(0, ed.geo.menuTextTop);
     g.outText("Path: ");
     std::string answer = plat::expandPath(ed.settings.fileMask);
-    // Wide enough for the whole offered path: a cut one would list another directory.
-    editText(ed, answer, std::max(kPathField, static_cast<int>(answer.size())));
+    // The whole offered path: a cut one would list another directory.
+    editPath(ed, answer, kPathField);
     if (ed.escFlag) return {};
     if (answer.size() == 2 && answer[1] == ':') answer += "\\*.*";  // the drive's root
 
@@ -231,11 +221,6 @@ std::string freeSpaceText(int64_t bytes) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%9" PRId64 "  bytes free", bytes);
     return buf;
-}
-
-int freeSpaceX(int maxX, const std::string& text) {
-    const int width = 8 * static_cast<int>(text.size());
-    return maxX - 176 + kFreeSpaceWidth - width;
 }
 
 std::string pickFile(Editor& ed) {

@@ -1,0 +1,117 @@
+// zeltorix-cli export as a user runs it: the whole process, from start to the written file,
+// for a drawing at the editor's limits (100 lines, 50 placed symbols, 50 labels of 299
+// characters in all), to SVG, PDF and PNG at 150 dpi and 8 inches wide.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/core/drawing.h"
+#include "editor/core/library.h"
+#include "testutil.h"
+
+extern char** environ;
+
+namespace {
+
+std::string buildDir() {
+    char buf[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    const std::string exe = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string("./bench");
+    return exe.substr(0, exe.rfind('/'));
+}
+
+// The symbols of the default library with the most lines, so that the walk has the most to do.
+std::vector<int16_t> busiestSymbols() {
+    zx::SymbolLibrary lib;
+    zx::readLibraryFile(buildDir() + "/data/electron.sym", lib);
+    std::vector<int16_t> slots;
+    for (int k = 1; k <= lib.count; ++k) slots.push_back(static_cast<int16_t>(k));
+    std::stable_sort(slots.begin(), slots.end(),
+                     [&lib](int16_t a, int16_t b) { return lib.slots[a].lineCount > lib.slots[b].lineCount; });
+    slots.resize(std::min<size_t>(slots.size(), 10));
+    return slots;
+}
+
+zx::Drawing fullDrawing() {
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<int> coord(0, 999), turn(0, 3), scale(5, 30), labelScale(1, 5), letter('A', 'Z');
+    zx::Drawing d;
+    for (int i = 0; i < zx::Drawing::kMaxLines; ++i)
+        d.appendLine(static_cast<int16_t>(coord(rng)), static_cast<int16_t>(coord(rng)), static_cast<int16_t>(coord(rng)),
+                     static_cast<int16_t>(coord(rng)));
+    const std::vector<int16_t> symbols = busiestSymbols();
+    for (int i = 0; i < zx::Drawing::kMaxSymbols; ++i)
+        d.appendSymbol(static_cast<int16_t>(coord(rng)), static_cast<int16_t>(coord(rng)), symbols[i % symbols.size()],
+                       static_cast<int16_t>(turn(rng)), static_cast<int16_t>(scale(rng)));
+    for (int i = 0; i < zx::Drawing::kMaxLabels; ++i) {
+        std::string text(i < 49 ? 6 : 5, ' ');  // 299 characters
+        for (char& c : text) c = static_cast<char>(letter(rng));
+        d.appendLabel(static_cast<int16_t>(coord(rng)), static_cast<int16_t>(coord(rng)),
+                      static_cast<int16_t>(labelScale(rng)), text);
+    }
+    return d;
+}
+
+// Runs the program to its end; false unless it ended with exit code 0.
+bool runWhole(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void exportWhole(benchmark::State& state, const char* extension) {
+    zxtest::TempDir dir("benchexport");
+    const zx::Drawing d = fullDrawing();
+    const std::string in = dir / "FULL.PIC", out = dir / (std::string("full.") + extension);
+    zxtest::writeBytes(in, std::vector<uint8_t>(d.image.begin(), d.image.end()));
+    const std::vector<std::string> args = {buildDir() + "/zeltorix-cli", "export", in, "-o", out, "--width", "8in",
+                                           "--dpi", "150"};
+    for (auto _ : state)
+        if (!runWhole(args)) state.SkipWithError("zeltorix-cli export failed");
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(out));
+}
+
+void BM_ExportSvg(benchmark::State& state) { exportWhole(state, "svg"); }
+void BM_ExportPdf(benchmark::State& state) { exportWhole(state, "pdf"); }
+void BM_ExportPng(benchmark::State& state) { exportWhole(state, "png"); }
+
+// The cost of starting the process at all, for comparison.
+void BM_StartOnly(benchmark::State& state) {
+    const std::vector<std::string> args = {buildDir() + "/zeltorix-cli", "--version"};
+    const std::string devnull = "/dev/null";
+    for (auto _ : state) {
+        pid_t pid = 0;
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, devnull.c_str(), O_WRONLY, 0);
+        std::vector<char*> argv = {const_cast<char*>(args[0].c_str()), const_cast<char*>(args[1].c_str()), nullptr};
+        posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&fa);
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+}
+
+BENCHMARK(BM_ExportSvg)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

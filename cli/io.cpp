@@ -1,0 +1,119 @@
+// Reading inputs and writing outputs for the subcommands.
+#include "cli/io.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+
+#include "platform/files.h"
+
+namespace cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr size_t kMaxInput = 64u << 20;  // far beyond any file of these formats
+}
+
+void complain(const std::string& message) { std::cerr << "zeltorix-cli: " << message << "\n"; }
+
+int usageError(const std::string& command, const std::string& message) {
+    complain(command + ": " + message);
+    std::cerr << "Try 'zeltorix-cli " << command << " --help'.\n";
+    return kExitUsage;
+}
+
+bool readInput(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+    if (path == "-") {
+        std::vector<uint8_t> data((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+        if (std::cin.bad()) {
+            error = "cannot read standard input";
+            return false;
+        }
+        bytes = std::move(data);
+        return true;
+    }
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) {
+        error = "no such file";
+        return false;
+    }
+    if (fs::is_directory(st)) {
+        error = "is a directory";
+        return false;
+    }
+    if (!fs::is_regular_file(st)) {
+        error = "is not an ordinary file";
+        return false;
+    }
+    if (fs::file_size(path, ec) > kMaxInput) {
+        error = "is too large to be one of these files";
+        return false;
+    }
+    if (access(path.c_str(), R_OK) != 0) {
+        error = std::string("cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    if (!plat::readWholeFile(path, bytes, kMaxInput)) {
+        error = "cannot be read";
+        return false;
+    }
+    return true;
+}
+
+bool writeOutput(const std::string& path, const void* data, size_t size, std::string& error) {
+    if (path == "-") {
+        std::cout.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+        std::cout.flush();
+        if (!std::cout) {
+            error = "cannot write standard output";
+            return false;
+        }
+        return true;
+    }
+    if (isDirectory(path)) {
+        error = "is a directory";
+        return false;
+    }
+    errno = 0;
+    if (!plat::writeFileAtomically(path, data, size)) {
+        error = std::string("cannot be written") + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+        return false;
+    }
+    return true;
+}
+
+bool isDirectory(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+std::string baseName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string replaceExtension(const std::string& path, const std::string& ext) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash) &&
+                        dot != (slash == std::string::npos ? 0 : slash + 1);
+    return (hasExt ? path.substr(0, dot) : path) + ext;
+}
+
+std::string outputPath(const std::string& out, const std::string& name) {
+    if (!out.empty() && (out.back() == '/' || isDirectory(out))) {
+        return out + (out.back() == '/' ? "" : "/") + name;
+    }
+    return out;
+}
+
+bool stderrIsTerminal() { return isatty(STDERR_FILENO) != 0; }
+
+}  // namespace cli

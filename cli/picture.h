@@ -1,0 +1,33 @@
+// Pictures of line segments through cairo: SVG, PDF and PNG from one drawing routine.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+enum class PictureFormat { kSvg, kPdf, kPng };
+
+// A segment in points (1/72 inch) from the picture's top left corner, y downwards.
+struct PictureSegment {
+    double x1, y1, x2, y2;
+};
+
+struct PictureSpec {
+    PictureFormat format = PictureFormat::kSvg;
+    double widthPoints = 576;
+    double heightPoints = 576;
+    double dpi = 150;                 // PNG only
+    uint32_t foreground = 0x000000;   // 0xRRGGBB
+    uint32_t background = 0xFFFFFF;
+    double lineWidthPoints = 0.5;
+};
+
+// The pixel size of a PNG for the spec: its width and height in inches times the dpi, rounded.
+void pngSize(const PictureSpec& spec, int& width, int& height);
+
+// Draws the segments on the background and returns the file's bytes in out.
+bool renderPicture(const PictureSpec& spec, const std::vector<PictureSegment>& segments, std::string& out,
+                   std::string& error);
+
+}  // namespace cli

@@ -1,0 +1,79 @@
+// Loading the drawing, library and font for export and plot.
+#include "cli/scene.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "cli/io.h"
+#include "editor/core/datapath.h"
+#include "cli/textforms.h"
+
+namespace cli {
+
+namespace {
+
+bool endsWithNoCase(const std::string& s, const std::string& tail) {
+    if (s.size() < tail.size()) return false;
+    for (size_t k = 0; k < tail.size(); ++k)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + k])) != tail[k]) return false;
+    return true;
+}
+
+// The file for a --library or --font value, or empty with error set.
+std::string locate(const std::string& given, const std::string& fallback, const std::string& ext,
+                   const char* what, std::string& error) {
+    const std::string name = given.empty() ? fallback : given;
+    const std::string file = endsWithNoCase(name, ext) ? name : name + ext;
+    const std::string path = zx::findDataFile(file, zx::programDataDir());
+    if (path.empty()) {
+        error = std::string(what) + " " + file + " not found (looked in the current directory, " + zx::userDataDir() +
+                " and " + zx::programDataDir() + ")";
+    }
+    return path;
+}
+
+}  // namespace
+
+bool loadLibraryAndFont(const std::string& libraryName, const std::string& fontName, Scene& scene,
+                        std::string& error) {
+    const std::string libPath = locate(libraryName, "electron", ".sym", "symbol library", error);
+    if (libPath.empty()) return false;
+    if (!zx::readLibraryFile(libPath, scene.library)) {
+        error = libPath + ": the symbol library cannot be read";
+        return false;
+    }
+    const std::string fontPath = locate(fontName, "linechar", ".fon", "font", error);
+    if (fontPath.empty()) return false;
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!readInput(fontPath, bytes, why)) {
+        error = fontPath + ": " + why;
+        return false;
+    }
+    if (!zx::decodeFont(bytes, scene.font)) {
+        error = fontPath + ": damaged font: " + std::to_string(bytes.size()) + " bytes, a font holds 4560";
+        return false;
+    }
+    return true;
+}
+
+bool loadDrawingFile(const std::string& path, zx::Drawing& out, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!readInput(path, bytes, error)) return false;
+    // As the editor's LOAD reads it: the first 22,014 bytes, refused unless sound.
+    if (bytes.size() < static_cast<size_t>(zx::Drawing::kImageSize)) {
+        error = "damaged drawing: " + std::to_string(bytes.size()) + " bytes long, a drawing holds 22014";
+        return false;
+    }
+    zx::Drawing d;
+    std::copy(bytes.begin(), bytes.begin() + zx::Drawing::kImageSize, d.image.begin());
+    if (!d.isSound()) {
+        error = "damaged drawing: " + drawingProblem(d);
+        return false;
+    }
+    out = d;
+    return true;
+}
+
+}  // namespace cli

@@ -1,0 +1,72 @@
+// The new upper-left corner of COBOX and MOBOX, and the drawing steps of the box commands.
+#include "editor/commands/boxops.h"
+
+#include "editor/core/box.h"
+#include "editor/core/drawing.h"
+#include "editor/core/editor.h"
+#include "editor/core/input.h"
+#include "editor/core/pick.h"
+#include "editor/core/screen.h"
+#include "editor/core/status.h"
+#include "editor/core/window.h"
+
+namespace zx {
+
+namespace {
+
+constexpr const char* kCornerPrompt = "  New upper left corner    <W> changes window";
+
+void prompt(Editor& ed, const char* text) {
+    clearStatusFrom(ed, 26);
+    writeStatus(ed, text);
+}
+
+}  // namespace
+
+bool boxFits(const BoxSelection& box, int nx, int ny) {
+    const int right = nx + (box.x2 - box.x1);
+    const int bottom = ny - (box.y2 - box.y1);
+    return right < 1000 && bottom >= 0;
+}
+
+bool pickNewCorner(Editor& ed, const std::string& name, const BoxSelection& box, int16_t& nx,
+                   int16_t& ny) {
+    prompt(ed, kCornerPrompt);
+    for (;;) {
+        pickPoint(ed, "\r\x1bW");
+        if (ed.pickKey == kEsc) return false;
+        if (ed.pickKey == 'W') {
+            newin(ed);
+            ed.gfx.moveTo(0, statusY(ed));
+            clearStatusFrom(ed, 21);
+            writeStatus(ed, name + kCornerPrompt);
+            drawBoxFrame(ed, box, true);
+            continue;
+        }
+        if (!boxFits(box, ed.cursorX, ed.cursorY)) {
+            prompt(ed, "  Out of range.  Hit any key");
+            waitForKey(ed);
+            prompt(ed, kCornerPrompt);
+            continue;
+        }
+        nx = ed.cursorX;
+        ny = ed.cursorY;
+        return true;
+    }
+}
+
+void drawBoxFrame(Editor& ed, const BoxSelection& box, bool visible) {
+    drawBox(ed, box.x1, box.y1, box.x2, box.y2, visible);
+}
+
+void drawWorldLine(Editor& ed, const DrawingLine& l) {
+    ed.gfx.line(worldToScreenX(ed, l.x1), worldToScreenY(ed, l.y1), worldToScreenX(ed, l.x2),
+                worldToScreenY(ed, l.y2));
+}
+
+void backToStatusLine(Editor& ed) {
+    setScreenViewport(ed);
+    ed.gfx.moveTo(0, statusY(ed));
+}
+
+}  // namespace zx

@@ -1,0 +1,44 @@
+// The printer channels of the dot-matrix output and the page previews of a run.
+#include "editor/plot/printerchannels.h"
+
+#include <string>
+
+#include "editor/core/editor.h"
+#include "platform/files.h"
+
+namespace zx {
+
+bool PrinterChannels::control(const uint8_t* data, size_t size) {
+    if (preview_ != nullptr) plat::decodeBytes(*preview_, data, size);
+    return printer_.write(data, size);
+}
+
+uint8_t PrinterChannels::graphics(uint8_t byte) {
+    if (preview_ != nullptr) plat::decodeByte(*preview_, byte);
+    return printer_.printByte(byte);
+}
+
+const plat::PageFormat& previewFormat(int plotDevice) {
+    return plotDevice == 2 ? plat::kPage8Pin144 : plat::kPage8Pin216;
+}
+
+std::string previewFileName(const std::string& preview, int n) {
+    if (n <= 0) return preview;
+    const size_t slash = preview.rfind('/');
+    size_t dot = preview.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1)
+        dot = preview.size();
+    return preview.substr(0, dot) + "-" + std::to_string(n) + preview.substr(dot);
+}
+
+std::string nextPreviewFile(Editor& ed) {
+    const int n = ++ed.previewPages;
+    if (n == 2) {
+        // The first page gets its number once a second one follows; a failed rename leaves
+        // it under the plain name, which is still a good picture.
+        plat::renameFile(ed.previewFile, previewFileName(ed.previewFile, 1));
+    }
+    return previewFileName(ed.previewFile, n == 1 ? 0 : n);
+}
+
+}  // namespace zx

@@ -1,0 +1,113 @@
+// CHLBR: another symbol library in place of the one in memory, an existing file (Load) or a
+// new, empty one (Create). The Drawing is not touched.
+#include <string>
+
+#include "editor/core/editor.h"
+#include "editor/core/input.h"
+#include "editor/core/picker.h"
+#include "editor/core/status.h"
+#include "editor/symbols/symbols.h"
+#include "platform/files.h"
+
+namespace zx {
+
+namespace {
+
+constexpr int kNameField = 38;
+constexpr const char* kExtension = ".sym";
+
+// The whole StatusLine cleared, then text from column 1.
+void lineMessage(Editor& ed, const std::string& text) {
+    ed.gfx.moveTo(0, statusY(ed));
+    clearStatusFrom(ed, 1);
+    writeStatus(ed, text);
+}
+
+// Whether a path ends in the library extension, in any case.
+bool hasSymExtension(const std::string& path) {
+    const std::string ext = ".SYM";
+    if (path.size() < ext.size()) return false;
+    for (size_t k = 0; k < ext.size(); ++k) {
+        char c = path[path.size() - ext.size() + k];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != ext[k]) return false;
+    }
+    return true;
+}
+
+// L or C; false on Esc.
+bool askChoice(Editor& ed, bool& create) {
+    for (;;) {
+        uint8_t k = readKey(ed);
+        if (k == 0) {  // an extended key is read whole and is no choice
+            readKey(ed);
+            continue;
+        }
+        if (k == kEsc) return false;
+        if (k >= 'a' && k <= 'z') k = static_cast<uint8_t>(k - 'a' + 'A');
+        if (k == 'L' || k == 'C') {
+            create = k == 'C';
+            return true;
+        }
+    }
+}
+
+// The library's name (and, when it was chosen in the picker, its very file). False on Esc.
+// Create asks before it empties a library that exists under the name; N asks again.
+bool askLibraryName(Editor& ed, bool create, std::string& name, std::string& file) {
+    name.clear();
+    for (;;) {
+        lineMessage(ed, "<RET> dir  <ESC> exit  Name (no ext.): ");
+        file.clear();
+        editText(ed, name, kNameField);
+        if (ed.escFlag) return false;
+        if (name.empty()) {
+            // The listing shows what exists, so it names no file to create.
+            const std::string chosen = pickFile(ed);
+            if (create || !hasSymExtension(chosen)) continue;
+            name = chosen.substr(0, chosen.size() - 4);
+            file = chosen;
+        }
+        if (!create || !plat::fileExists(name + kExtension)) return true;
+        lineMessage(ed, "   Library exists.  Do you wish to replace?  <Y>/<N>");
+        if (askYesNo(ed)) return true;
+    }
+}
+
+}  // namespace
+
+void chlbr(Editor& ed) {
+    writeStatus(ed, "CHLBR   <L>oad library   <C>reate library");
+    bool create = false;
+    if (!askChoice(ed, create)) return;
+    std::string name, file;
+    if (!askLibraryName(ed, create, name, file)) {
+        showCommandPrompt(ed);
+        return;
+    }
+    lineMessage(ed, "  Wait . . .");
+
+    if (create) {
+        plat::File f;
+        const bool made = f.create(name + kExtension);
+        file = f.path();
+        if (!f.close() || !made) {
+            lineMessage(ed, "   Unable to create file.  Hit any key");
+            waitForKey(ed);
+            showCommandPrompt(ed);
+            return;
+        }
+    }
+
+    if (file.empty())
+        loadSymbolLibrary(ed, name);
+    else
+        loadSymbolLibrary(ed, name, file);
+    if (ed.escFlag) {
+        lineMessage(ed, "   Unable to load file.  Hit any key");
+        waitForKey(ed);
+    }
+    showCommandPrompt(ed);
+}
+
+}  // namespace zx

@@ -1,0 +1,55 @@
+// The prompts that DFSYM, EDSYM and CHLBR share: a symbol's name, with the list on an empty
+// answer, and a question answered with Y or N.
+#include <string>
+
+#include "editor/core/editor.h"
+#include "editor/core/input.h"
+#include "editor/core/status.h"
+#include "editor/symbols/symbols.h"
+
+namespace zx {
+
+namespace {
+
+bool isNameCharacter(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
+
+}  // namespace
+
+bool isSymbolName(const std::string& name) {
+    return name.size() == 2 && isNameCharacter(name[0]) && isNameCharacter(name[1]);
+}
+
+bool askSymbolName(Editor& ed, const std::string& prompt, bool endWithoutChoice,
+                   std::string& name) {
+    std::string answer;
+    for (;;) {
+        clearStatusFrom(ed, 26);
+        writeStatus(ed, prompt);
+        editText(ed, answer, 2);
+        if (ed.escFlag) return false;
+        if (answer.empty()) {
+            answer = chooseSymbol(ed);
+            if (answer.empty() && endWithoutChoice) return false;
+        }
+        if (isSymbolName(answer)) {
+            name = answer;
+            return true;
+        }
+    }
+}
+
+bool askYesNo(Editor& ed) {
+    for (;;) {
+        uint8_t k = readKey(ed);
+        // An extended key is read whole: its scan code is no answer.
+        if (k == 0) {
+            readKey(ed);
+            continue;
+        }
+        if (k >= 'a' && k <= 'z') k = static_cast<uint8_t>(k - 'a' + 'A');
+        if (k == 'Y') return true;
+        if (k == 'N') return false;
+    }
+}
+
+}  // namespace zx

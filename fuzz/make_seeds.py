@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of every fuzz target into fuzz/corpus/NAME/.
+
+    fuzz/make_seeds.py BUILD_DIR     (BUILD_DIR/data holds the default font and library)
+
+The seeds are small files of each input kind: sound and damaged ones, at and past the limits.
+"""
+import os
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BUILD = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build")
+
+
+def put(target, name, data):
+    d = os.path.join(HERE, "corpus", target)
+    os.makedirs(d, exist_ok=True)
+    with open(os.path.join(d, name), "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode("latin-1"))
+
+
+# --- drawing images: 1,000 line slots, 500 symbol slots, 501 label slots, a pool of 3,000
+def picture(lines=(), symbols=(), labels=(), counts=None, starts=None, fill=0):
+    img = bytearray([fill]) * 22014
+    for i, (x1, y1, x2, y2) in enumerate(lines):
+        o = 2 if x1 == x2 and y1 != y2 else 1 if y1 == y2 else 0
+        struct.pack_into("<5h", img, 10 * i, x1, y1, x2, y2, o)
+    for i, s in enumerate(symbols):
+        struct.pack_into("<5h", img, 10000 + 10 * i, *s)
+    pos = 1
+    for i, (x, y, scale, text) in enumerate(labels):
+        struct.pack_into("<4h", img, 15000 + 8 * i, x, y, scale, pos)
+        img[19008 + pos - 1:19008 + pos - 1 + len(text)] = text.encode("latin-1")
+        pos += len(text)
+    struct.pack_into("<h", img, 15000 + 8 * len(labels) + 6, pos)
+    if starts:
+        for i, v in starts.items():
+            struct.pack_into("<h", img, 15000 + 8 * (i - 1) + 6, v)
+    n = counts or (len(lines), len(symbols), len(labels))
+    struct.pack_into("<3h", img, 22008, *n)
+    return bytes(img)
+
+
+put("pic", "empty.PIC", picture())
+put("pic", "small.PIC", picture(
+    lines=[(10, 10, 200, 10), (200, 10, 200, 150), (0, 0, 999, 999)],
+    symbols=[(100, 100, 1, 0, 10), (300, 200, 2, 1, 25), (500, 500, 3, 3, 5)],
+    labels=[(20, 300, 1, "R1"), (400, 50, 3, "VCC"), (990, 990, 5, "EDGE")]))
+put("pic", "limits.PIC", picture(
+    lines=[(i * 9, 5, i * 9 + 4, 900 - i) for i in range(100)],
+    symbols=[(i * 19, 400, 1 + i % 30, i % 4, 1 + i) for i in range(50)],
+    labels=[(i * 19, 800, 1 + i % 5, "ABCDEF"[: 1 + i % 6]) for i in range(50)], fill=0x5A))
+put("pic", "overlimits.PIC", picture(
+    lines=[(i % 1000, i % 999, (i * 7) % 1000, 3) for i in range(400)],
+    symbols=[(-500, 2000, 101, 7, 32767)] * 3 + [(5, 5, 0, -1, -32768)],
+    labels=[(-1000, 32000, 9, "X" * 80), (0, 0, 0, "\x01\x7f\xff")]))
+put("pic", "badstarts.PIC", picture(labels=[(1, 1, 1, "AB"), (2, 2, 1, "CD")], starts={2: 1}))
+put("pic", "badcount.PIC", picture(counts=(1001, -1, 501)))
+put("pic", "short.PIC", picture(lines=[(1, 2, 3, 4)])[:22013])
+
+# --- symbol libraries: records of 271 bytes
+def record(name, description, lines, count=None):
+    r = bytearray(271)
+    r[0] = len(name)
+    r[1:1 + len(name)] = name.encode("latin-1")
+    r[3] = len(description)
+    r[4:4 + len(description)] = description.encode("latin-1")
+    struct.pack_into("<h", r, 29, len(lines) if count is None else count)
+    for e, l in enumerate(lines[:30]):
+        struct.pack_into("<4h", r, 31 + 8 * e, *l)
+    return bytes(r)
+
+
+with open(os.path.join(BUILD, "data", "electron.sym"), "rb") as f:
+    electron = f.read()
+put("sym", "electron.sym", electron)
+put("sym", "one.sym", record("R", "resistor", [(-10, 0, 10, 0), (0, -5, 0, 5)]))
+put("sym", "mixed.sym", record("", "", []) + record("ZZ", "last", [(0, 0, 30, 30)]) +
+    record("AA", "first", [(1, 1, 2, 2)] * 30) + record("AA", "same name", [(5, 5, -5, -5)]) +
+    record("Q", "one letter", [(0, 0, 0, 10)]))
+put("sym", "damaged.sym", record("\xff\x01", "x" * 25, [(32767, -32768, -32768, 32767)] * 30, count=31) +
+    bytes([9, 65, 66]) + bytes(268) + record("BB", "", [], count=-5)[:200])
+
+# --- fonts: 95 glyphs of 48 bytes
+with open(os.path.join(BUILD, "data", "linechar.fon"), "rb") as f:
+    font = f.read()
+put("fon", "linechar.fon", font)
+wild = bytearray(font)
+for g in range(95):
+    wild[48 * g + 44] = 255 if g % 2 else 11
+    for k in range(44):
+        wild[48 * g + k] = (g * 37 + k * 11) % 256
+put("fon", "wild.fon", bytes(wild))
+put("fon", "short.fon", font[:4559])
+
+# --- plot files, as the editor writes them and damaged
+put("plt", "square.PLT", "IN SP 1;\r\nPU 0,0;\r\nPD 1000,0;\r\nPD 1000,1000;\r\nPD 0,1000;\r\nPD 0,0;\r\nPU 0,0; SP;\r\n")
+put("plt", "empty.PLT", "IN SP 1;\r\nPU 0,0; SP;\r\n")
+put("plt", "strips.PLT", "IN SP 1;\r\nPU 100,100;\r\nPD 5000,7900;\r\nPU 2500,0;\r\nPD 2500,8000;\r\nPU 0,0; SP;\r\n")
+put("plt", "odd.PLT", "PD100,45;\nPD -300,20\nPU ,;\nPD 32767,-32768;\nPU  +12,+13;\nXX\npd 1,1;\n" + "P" * 300 + "\n")
+
+# --- key scripts
+put("keyscript", "menu.keys", "<Down*3> <Up> <Enter> AB <Bksp> <Enter> <Esc>\n<Code 0><Code 72> {x<Tab>}\n")
+put("keyscript", "repeat.keys", "{<Esc*10000><Up*3>ab} <PgDn*2> <F10>" + "<Esc*10000>" * 3)
+put("keyscript", "mouse.keys", "<mouse 10 -20> <lclick> <rclick> <Mouse +3 0> <lt><LBrace><RBrace>")
+put("keyscript", "outputs.keys", "<shot a.png> <text t.txt>\n<status s.txt> x")
+put("keyscript", "bad.keys", "a\n{b\n<Entr")
