@@ -1,4 +1,4 @@
-# make run   — install what is missing, build, start the editor in a window
+# make run   — install what is missing, build the editor (only), start it in a window
 # make test  — install what is missing, build, run every test
 # make install PREFIX=/usr/local  — build, then install the programs, data, man pages and
 #                                   desktop entry under PREFIX (DESTDIR is honoured)
@@ -13,18 +13,22 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 SEEDS ?= 20
 
-.PHONY: all setup build run test bench install clean check-sanitize fuzz monkey
+.PHONY: all setup configure build run test bench install clean check-sanitize fuzz monkey
 
 all: build
 
 setup:
 	@tools/setup.sh
 
-build: setup
+configure: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the window needs: the editor and its data, not the tests and benchmarks.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target zeltorix data
 	$(BUILD)/zeltorix $(ARGS)
 
 test: build

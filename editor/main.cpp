@@ -12,6 +12,7 @@
 #include "platform/screen.h"
 #include "platform/sdl/sdl_console.h"
 #include "platform/signals.h"
+#include "platform/termination.h"
 #include "platform/textscreen.h"
 
 namespace {
@@ -28,6 +29,9 @@ const char* const kUsage =
     "  --video=sdl|headless   window (default) or no display at all\n"
     "  --keys=FILE            key script to type ('-' for standard input)\n"
     "  --mouse                with a key script: a mouse is present for its tokens\n"
+    "  --pointer=dos|follow   dos (default): the mouse nudges like a DOS mouse, its pointer\n"
+    "                         hidden; follow: the pointer is shown, the cross-hair goes to\n"
+    "                         the point under it and the menu highlight to the row under it\n"
     "  --screenshot=FILE.png  picture of the last screen when the key script is used up\n"
     "  --printer=DEST         printer destination: a file, a device or |COMMAND\n"
     "                         (default printer.prn)\n"
@@ -57,6 +61,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // SIGTERM, SIGHUP and SIGINT end the run as the window's close button does.
+    plat::catchTerminationSignals();
+
     plat::Screen screen;
     plat::Graphics gfx(screen);
     plat::TextScreen text(screen);
@@ -70,7 +77,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         console = std::make_unique<plat::HeadlessConsole>(screen, std::move(script), opt.mouse,
-                                                          opt.screenshot);
+                                                          opt.screenshot, opt.pointer == "follow");
     } else if (opt.video == "sdl") {
         plat::KeyScript script;
         if (opt.keysGiven && !plat::loadKeyScript(opt.keysFile, script, error)) {
@@ -78,7 +85,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         console = plat::makeSdlConsole(screen, "ZELTORIX", opt.keysGiven ? &script : nullptr,
-                                       opt.screenshot, opt.mouse);
+                                       opt.screenshot, opt.mouse, opt.pointer == "follow");
     } else {
         std::fprintf(stderr, "zeltorix: unknown video backend '%s'\n%s", opt.video.c_str(), kUsage);
         return 1;
@@ -89,10 +96,17 @@ int main(int argc, char** argv) {
     ed.previewFile = opt.preview;
     try {
         return zx::runEditor(ed, opt.positional);
+    } catch (const plat::ScriptFailed& e) {
+        std::fprintf(stderr, "zeltorix: %s\n", e.what());
+        return 1;
     } catch (const plat::ScriptEnded&) {
         return 2;
-    } catch (const plat::QuitRequested&) {
+    } catch (const plat::QuitRequested& quit) {
+        // Not the user's Exit: unsaved work is kept before the run ends.
+        zx::keepUnsavedDrawing(ed);
         gfx.closeGraph();
+        console.reset();  // the window goes
+        plat::endBySignal(quit.signal);
         return 0;
     }
 }

@@ -61,6 +61,8 @@ std::string canonical(const plat::KeyScript& ks) {
             case ScriptToken::kMouseMove: out += "<mouse " + std::to_string(t.dx) + " " + std::to_string(t.dy) + ">"; break;
             case ScriptToken::kLeftClick: out += "<lclick>"; break;
             case ScriptToken::kRightClick: out += "<rclick>"; break;
+            case ScriptToken::kPointer: out += "<pointer " + std::to_string(t.dx) + " " + std::to_string(t.dy) + ">"; break;
+            case ScriptToken::kClose: out += "<close>"; break;
             case ScriptToken::kShot: out += "<shot " + t.file + ">"; break;
             case ScriptToken::kText: out += "<text " + t.file + ">"; break;
             case ScriptToken::kStatus: out += "<status " + t.file + ">"; break;

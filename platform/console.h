@@ -8,13 +8,19 @@
 namespace plat {
 
 // Thrown by a backend when the run must end from inside a blocking wait: the window was
-// closed (QuitRequested, ends like the DOS item's Exit) or a key script was used up
-// (ScriptEnded, exit code 2). Caught only by the programs' entry points and by tests.
+// closed or a termination signal came (QuitRequested: unsaved work is kept, then the run
+// ends), a key script was used up (ScriptEnded, exit code 2) or a key script read as it
+// arrives turned out faulty (ScriptFailed, exit code 1). Caught only by the programs' entry
+// points and by tests.
 struct QuitRequested : std::runtime_error {
-    QuitRequested() : std::runtime_error("quit requested") {}
+    explicit QuitRequested(int sig = 0) : std::runtime_error("quit requested"), signal(sig) {}
+    int signal;  // 0: the window was closed; else the signal that asked for the end
 };
 struct ScriptEnded : std::runtime_error {
     ScriptEnded() : std::runtime_error("key script used up") {}
+};
+struct ScriptFailed : std::runtime_error {
+    explicit ScriptFailed(const std::string& message) : std::runtime_error(message) {}
 };
 
 enum MouseButton { kLeftButton = 0, kRightButton = 1 };
@@ -39,6 +45,10 @@ public:
     virtual void mousePosition(int& x, int& y, int& buttons) = 0;
     virtual void mouseSetPosition(int x, int y) = 0;
     virtual int mouseReleases(MouseButton button) = 0;  // releases since the last call
+    // With a pointer that is followed (--pointer=follow): whether it moved since the last
+    // call, and the framebuffer pixel it is over (clamped to the framebuffer). Always false
+    // with the DOS mouse model, where movement only nudges the driver's position.
+    virtual bool pointerMoved(int& /*x*/, int& /*y*/) { return false; }
 
     virtual void delay(int ms) = 0;
 
@@ -51,6 +61,9 @@ public:
 
     // Called while a child program runs (the DOS shell), so a window stays responsive.
     virtual void idle() {}
+
+    // The window's title (the drawing's name and whether it has unsaved changes).
+    virtual void setTitle(const std::string& /*title*/) {}
 };
 
 }  // namespace plat

@@ -62,6 +62,13 @@ void InputState::apply(const ScriptToken& token, bool mousePresent) {
         case ScriptToken::kRightClick:
             if (mousePresent) ++releases[kRightButton];
             break;
+        case ScriptToken::kPointer:
+            if (mousePresent) {
+                pointerX = token.dx;
+                pointerY = token.dy;
+                pointerMoved = true;
+            }
+            break;
         default:
             break;
     }
@@ -77,6 +84,14 @@ int InputState::takeReleases(MouseButton button) {
     const int n = count;
     count = 0;
     return n;
+}
+
+bool InputState::takePointer(int& x, int& y) {
+    x = pointerX;
+    y = pointerY;
+    const bool moved = pointerMoved;
+    pointerMoved = false;
+    return moved;
 }
 
 }  // namespace plat

@@ -29,8 +29,13 @@ struct InputState {
     KeyBuffer keys;
     int mouseX = 0, mouseY = 0;
     int releases[2] = {0, 0};  // by MouseButton, since the last asking
+    // The pointer where it is followed (--pointer=follow): its framebuffer pixel, and whether
+    // it moved since the last asking.
+    int pointerX = 0, pointerY = 0;
+    bool pointerMoved = false;
 
-    // A key token types its codes; mouse tokens move or click only when a mouse is present.
+    // A key token types its codes; mouse and pointer tokens move or click only when a mouse
+    // is present.
     // Output tokens (<shot>, <text>, <status>) are the player's and change nothing here.
     void apply(const ScriptToken& token, bool mousePresent);
 
@@ -39,6 +44,8 @@ struct InputState {
 
     // The releases of a button since the last call.
     int takeReleases(MouseButton button);
+    // Whether the pointer moved since the last call, and where it is.
+    bool takePointer(int& x, int& y);
 };
 
 }  // namespace plat

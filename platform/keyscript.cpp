@@ -1,14 +1,19 @@
 // Key scripts: the parser, and the player that hands the tokens to a backend one wait at a time.
 #include "platform/keyscript.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <utility>
 
 #include "platform/console.h"
 #include "platform/snapshot.h"
+#include "platform/termination.h"
 
 namespace plat {
 
@@ -71,8 +76,8 @@ bool parseInt(const std::string& s, bool allowSign, long& value) {
 
 class Parser {
 public:
-    Parser(const std::string& text, KeyScript& out, std::string& error)
-        : text_(text), out_(out), error_(error) {}
+    Parser(const std::string& text, KeyScript& out, std::string& error, int firstLine)
+        : text_(text), out_(out), error_(error), line_(firstLine) {}
 
     bool run() {
         out_.tokens.clear();
@@ -169,20 +174,23 @@ private:
             addKeys({static_cast<uint8_t>(code)}, 1);
             return true;
         }
-        if (name == "mouse") {
+        if (name == "mouse" || name == "pointer") {
             long dx = 0, dy = 0;
-            if (w.size() != 3 || !parseInt(w[1], true, dx) || !parseInt(w[2], true, dy))
+            const bool signs = name == "mouse";
+            if (w.size() != 3 || !parseInt(w[1], signs, dx) || !parseInt(w[2], signs, dy))
                 return fail("bad number in " + whole);
             ScriptToken t;
-            t.kind = ScriptToken::kMouseMove;
+            t.kind = signs ? ScriptToken::kMouseMove : ScriptToken::kPointer;
             t.dx = static_cast<int>(dx);
             t.dy = static_cast<int>(dy);
             return addOther(std::move(t), whole);
         }
-        if (name == "lclick" || name == "rclick") {
+        if (name == "lclick" || name == "rclick" || name == "close") {
             if (w.size() != 1) return fail("unexpected text in " + whole);
             ScriptToken t;
-            t.kind = name == "lclick" ? ScriptToken::kLeftClick : ScriptToken::kRightClick;
+            t.kind = name == "lclick"   ? ScriptToken::kLeftClick
+                     : name == "rclick" ? ScriptToken::kRightClick
+                                        : ScriptToken::kClose;
             return addOther(std::move(t), whole);
         }
         if (name == "shot" || name == "text" || name == "status") {
@@ -219,7 +227,7 @@ private:
     KeyScript& out_;
     std::string& error_;
     size_t pos_ = 0;
-    int line_ = 1;
+    int line_;
     bool inGroup_ = false;
     int groupLine_ = 0;
     std::vector<KeyRun> group_;
@@ -255,25 +263,57 @@ long ScriptToken::keyCount() const {
     return n;
 }
 
-bool parseKeyScript(const std::string& text, KeyScript& out, std::string& error) {
+bool parseKeyScript(const std::string& text, KeyScript& out, std::string& error, int firstLine) {
     KeyScript parsed;
-    if (!Parser(text, parsed, error).run()) return false;
+    if (!Parser(text, parsed, error, firstLine).run()) return false;
     out = std::move(parsed);
     return true;
+}
+
+size_t wholeTokensLength(const std::string& text) {
+    size_t whole = 0;
+    bool angle = false, group = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (angle) {
+            // A line end closes a <...> too: the parser reports it, whatever follows.
+            if (c == '>' || c == '\n') angle = false;
+            if (!angle && !group) whole = i + 1;
+        } else if (c == '<') {
+            angle = true;
+        } else if (c == '{' && !group) {
+            group = true;
+        } else if (c == '}' && group) {
+            group = false;
+            whole = i + 1;
+        } else if (!group) {
+            whole = i + 1;
+        }
+    }
+    return whole;
 }
 
 ScriptPlayer::ScriptPlayer(Screen& screen, KeyScript script, std::string screenshotAtEnd)
     : screen_(screen), script_(std::move(script)), screenshotAtEnd_(std::move(screenshotAtEnd)) {}
 
-const ScriptToken& ScriptPlayer::next() {
+void ScriptPlayer::takeOutputs() {
     const std::vector<ScriptToken>& tokens = script_.tokens;
     while (next_ < tokens.size() && isOutput(tokens[next_])) takeOutput(screen_, tokens[next_++]);
-    if (next_ >= tokens.size()) {
-        if (!screenshotAtEnd_.empty() && !writeScreenPng(screen_, screenshotAtEnd_))
-            std::fprintf(stderr, "key script: cannot write %s\n", screenshotAtEnd_.c_str());
-        throw ScriptEnded();
+}
+
+const ScriptToken& ScriptPlayer::next() {
+    for (;;) {
+        throwIfTerminationRequested();
+        takeOutputs();
+        if (haveToken()) break;
+        if (script_.streamFd < 0) {
+            if (!screenshotAtEnd_.empty() && !writeScreenPng(screen_, screenshotAtEnd_))
+                std::fprintf(stderr, "key script: cannot write %s\n", screenshotAtEnd_.c_str());
+            throw ScriptEnded();
+        }
+        readStream(-1);
     }
-    const ScriptToken& t = tokens[next_];
+    const ScriptToken& t = script_.tokens[next_];
     if (++played_ >= t.waits) {
         played_ = 0;
         ++next_;
@@ -281,8 +321,55 @@ const ScriptToken& ScriptPlayer::next() {
     return t;
 }
 
+bool ScriptPlayer::ready(int timeoutMs) {
+    throwIfTerminationRequested();
+    takeOutputs();
+    if (haveToken() || script_.streamFd < 0) return true;
+    readStream(timeoutMs);
+    takeOutputs();
+    return haveToken() || script_.streamFd < 0;
+}
+
+void ScriptPlayer::readStream(int timeoutMs) {
+    pollfd fds[2] = {{script_.streamFd, POLLIN, 0}, {terminationWakeFd(), POLLIN, 0}};
+    const int r = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeoutMs);
+    throwIfTerminationRequested();
+    if (r == 0 || (r < 0 && errno == EINTR)) return;
+    char buf[4096];
+    const ssize_t n = r < 0 ? -1 : ::read(script_.streamFd, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n > 0) {
+        pending_.append(buf, static_cast<size_t>(n));
+        parsePending(false);
+        return;
+    }
+    // The end of the stream (or a read error, which ends it as well): whatever is left must
+    // be whole now.
+    parsePending(true);
+    script_.streamFd = -1;
+}
+
+void ScriptPlayer::parsePending(bool final) {
+    const size_t whole = final ? pending_.size() : wholeTokensLength(pending_);
+    if (whole == 0) return;
+    const std::string piece = pending_.substr(0, whole);
+    pending_.erase(0, whole);
+    KeyScript parsed;
+    std::string error;
+    if (!parseKeyScript(piece, parsed, error, pendingLine_)) {
+        script_.streamFd = -1;
+        throw ScriptFailed(error);
+    }
+    pendingLine_ += static_cast<int>(std::count(piece.begin(), piece.end(), '\n'));
+    // Tokens already handed out are dropped, so a long stream does not pile up.
+    script_.tokens.erase(script_.tokens.begin(), script_.tokens.begin() + static_cast<std::ptrdiff_t>(next_));
+    next_ = 0;
+    for (ScriptToken& t : parsed.tokens) script_.tokens.push_back(std::move(t));
+}
+
 bool ScriptPlayer::usedUp() const {
-    return std::none_of(script_.tokens.begin() + static_cast<std::ptrdiff_t>(next_),
+    return script_.streamFd < 0 &&
+           std::none_of(script_.tokens.begin() + static_cast<std::ptrdiff_t>(next_),
                         script_.tokens.end(), [](const ScriptToken& t) { return !isOutput(t); });
 }
 

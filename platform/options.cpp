@@ -1,10 +1,10 @@
 // The command-line options of the editor and TAVRIN, and loading a key script.
 #include "platform/options.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <iterator>
 #include <sstream>
 
 namespace plat {
@@ -64,6 +64,14 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error, unsig
             opt.video = value;
             continue;
         }
+        if ((accepted & kOptPointer) != 0 && valueOf(arg, "--pointer", value)) {
+            if (value != "dos" && value != "follow") {
+                error = "unknown pointer model '" + value + "' (dos or follow)";
+                return false;
+            }
+            opt.pointer = value;
+            continue;
+        }
         const ValueOption* given = nullptr;
         for (const ValueOption& o : kValueOptions)
             if ((accepted & o.bit) != 0 && valueOf(arg, o.name, value)) given = &o;
@@ -78,7 +86,8 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error, unsig
         }
         if (arg.compare(0, 2, "--") == 0) {
             const std::string name = arg.substr(0, arg.find('='));
-            bool takesValue = name == "--video" && (accepted & kOptVideo) != 0;
+            bool takesValue = (name == "--video" && (accepted & kOptVideo) != 0) ||
+                              (name == "--pointer" && (accepted & kOptPointer) != 0);
             for (const ValueOption& o : kValueOptions)
                 takesValue = takesValue || (name == o.name && (accepted & o.bit) != 0);
             if (takesValue)
@@ -96,12 +105,12 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error, unsig
 bool loadKeyScript(const std::string& file, KeyScript& out, std::string& error) {
     std::string text;
     if (file == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        if (std::cin.bad()) {
-            error = "cannot read the key script from standard input";
-            return false;
-        }
-    } else {
+        // Standard input is played as it arrives, not read to its end first.
+        out = KeyScript{};
+        out.streamFd = STDIN_FILENO;
+        return true;
+    }
+    {
         std::error_code ec;
         std::ifstream in(file, std::ios::binary);
         if (!in || std::filesystem::is_directory(file, ec)) {

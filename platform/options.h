@@ -20,9 +20,10 @@ enum OptionBit : unsigned {
     kOptScreenshot = 1u << 3,
     kOptPrinter = 1u << 4,
     kOptPreview = 1u << 5,
+    kOptPointer = 1u << 6,
 };
 inline constexpr unsigned kEditorOptions =
-    kOptVideo | kOptKeys | kOptMouse | kOptScreenshot | kOptPrinter | kOptPreview;
+    kOptVideo | kOptKeys | kOptMouse | kOptPointer | kOptScreenshot | kOptPrinter | kOptPreview;
 inline constexpr unsigned kTavrinOptions = kOptKeys | kOptPrinter | kOptPreview;
 inline constexpr unsigned kAllOptions = kEditorOptions | kTavrinOptions;
 
@@ -31,6 +32,7 @@ struct Options {
     bool keysGiven = false;           // --keys=FILE ("-" for standard input)
     std::string keysFile;
     bool mouse = false;               // --mouse (headless: a mouse is present)
+    std::string pointer = "dos";      // --pointer=dos|follow
     std::string screenshot;           // --screenshot=FILE.png when the script is used up
     std::string printer = "printer.prn";  // --printer=DEST
     std::string preview;              // --preview=FILE.png: pictures of the printed pages
@@ -43,7 +45,8 @@ struct Options {
 bool parseOptions(int argc, char** argv, Options& out, std::string& error,
                   unsigned accepted = kAllOptions);
 
-// Reads and parses a key script from a file, or standard input for "-".
+// Reads and parses a key script from a file; for "-", a script that standard input delivers
+// as it arrives.
 bool loadKeyScript(const std::string& file, KeyScript& out, std::string& error);
 
 }  // namespace plat

@@ -15,6 +15,7 @@
 
 #include "platform/files.h"
 #include "platform/spawn_attributes.h"
+#include "platform/termination.h"
 
 extern char** environ;
 
@@ -103,6 +104,11 @@ bool Printer::send(const uint8_t* data, size_t size) {
     using Clock = std::chrono::steady_clock;
     auto giveUp = Clock::now() + std::chrono::milliseconds(stallMs_);
     while (size > 0 && !failed_) {
+        // A termination signal ends the run: the printer fails at once rather than hold it up.
+        if (terminationSignal() != 0) {
+            failed_ = true;
+            break;
+        }
         const size_t room = printerRoom(size);  // a test's plan may fail the destination
         if (room == 0) {
             failed_ = true;
@@ -124,8 +130,8 @@ bool Printer::send(const uint8_t* data, size_t size) {
                 failed_ = true;
                 break;
             }
-            pollfd p{fd_, POLLOUT, 0};
-            const int r = ::poll(&p, 1, static_cast<int>(left.count()));
+            pollfd p[2] = {{fd_, POLLOUT, 0}, {terminationWakeFd(), POLLIN, 0}};
+            const int r = ::poll(p, p[1].fd >= 0 ? 2 : 1, static_cast<int>(left.count()));
             if (r < 0 && errno != EINTR) failed_ = true;
             continue;
         }

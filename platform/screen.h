@@ -23,14 +23,24 @@ struct Framebuffer {
 constexpr int kTextCols = 80;
 constexpr int kTextRows = 25;
 
+// A cell's colours as on the DOS text screen: background in the high four bits, foreground
+// in the low four, each a colour number 0 to 15 (0 black, 1 blue, ... 7 light grey, 8 dark
+// grey, ... 15 white).
+constexpr uint8_t kTextAttribute = 0x07;  // light grey on black
+
 struct TextGrid {
     std::array<char, kTextCols * kTextRows> cells{};  // blanks after clear()
+    std::array<uint8_t, kTextCols * kTextRows> attributes{};
     int cursorCol = 1;  // 1-based, like the DOS text screen
     int cursorRow = 1;
     bool cursorShown = true;
 
-    TextGrid() { cells.fill(' '); }
+    TextGrid() {
+        cells.fill(' ');
+        attributes.fill(kTextAttribute);
+    }
     char at(int col, int row) const { return cells[(row - 1) * kTextCols + (col - 1)]; }
+    uint8_t attributeAt(int col, int row) const { return attributes[(row - 1) * kTextCols + (col - 1)]; }
 };
 
 struct Screen {

@@ -1,25 +1,33 @@
-// Starting the command interpreter as a child on the program's own terminal.
+// The command interpreter on a pseudo-terminal, its screen kept by the terminal emulator and
+// shown in the text screen, the console's keys typed to it.
 #include "platform/shell.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
+#include <chrono>
 #include <cstdlib>
-#include <ctime>
 
 #include "platform/console.h"
-#include "platform/spawn_attributes.h"
+#include "platform/pty.h"
+#include "platform/terminal_emulator.h"
+#include "platform/termination.h"
 
 extern char** environ;
 
 namespace plat {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPollMs = 10;  // one wait for output while the interpreter is busy
+// How long output must have been quiet before a scripted key is typed: while the system can
+// tell that the interpreter waits for input, a moment; while it cannot, long enough for a
+// command's output to come; and when the interpreter is busy with something that prints
+// nothing (a sleep), the next key is typed ahead after a while, as a person would.
+constexpr auto kQuietWaiting = std::chrono::milliseconds(15);
+constexpr auto kQuietUnknown = std::chrono::milliseconds(200);
+constexpr auto kQuietBusy = std::chrono::milliseconds(1000);
 
 // DOS error codes for a program that could not be started.
 int dosErrorFor(int err) {
@@ -35,11 +43,96 @@ int dosErrorFor(int err) {
     }
 }
 
-void sleepMs(long ms) {
-    timespec ts{0, ms * 1000000L};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
+std::vector<std::string> environment() {
+    std::vector<std::string> env;
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e) env.emplace_back(*e);
+    return env;
 }
+
+class Session {
+public:
+    Session(Console& console, Screen& screen) : console_(console), screen_(screen), term_(kTextCols, kTextRows) {
+        term_.load(screen.text);
+    }
+
+    int start() {
+        const int err = pty_.start(commandInterpreter(), kTextCols, kTextRows, environment());
+        return err == 0 ? 0 : dosErrorFor(err);
+    }
+
+    void run() {
+        lastEvent_ = Clock::now();
+        for (;;) {
+            throwIfTerminationRequested();
+            readOutput();
+            if (pty_.ended()) {
+                readOutput();  // its last words
+                return;
+            }
+            typeKeys();
+            if (settled()) {
+                console_.waitForInput();  // a key script's next key, or the window's events
+            } else {
+                console_.idle();
+                pty_.wait(kPollMs, terminationWakeFd());
+            }
+        }
+    }
+
+private:
+    bool readOutput() {
+        char buf[16384];
+        bool any = false;
+        for (size_t n; (n = pty_.read(buf, sizeof buf)) > 0;) {
+            term_.write(buf, n);
+            any = true;
+        }
+        sendReplies();
+        if (any) {
+            lastEvent_ = Clock::now();
+            unanswered_ = false;
+            term_.show(screen_.text);
+            screen_.touch();
+        }
+        return any;
+    }
+
+    void typeKeys() {
+        while (console_.keyWaiting()) {
+            const uint8_t code = console_.readKey();
+            const uint8_t scan = code == 0 ? console_.readKey() : 0;
+            term_.key(code, scan);
+            lastEvent_ = Clock::now();
+            unanswered_ = true;
+        }
+        sendReplies();
+    }
+
+    void sendReplies() {
+        const std::string out = term_.takeOutput();
+        if (!out.empty()) pty_.write(out.data(), out.size());
+        pty_.flush();
+    }
+
+    // Whether the interpreter is waiting for what is typed next, all its output shown.
+    bool settled() {
+        const int waiting = pty_.waitingForInput();
+        Clock::duration needed = waiting == 1 ? kQuietWaiting : waiting < 0 ? kQuietUnknown : kQuietBusy;
+        // A key typed since the last output has not shown what it does yet (not even its echo,
+        // which the terminal gives a moment later); without any, it was typed unseen.
+        if (unanswered_) needed = std::max(needed, Clock::duration(kQuietUnknown));
+        if (Clock::now() - lastEvent_ < needed) return false;
+        // Output written just before it began to wait is already there to read.
+        return !readOutput();
+    }
+
+    Console& console_;
+    Screen& screen_;
+    TerminalEmulator term_;
+    PseudoTerminal pty_;
+    Clock::time_point lastEvent_;  // the last output or typed key
+    bool unanswered_ = false;      // keys typed, no output since
+};
 
 }  // namespace
 
@@ -51,56 +144,12 @@ std::string commandInterpreter() {
     return "/bin/sh";
 }
 
-int runCommandInterpreter(Console& console) {
-    std::string program = commandInterpreter();
-    std::fflush(stdout);
-    std::fflush(stderr);
-
-    // The child starts with the signals the program ignores for itself back at their
-    // defaults and nothing blocked, so Ctrl-C and pipes work in the shell as usual.
-    posix_spawnattr_t attr;
-    if (!initChildSpawnAttributes(attr)) return 8;
-
-    bool foreground = isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp();
-
-    // While the child runs, Ctrl-C and Ctrl-\ belong to it; the program itself keeps running.
-    struct sigaction ignore {}, oldInt {}, oldQuit {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &oldInt);
-    sigaction(SIGQUIT, &ignore, &oldQuit);
-
-    char* argv[] = {program.data(), nullptr};
-    pid_t pid = -1;
-    int err = posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv, environ);
-    posix_spawnattr_destroy(&attr);
-
-    int result = 0;
-    if (err != 0) {
-        result = dosErrorFor(err);
-    } else {
-        for (;;) {
-            int status = 0;
-            pid_t r = waitpid(pid, &status, WNOHANG);
-            if (r == pid && (WIFEXITED(status) || WIFSIGNALED(status))) break;
-            if (r < 0 && errno != EINTR) break;  // nothing left to wait for
-            console.idle();
-            sleepMs(20);
-        }
-        // An interactive shell may have moved the terminal to its own process group; take
-        // it back if the program had it before.
-        if (foreground && tcgetpgrp(STDIN_FILENO) != getpgrp()) {
-            sigset_t block, old;
-            sigemptyset(&block);
-            sigaddset(&block, SIGTTOU);
-            sigprocmask(SIG_BLOCK, &block, &old);
-            tcsetpgrp(STDIN_FILENO, getpgrp());
-            sigprocmask(SIG_SETMASK, &old, nullptr);
-        }
-    }
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
-    return result;
+int runCommandInterpreter(Console& console, Screen& screen) {
+    Session session(console, screen);
+    const int result = session.start();
+    if (result != 0) return result;
+    session.run();
+    return 0;
 }
 
 }  // namespace plat

@@ -12,38 +12,47 @@ namespace plat {
 
 namespace {
 
-constexpr uint32_t kTextForeground = 0xAAAAAA;  // light grey on black, as on the text screen
-constexpr uint32_t kTextBackground = 0x000000;
-constexpr int kCursorRows = 2;                   // the underline cursor's height in pixels
+constexpr int kCursorRows = 2;  // the underline cursor's height in pixels
 
 void renderText(const Screen& screen, std::vector<uint32_t>& pixels, int& width, int& height) {
     width = kTextCols * kTextCellWidth;
     height = kTextRows * kTextCellHeight;
-    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kTextBackground);
+    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     const TextGrid& g = screen.text;
     for (int row = 1; row <= kTextRows; ++row) {
         for (int col = 1; col <= kTextCols; ++col) {
             const uint8_t* glyph = font8x8(static_cast<unsigned char>(g.at(col, row)));
+            const uint8_t attribute = g.attributeAt(col, row);
+            const uint32_t fore = textColourRgb(attribute & 15), back = textColourRgb(attribute >> 4);
             const int x0 = (col - 1) * kTextCellWidth, y0 = (row - 1) * kTextCellHeight;
             for (int py = 0; py < kTextCellHeight; ++py) {
                 const uint8_t bits = glyph[py / 2];
                 uint32_t* out = pixels.data() + static_cast<size_t>(y0 + py) * width + x0;
-                for (int px = 0; px < kTextCellWidth; ++px)
-                    if (bits & (0x80 >> px)) out[px] = kTextForeground;
+                for (int px = 0; px < kTextCellWidth; ++px) out[px] = (bits & (0x80 >> px)) ? fore : back;
             }
         }
     }
     if (g.cursorShown && g.cursorCol >= 1 && g.cursorCol <= kTextCols && g.cursorRow >= 1 &&
         g.cursorRow <= kTextRows) {
+        // The cursor in its cell's foreground colour.
+        const uint32_t colour = textColourRgb(g.attributeAt(g.cursorCol, g.cursorRow) & 15);
         const int x0 = (g.cursorCol - 1) * kTextCellWidth;
         for (int py = kTextCellHeight - kCursorRows; py < kTextCellHeight; ++py) {
             uint32_t* out = pixels.data() + static_cast<size_t>((g.cursorRow - 1) * kTextCellHeight + py) * width + x0;
-            for (int px = 0; px < kTextCellWidth; ++px) out[px] = kTextForeground;
+            for (int px = 0; px < kTextCellWidth; ++px) out[px] = colour;
         }
     }
 }
 
 }  // namespace
+
+uint32_t textColourRgb(int colour) {
+    static constexpr uint32_t kColours[16] = {
+        0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+    };
+    return kColours[colour & 15];
+}
 
 void renderScreen(const Screen& screen, std::vector<uint32_t>& pixels, int& width, int& height) {
     if (screen.textMode) {

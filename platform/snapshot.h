@@ -1,6 +1,8 @@
 // Pictures and texts of the Screen as a user sees it.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -9,6 +11,9 @@ namespace plat {
 // Text-mode cells are 8 by 16 pixels: the 8 by 8 font drawn with each row doubled.
 constexpr int kTextCellWidth = 8;
 constexpr int kTextCellHeight = 16;
+
+// The sixteen colours of the text screen, 0xRRGGBB by colour number.
+uint32_t textColourRgb(int colour);
 
 // Renders the screen into 0xRRGGBB pixels: the framebuffer through the palette in graphics
 // mode (one pixel per framebuffer pixel), the 80 by 25 cells in text mode.

@@ -7,12 +7,20 @@ namespace plat {
 
 namespace {
 
-char& cell(TextGrid& g, int col, int row) { return g.cells[(row - 1) * kTextCols + (col - 1)]; }
+size_t index(int col, int row) { return static_cast<size_t>((row - 1) * kTextCols + (col - 1)); }
+
+// Writes a character in the text screen's own colours.
+void setCell(TextGrid& g, int col, int row, char c) {
+    g.cells[index(col, row)] = c;
+    g.attributes[index(col, row)] = kTextAttribute;
+}
 
 // Moves every row up by one and blanks the bottom row.
 void scrollUp(TextGrid& g) {
     std::copy(g.cells.begin() + kTextCols, g.cells.end(), g.cells.begin());
     std::fill(g.cells.end() - kTextCols, g.cells.end(), ' ');
+    std::copy(g.attributes.begin() + kTextCols, g.attributes.end(), g.attributes.begin());
+    std::fill(g.attributes.end() - kTextCols, g.attributes.end(), kTextAttribute);
 }
 
 // The cursor to the next row, scrolling when it is on the bottom one.
@@ -28,6 +36,7 @@ void lineFeed(TextGrid& g) {
 void TextScreen::clear() {
     TextGrid& g = screen_.text;
     g.cells.fill(' ');
+    g.attributes.fill(kTextAttribute);
     g.cursorCol = 1;
     g.cursorRow = 1;
     screen_.touch();
@@ -41,7 +50,7 @@ void TextScreen::gotoXY(int col, int row) {
 
 void TextScreen::clearToEol() {
     TextGrid& g = screen_.text;
-    for (int c = g.cursorCol; c <= kTextCols; ++c) cell(g, c, g.cursorRow) = ' ';
+    for (int c = g.cursorCol; c <= kTextCols; ++c) setCell(g, c, g.cursorRow, ' ');
     screen_.touch();
 }
 
@@ -60,7 +69,7 @@ void TextScreen::put(char c) {
     default: break;
     }
     if (static_cast<unsigned char>(c) < 32) return;  // other control characters show nothing
-    cell(g, g.cursorCol, g.cursorRow) = c;
+    setCell(g, g.cursorCol, g.cursorRow, c);
     if (g.cursorCol == kTextCols) {
         g.cursorCol = 1;
         lineFeed(g);

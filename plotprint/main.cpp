@@ -97,8 +97,12 @@ int main(int argc, char** argv) {
     if (!opts.positional.empty()) run->argument = opts.positional.front();
 
     int code = 0;
+    std::string scriptFault;  // a key script from standard input that turned out faulty
     try {
         code = tav::runTavrin(*run);
+    } catch (const plat::ScriptFailed& e) {
+        scriptFault = e.what();
+        code = 2;
     } catch (const plat::ScriptEnded&) {
         code = 2;
     } catch (const plat::QuitRequested&) {
@@ -109,7 +113,10 @@ int main(int argc, char** argv) {
 
     if (!terminal) std::cout << screenText(screen) << std::flush;
     if (!run->failure.empty()) std::cerr << "tavrin: " << run->failure << "\n";
-    if (code == 2) std::cerr << "tavrin: key script used up\n";
+    if (!scriptFault.empty())
+        std::cerr << "tavrin: " << scriptFault << "\n";
+    else if (code == 2)
+        std::cerr << "tavrin: key script used up\n";
 
     if (!opts.preview.empty() && page.rowsUsed > 0 && !tav::writePagePng(page, opts.preview)) {
         std::cerr << "tavrin: cannot write the preview " << opts.preview << "\n";

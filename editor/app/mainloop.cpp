@@ -71,6 +71,7 @@ void extendedKey(Editor& ed, uint8_t code) {
 
 int mainLoop(Editor& ed) {
     Settings& st = ed.settings;
+    PointerFollowing menu(ed, PointerUse::kMenu);
     for (;;) {
         discardKeys(ed);
         const uint8_t key = readKey(ed);
@@ -78,7 +79,10 @@ int mainLoop(Editor& ed) {
             extendedKey(ed, readKey(ed));
         } else if (key == kEnter) {
             ed.gfx.moveTo(8 * 20, statusY(ed));
-            ed.menu[st.menuRow].command(ed);
+            {
+                PointerFollowing command(ed, PointerUse::kNone);  // a pick takes it up again
+                ed.menu[st.menuRow].command(ed);
+            }
             if (ed.exitRequested) {
                 ed.gfx.closeGraph();
                 return 0;

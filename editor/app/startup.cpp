@@ -7,6 +7,7 @@
 #include "editor/core/label.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
+#include "editor/core/unsaved.h"
 #include "editor/symbols/symbols.h"
 #include "platform/directory.h"
 #include "platform/messages.h"
@@ -55,6 +56,8 @@ int startUp(Editor& ed, const std::vector<std::string>& args) {
     // Fresh state: defaults and an empty Drawing.
     ed.settings = Settings{};
     ed.drawing.clear();
+    markDrawingUnchanged(ed);
+    ed.shownTitle.clear();
     ed.win = ViewWindow{};
     ed.box = BoxSelection{};
     ed.escFlag = false;
@@ -96,9 +99,6 @@ int startUp(Editor& ed, const std::vector<std::string>& args) {
     if (driver == plat::kEGA || driver == plat::kEGA64 || driver == plat::kVGA)
         g.setPalette(st.gridColourIndex, st.gridColour);
 
-    ed.console.delay(500);
-    detectMouse(ed);
-
     ed.win.originX = ed.win.originY = 0;
     ed.cursorX = ed.win.halfWidth;
     ed.cursorY = ed.win.halfHeight;
@@ -113,7 +113,11 @@ int startUp(Editor& ed, const std::vector<std::string>& args) {
     ed.highlightBuffer = plat::Image{};
     ed.highlightBuffer.pixels.reserve(g.imageSize(0, 0, 40, ed.geo.rowHeight));
 
+    // The title goes up before the half-second settling wait that precedes mouse detection,
+    // so that the window shows it at once; the wait itself is kept.
     titleScreen(ed);
+    ed.console.delay(500);
+    detectMouse(ed);
 
     loadFont(ed);
     if (ed.escFlag) {

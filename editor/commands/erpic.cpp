@@ -6,6 +6,7 @@
 #include "editor/core/input.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
+#include "editor/core/unsaved.h"
 
 namespace zx {
 
@@ -19,6 +20,7 @@ void erpic(Editor& ed) {
     ed.drawing.setLineCount(0);
     ed.drawing.setSymbolCount(0);
     ed.drawing.setLabelCount(0);
+    markDrawingUnchanged(ed);
     rdraw(ed);
 }
 

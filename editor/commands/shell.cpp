@@ -1,4 +1,4 @@
-// The DOS shell: the command interpreter on the text screen, then graphics as before.
+// The DOS shell: the command interpreter full-screen on the text screen, then graphics as before.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -7,7 +7,6 @@
 #include "editor/core/editor.h"
 #include "editor/core/input.h"
 #include "platform/graphics.h"
-#include "platform/messages.h"
 #include "platform/shell.h"
 
 namespace zx {
@@ -15,18 +14,6 @@ namespace zx {
 namespace {
 
 constexpr int kSettleMs = 500;
-
-// The shell's texts go to the text screen, which the window shows, and to the terminal the
-// editor was started from, where the interpreter runs.
-void say(Editor& ed, const std::string& text, bool lineEnd) {
-    if (lineEnd) {
-        ed.text.writeLine(text);
-        plat::writeMessageLine(plat::Stream::kOutput, text);
-    } else {
-        ed.text.write(text);
-        plat::writeMessage(plat::Stream::kOutput, text);
-    }
-}
 
 // Gives every palette entry that now shows otherwise than before the shell its old colour
 // back. The mode's own drawing colour (white) is no EGA colour value that F2 can reach, so
@@ -52,11 +39,12 @@ void runShell(Editor& ed) {
     ed.gfx.restoreCrtMode();
     ed.text.clear();  // a fresh text screen, as switching to text mode gives
     ed.console.delay(kSettleMs);
-    say(ed, "Type EXIT to return ...", true);
+    ed.text.writeLine("Type EXIT to return ...");
 
-    if (plat::runCommandInterpreter(ed.console) != 0) {
-        say(ed, "", true);
-        say(ed, "Unable to load command.com.  Hit any key ", false);
+    // The interpreter runs in the text screen, below that line, until it ends.
+    if (plat::runCommandInterpreter(ed.console, ed.gfx.screen()) != 0) {
+        ed.text.writeLine("");
+        ed.text.write("Unable to load command.com.  Hit any key ");
         waitForKey(ed);
     }
 

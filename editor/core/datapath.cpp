@@ -39,6 +39,8 @@ std::string programDataDir() {
     return (slash == std::string::npos ? std::string(".") : dir.substr(0, slash)) + "/share/zeltorix";
 }
 
+std::string userStateDir() { return plat::userStateHome() + "/zeltorix"; }
+
 std::string findDataFile(const std::string& name, const std::string& programDataDir) {
     for (const std::string& place : dataFilePlaces(name, programDataDir)) {
         const std::string path = plat::resolvePath(place);

@@ -1,5 +1,6 @@
 // The editor's shared state: one record that every command receives.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -74,6 +75,10 @@ struct BoxSelection {
 
 struct Editor;
 
+// What a pointer that is followed (--pointer=follow) moves, by arrow keys: nothing, the menu
+// highlight (the main loop) or the cross-hair (a pick). See input.h.
+enum class PointerUse { kNone, kMenu, kPick };
+
 // One row of the CommandMenu: its label and the command it runs. The app layer owns the table.
 struct MenuItem {
     const char* label;
@@ -104,6 +109,9 @@ struct Editor {
 
     bool mousePresent = false;
     uint8_t mouseQueue[4] = {255, 255, 255, 255};
+    PointerUse pointerUse = PointerUse::kNone;
+    bool pointerPending = false;     // the followed pointer moved; its place is not reached yet
+    int pointerX = 0, pointerY = 0;  // that place, in framebuffer pixels
 
     plat::Image highlightBuffer;  // menu highlight block
 
@@ -112,6 +120,11 @@ struct Editor {
 
     // Where the default font and library are looked for (see datapath.h).
     std::string programDataDir;
+
+    // The Drawing's image when it was last loaded, saved or cleared (see unsaved.h), and the
+    // window title last shown.
+    std::array<uint8_t, Drawing::kImageSize> unchangedImage{};
+    std::string shownTitle;
 
     // --preview: every dot-matrix print is also decoded into a page picture here (empty:
     // none), numbered once a run prints more than once; the pictures written so far.

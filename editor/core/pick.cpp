@@ -56,6 +56,7 @@ void drawCross(Editor& ed, int x, int y) {
 }
 
 void pickPoint(Editor& ed, const std::string& endingKeys) {
+    PointerFollowing following(ed, PointerUse::kPick);
     plat::Graphics& g = ed.gfx;
     Settings& st = ed.settings;
     g.setWriteMode(plat::kXorPut);

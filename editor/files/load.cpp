@@ -6,6 +6,7 @@
 #include "editor/core/input.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
+#include "editor/core/unsaved.h"
 #include "editor/files/files.h"
 #include "editor/files/picimage.h"
 
@@ -20,6 +21,7 @@ void load(Editor& ed) {
     if (readPicFile(file, *image) == PicResult::kOk) {
         ed.drawing = *image;
         ed.settings.drawingName = name;
+        markDrawingUnchanged(ed);
         rdraw(ed);
         return;
     }

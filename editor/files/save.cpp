@@ -4,6 +4,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/input.h"
 #include "editor/core/status.h"
+#include "editor/core/unsaved.h"
 #include "editor/files/files.h"
 #include "editor/files/picimage.h"
 
@@ -42,6 +43,7 @@ void save(Editor& ed) {
     // The image goes to a new file that replaces the old one only once it is complete.
     if (writePicFile(name + kPicExtension, ed.drawing)) {
         ed.settings.drawingName = name;
+        markDrawingUnchanged(ed);
     } else {
         fileMessage(ed, "  Unable to save file.  Hit any key ");
         waitForKey(ed);

@@ -1,13 +1,17 @@
 // The headless backend: the key script types into the buffer whenever the program waits.
 #include "platform/headless/headless_console.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace plat {
 
 HeadlessConsole::HeadlessConsole(Screen& screen, KeyScript script, bool mouse,
-                                 std::string screenshotAtEnd)
-    : player_(screen, std::move(script), std::move(screenshotAtEnd)), mouse_(mouse) {}
+                                 std::string screenshotAtEnd, bool pointerFollows)
+    : player_(screen, std::move(script), std::move(screenshotAtEnd)),
+      screen_(screen),
+      mouse_(mouse),
+      pointerFollows_(pointerFollows) {}
 
 bool HeadlessConsole::openDisplay(std::string& /*error*/) { return true; }
 
@@ -22,7 +26,11 @@ uint8_t HeadlessConsole::readKey() {
 
 void HeadlessConsole::waitForInput() { deliverNext(); }
 
-void HeadlessConsole::deliverNext() { input_.apply(player_.next(), mouse_); }
+void HeadlessConsole::deliverNext() {
+    const ScriptToken& t = player_.next();
+    if (t.kind == ScriptToken::kClose) throw QuitRequested();
+    input_.apply(t, mouse_);
+}
 
 bool HeadlessConsole::mouseReset() { return mouse_; }
 
@@ -38,6 +46,13 @@ void HeadlessConsole::mouseSetPosition(int x, int y) {
 }
 
 int HeadlessConsole::mouseReleases(MouseButton button) { return input_.takeReleases(button); }
+
+bool HeadlessConsole::pointerMoved(int& x, int& y) {
+    if (!pointerFollows_ || !input_.takePointer(x, y)) return false;
+    x = std::clamp(x, 0, screen_.fb.width - 1);
+    y = std::clamp(y, 0, screen_.fb.height - 1);
+    return true;
+}
 
 void HeadlessConsole::delay(int /*ms*/) {}
 

@@ -1,4 +1,4 @@
-// The SDL2 window: the Screen scaled into a 4:3 area of a resizable window, typed text and
+// The SDL2 window: the Screen sharply scaled into a 4:3 area of a resizable window, typed text and
 // special keys into a DOS-style keyboard buffer, the mouse as a driver position.
 #include "platform/sdl/sdl_console.h"
 
@@ -15,7 +15,9 @@
 #include "platform/input_state.h"
 #include "platform/latin1.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sharpscale.h"
 #include "platform/snapshot.h"
+#include "platform/termination.h"
 
 namespace plat {
 
@@ -62,26 +64,30 @@ SDL_Rect fourByThree(int ow, int oh) {
 class SdlConsole : public Console {
 public:
     SdlConsole(Screen& screen, std::string title, const KeyScript* script, const std::string& shot,
-               bool scriptMouse)
-        : screen_(screen), title_(std::move(title)), scriptMouse_(scriptMouse) {
+               bool scriptMouse, bool pointerFollows)
+        : screen_(screen), title_(std::move(title)), scriptMouse_(scriptMouse), follows_(pointerFollows) {
         if (script) player_.emplace(screen, *script, shot);
     }
 
-    ~SdlConsole() override {
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
-        if (initialised_) SDL_Quit();
-    }
+    // The console lives until the program ends, and the window goes with the process: the
+    // system frees it at once. Destroying it first is no tidier and can be fatal: SDL 2.26
+    // sends its wake-up events to the window over a second connection to the X server, and
+    // one the server reads after the window's destruction is an X error that ends the
+    // program with exit code 1.
+    ~SdlConsole() override = default;
 
     bool openDisplay(std::string& error) override {
         if (window_) return true;
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // The picture is scaled here and drawn through the window's own framebuffer: no GPU
+        // renderer to load, which would cost more time at start and at the end than all the
+        // drawing it saves.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Termination signals are the program's own (see termination.h), not SDL's quit events.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
-        initialised_ = true;
         if (isInvisibleDriver(SDL_GetCurrentVideoDriver())) {
             error = "cannot open a window: no display found (DISPLAY or WAYLAND_DISPLAY not set?)";
             return false;
@@ -95,13 +101,11 @@ public:
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 320, 240);
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
+        if (!SDL_GetWindowSurface(window_)) {
             error = std::string("cannot draw in the window: ") + SDL_GetError();
             return false;
         }
-        SDL_ShowCursor(SDL_DISABLE);
+        SDL_ShowCursor(follows_ ? SDL_ENABLE : SDL_DISABLE);
         SDL_StartTextInput();
         dirty_ = true;
         present(true);
@@ -125,15 +129,15 @@ public:
         pump();
         present(true);
         if (player_) {
-            deliverScripted();
+            // A script read as it arrives is waited for a little at a time, the window kept
+            // answering meanwhile.
+            if (player_->ready(kWaitMs)) deliverScripted();
+            pump();
             return;
         }
         SDL_Event e;
-        if (window_ && SDL_WaitEventTimeout(&e, kWaitMs)) {
-            handle(e);
-            pump();
-        }
-        if (quit_) throw QuitRequested();
+        if (window_ && SDL_WaitEventTimeout(&e, kWaitMs)) handle(e);
+        pump();
     }
 
     // The user's own mouse is always there; a key script has one only when asked for.
@@ -151,6 +155,13 @@ public:
     }
 
     int mouseReleases(MouseButton button) override { return input_.takeReleases(button); }
+
+    bool pointerMoved(int& x, int& y) override {
+        if (!follows_ || !input_.takePointer(x, y)) return false;
+        x = std::clamp(x, 0, screen_.fb.width - 1);
+        y = std::clamp(y, 0, screen_.fb.height - 1);
+        return true;
+    }
 
     void delay(int ms) override {
         const Uint32 end = SDL_GetTicks() + static_cast<Uint32>(std::max(ms, 0));
@@ -179,14 +190,22 @@ public:
         present(false);
     }
 
+    void setTitle(const std::string& title) override {
+        if (title == title_) return;
+        title_ = title;
+        if (window_) SDL_SetWindowTitle(window_, title_.c_str());
+    }
+
 private:
-    // Handles every queued event, then ends the run if the window was closed.
+    // Handles every queued event, then ends the run if the window was closed or a
+    // termination signal came.
     void pump() {
         if (window_) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) handle(e);
         }
         if (quit_) throw QuitRequested();
+        throwIfTerminationRequested();
     }
 
     void handle(const SDL_Event& e) {
@@ -204,12 +223,6 @@ private:
                     pointerKnown_ = false;
                 dirty_ = true;  // exposed, resized, shown: draw again
                 break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
-                if (texture_) SDL_DestroyTexture(texture_);
-                texture_ = nullptr;
-                dirty_ = true;
-                break;
             case SDL_TEXTINPUT:
                 if (!player_) {
                     for (uint8_t code : latin1FromUtf8(e.text.text)) input_.keys.push_back(code);
@@ -223,7 +236,11 @@ private:
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (!player_) pointerAt(e.motion.x, e.motion.y);
+                if (player_) break;
+                if (follows_)
+                    followPointer(e.motion.x, e.motion.y);
+                else
+                    pointerAt(e.motion.x, e.motion.y);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -281,6 +298,17 @@ private:
 
     static long long sq(int v) { return static_cast<long long>(v) * v; }
 
+    // The shown pointer is at (x, y) in the window: the framebuffer pixel under it.
+    void followPointer(int x, int y) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const SDL_Rect area = fourByThree(ww, wh);
+        if (area.w <= 0 || area.h <= 0) return;
+        input_.pointerX = static_cast<int>(static_cast<long long>(x - area.x) * screen_.fb.width / area.w);
+        input_.pointerY = static_cast<int>(static_cast<long long>(y - area.y) * screen_.fb.height / area.h);
+        input_.pointerMoved = true;
+    }
+
     // Motion in window points becomes driver units: one unit per pixel of the picture as it
     // is shown, as a DOS mouse driver counts on its virtual screen (640 by 200 in text mode).
     void moveMouse(int xrel, int yrel) {
@@ -317,36 +345,42 @@ private:
         }
     }
 
-    void deliverScripted() { input_.apply(player_->next(), scriptMouse_); }
+    void deliverScripted() {
+        const ScriptToken& t = player_->next();
+        if (t.kind == ScriptToken::kClose) throw QuitRequested();
+        input_.apply(t, scriptMouse_);
+    }
 
     // Draws the Screen when it changed or the window needs it; force skips the frame limit.
+    // The picture fills the window's 4:3 area through the sharp scaler, black bars around it.
     void present(bool force) {
-        if (!renderer_) return;
+        if (!window_) return;
         if (screen_.generation == presentedGeneration_ && !dirty_) return;
         const Uint32 now = SDL_GetTicks();
         if (!force && now - lastPresent_ < kFrameMs) return;
 
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
+        if (!surface || surface->w <= 0 || surface->h <= 0) return;
         int w = 0, h = 0;
         renderScreen(screen_, pixels_, w, h);
         if (w <= 0 || h <= 0 || pixels_.size() < static_cast<size_t>(w) * static_cast<size_t>(h))
             return;
-        if (!texture_ || w != textureW_ || h != textureH_) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                         SDL_TEXTUREACCESS_STREAMING, w, h);
-            if (!texture_) return;
-            textureW_ = w;
-            textureH_ = h;
-        }
-        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), w * static_cast<int>(sizeof(uint32_t)));
 
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        const SDL_Rect area = fourByThree(ow, oh);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &area);
-        SDL_RenderPresent(renderer_);
+        const SDL_Rect area = fourByThree(surface->w, surface->h);
+        frame_.assign(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h), 0);
+        if (area.w > 0 && area.h > 0) {
+            if (xAxis_.sourceSize != w || xAxis_.targetSize != area.w) xAxis_ = scaleAxis(w, area.w);
+            if (yAxis_.sourceSize != h || yAxis_.targetSize != area.h) yAxis_ = scaleAxis(h, area.h);
+            sharpScale(pixels_.data(), xAxis_, yAxis_,
+                       frame_.data() + static_cast<size_t>(area.y) * surface->w + area.x, surface->w);
+        }
+        const bool lock = SDL_MUSTLOCK(surface);
+        if (lock && SDL_LockSurface(surface) != 0) return;
+        SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_RGB888, frame_.data(),
+                          surface->w * static_cast<int>(sizeof(uint32_t)), surface->format->format,
+                          surface->pixels, surface->pitch);
+        if (lock) SDL_UnlockSurface(surface);
+        SDL_UpdateWindowSurface(window_);
 
         presentedGeneration_ = screen_.generation;
         dirty_ = false;
@@ -357,18 +391,17 @@ private:
     std::string title_;
     std::optional<ScriptPlayer> player_;
 
-    bool initialised_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int textureW_ = 0, textureH_ = 0;
-    std::vector<uint32_t> pixels_;
+    std::vector<uint32_t> pixels_;  // the Screen as rendered, one pixel per framebuffer pixel
+    std::vector<uint32_t> frame_;   // the window's picture
+    ScaleAxis xAxis_, yAxis_;
     uint64_t presentedGeneration_ = 0;
     bool dirty_ = true;
     Uint32 lastPresent_ = 0;
     bool quit_ = false;
 
     bool scriptMouse_ = true;
+    bool follows_ = false;  // --pointer=follow
     InputState input_;
     double fracX_ = 0, fracY_ = 0;
     int buttons_ = 0;
@@ -385,8 +418,9 @@ private:
 
 std::unique_ptr<Console> makeSdlConsole(Screen& screen, const std::string& title,
                                         const KeyScript* script, const std::string& screenshotAtEnd,
-                                        bool scriptMouse) {
-    return std::make_unique<SdlConsole>(screen, title, script, screenshotAtEnd, scriptMouse);
+                                        bool scriptMouse, bool pointerFollows) {
+    return std::make_unique<SdlConsole>(screen, title, script, screenshotAtEnd, scriptMouse,
+                                        pointerFollows);
 }
 
 }  // namespace plat

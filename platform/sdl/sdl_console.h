@@ -15,9 +15,11 @@ namespace plat {
 // just as headless; without it the user's keys and mouse drive the window.
 // scriptMouse: with a script, whether a mouse is present for its mouse tokens (as --mouse
 // makes one present headless); without a script the user's mouse always is.
+// pointerFollows: the pointer is shown and its place is followed (pointerMoved), instead of
+// being hidden and held, its movement nudging the mouse driver's position.
 std::unique_ptr<Console> makeSdlConsole(Screen& screen, const std::string& title,
                                         const KeyScript* script = nullptr,
                                         const std::string& screenshotAtEnd = "",
-                                        bool scriptMouse = true);
+                                        bool scriptMouse = true, bool pointerFollows = false);
 
 }  // namespace plat

@@ -119,6 +119,23 @@ TEST(Shell, RunsTheInterpreterAndComesBackRedrawn) {
     EXPECT_EQ(r.ed->settings.menuRow, 0);
 }
 
+// The interpreter runs in the text screen: what is typed reaches it, its output shows below
+// the editor's line, and exit brings the drawing back with the keys after it for the menu.
+TEST(Shell, TypedKeysReachTheInterpreterInTheTextScreen) {
+    EnvVar comspec("COMSPEC", "/bin/sh");
+    EnvVar ps1("PS1", "$ ");
+    const std::string during = zxtest::statusFile("during");
+    HeadlessRun r(kShell + "echo<Space>hello <Enter> <text " + during + "> exit <Enter> <Down>");
+    ASSERT_EQ(r.run(oneLine), 2);
+    const std::string text = zxtest::readText(during);
+    EXPECT_EQ(text.substr(0, 23), "Type EXIT to return ...");
+    EXPECT_EQ(text.substr(81, 13), "$ echo hello ");
+    EXPECT_EQ(text.substr(162, 6), "hello ");
+    EXPECT_FALSE(r.screen.textMode) << "graphics again after exit";
+    EXPECT_EQ(r.worldPixel(150, 100), r.ed->settings.drawColour) << "redrawn";
+    EXPECT_EQ(r.ed->settings.menuRow, 0) << "the Down after exit reached the menu";
+}
+
 TEST(Shell, InterpreterThatCannotStartIsReportedOnTheTextScreen) {
     EnvVar comspec("COMSPEC", "/nonexistent/interpreter");
     HeadlessRun r(kShell);

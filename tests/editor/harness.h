@@ -33,14 +33,16 @@ struct HeadlessRun {
     std::unique_ptr<zx::Editor> ed;
     std::vector<std::string> args;
 
-    // script: the key-script text; args: the editor's positional parameters.
+    // script: the key-script text; args: the editor's positional parameters; pointerFollows:
+    // as --pointer=follow (with a mouse).
     explicit HeadlessRun(const std::string& script, std::vector<std::string> arguments = {},
-                         bool mouse = false, const std::string& printerDest = "/dev/null")
+                         bool mouse = false, const std::string& printerDest = "/dev/null",
+                         bool pointerFollows = false)
         : args(std::move(arguments)) {
         plat::KeyScript ks;
         std::string error;
         if (!plat::parseKeyScript(script, ks, error)) throw std::runtime_error(error);
-        console = std::make_unique<plat::HeadlessConsole>(screen, std::move(ks), mouse);
+        console = std::make_unique<plat::HeadlessConsole>(screen, std::move(ks), mouse, "", pointerFollows);
         printer = std::make_unique<plat::Printer>(printerDest);
         ed = std::make_unique<zx::Editor>(zx::Platform{screen, *console, gfx, text, *printer});
         ed->programDataDir = TEST_BUILD_DIR "/data";

@@ -1,8 +1,7 @@
 // Key-script parsing, the command-line options and loading a script from a file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,8 +19,9 @@ std::vector<uint8_t> typed(const plat::ScriptToken& t) {
     return codes;
 }
 
-// A script as a compact text, one entry per wait: K<codes> for keys, M<dx>,<dy>, L, R,
-// P:<file> (shot), T:<file> (text), S:<file> (status), separated by blanks.
+// A script as a compact text, one entry per wait: K<codes> for keys, M<dx>,<dy>,
+// A<x>,<y> (pointer), L, R, C (close), P:<file> (shot), T:<file> (text), S:<file> (status),
+// separated by blanks.
 std::string describe(const plat::KeyScript& ks) {
     std::string out;
     for (const plat::ScriptToken& t : ks.tokens) {
@@ -40,6 +40,10 @@ std::string describe(const plat::KeyScript& ks) {
                 break;
             case plat::ScriptToken::kLeftClick: out += 'L'; break;
             case plat::ScriptToken::kRightClick: out += 'R'; break;
+            case plat::ScriptToken::kClose: out += 'C'; break;
+            case plat::ScriptToken::kPointer:
+                out += "A" + std::to_string(t.dx) + "," + std::to_string(t.dy);
+                break;
             case plat::ScriptToken::kShot: out += "P:" + t.file; break;
             case plat::ScriptToken::kText: out += "T:" + t.file; break;
             case plat::ScriptToken::kStatus: out += "S:" + t.file; break;
@@ -74,6 +78,8 @@ TEST(KeyScriptParse, AcceptsEveryFormOfToken) {
         {"{<Lt>}", "K60"},
         {"{}a", "K97"},
         {"<mouse 10 -20><Mouse +3 0><lclick><RClick>", "M10,-20 M3,0 L R"},
+        {"x <close> <CLOSE>", "K120 C C"},
+        {"<pointer 10 20><Pointer 0 349>", "A10,20 A0,349"},
         {"<shot a.png> <text t.txt>\n<status s.txt>", "P:a.png T:t.txt S:s.txt"},
         {"<SHOT /tmp/x.png>", "P:/tmp/x.png"},
         {"", ""},
@@ -115,6 +121,9 @@ TEST(KeyScriptParse, RefusesMalformedScriptsNamingLineAndToken) {
         {"<shot>", "key script line 1: one file name expected in <shot>"},
         {"<Enter 3>", "key script line 1: unexpected text in <Enter 3>"},
         {"<lclick now>", "key script line 1: unexpected text in <lclick now>"},
+        {"<close 1>", "key script line 1: unexpected text in <close 1>"},
+        {"<pointer -1 2>", "key script line 1: bad number in <pointer -1 2>"},
+        {"<pointer 1>", "key script line 1: bad number in <pointer 1>"},
         {"{<mouse 1 1>}", "key script line 1: only keys may stand inside { }: <mouse 1 1>"},
         {"{<status s.txt>}", "key script line 1: only keys may stand inside { }: <status s.txt>"},
         {"<>", "key script line 1: empty key name <>"},
@@ -188,7 +197,7 @@ std::vector<char*> argvOf(std::vector<std::string>& args) {
 TEST(Options, ReadsEveryOptionAndKeepsPositionalsInOrder) {
     std::vector<std::string> args = {"prog", "font", "--video=headless", "-", "--keys=k.txt",
                                      "--mouse", "--screenshot=a.png", "lib", "--printer=|lpr",
-                                     "--preview=p.png", "-x", "3"};
+                                     "--preview=p.png", "-x", "--pointer=follow", "3"};
     std::vector<char*> argv = argvOf(args);
     plat::Options o;
     std::string error;
@@ -200,6 +209,7 @@ TEST(Options, ReadsEveryOptionAndKeepsPositionalsInOrder) {
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.printer, "|lpr");
     EXPECT_EQ(o.preview, "p.png");
+    EXPECT_EQ(o.pointer, "follow");
     EXPECT_FALSE(o.help);
     EXPECT_EQ(o.positional, (std::vector<std::string>{"font", "-", "lib", "-x", "3"}));
 }
@@ -216,6 +226,7 @@ TEST(Options, DefaultsAndHelp) {
         EXPECT_EQ(o.video, "sdl");
         EXPECT_FALSE(o.keysGiven);
         EXPECT_FALSE(o.mouse);
+        EXPECT_EQ(o.pointer, "dos");
         EXPECT_EQ(o.printer, "printer.prn");
         EXPECT_TRUE(o.positional.empty());
     }
@@ -230,6 +241,8 @@ TEST(Options, RefusesUnknownAndIncompleteOptions) {
         {"--", "unknown option --"},
         {"--mouse=yes", "unknown option --mouse=yes"},
         {"--video=vga", "unknown video backend 'vga' (sdl or headless)"},
+        {"--pointer=warp", "unknown pointer model 'warp' (dos or follow)"},
+        {"--pointer", "option --pointer needs a value: --pointer=..."},
         {"--keys", "option --keys needs a value: --keys=..."},
         {"--keys=", "--keys needs a file name ('-' for standard input)"},
         {"--screenshot=", "--screenshot needs a file name"},
@@ -259,12 +272,10 @@ TEST(LoadKeyScript, FromFileAndFromStandardInput) {
     ASSERT_TRUE(plat::loadKeyScript(path, ks, error)) << error;
     EXPECT_EQ(describe(ks), "K97 K0,80 K0,80");
 
-    std::istringstream in("{xy}<Esc>");
-    std::streambuf* old = std::cin.rdbuf(in.rdbuf());
-    const bool ok = plat::loadKeyScript("-", ks, error);
-    std::cin.rdbuf(old);
-    ASSERT_TRUE(ok) << error;
-    EXPECT_EQ(describe(ks), "K120,121 K27");
+    // Standard input is not read here: it is played as it arrives (see scriptstream_test).
+    ASSERT_TRUE(plat::loadKeyScript("-", ks, error)) << error;
+    EXPECT_EQ(describe(ks), "");
+    EXPECT_EQ(ks.streamFd, STDIN_FILENO);
 }
 
 TEST(LoadKeyScript, ReportsUnreadableAndMalformedFiles) {

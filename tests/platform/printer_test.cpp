@@ -5,14 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/files.h"
+#include "platform/termination.h"
 #include "testutil.h"
 
 namespace fs = std::filesystem;
@@ -165,6 +169,29 @@ TEST(PrinterFailure, DestinationThatStopsTakingBytes) {
         EXPECT_FALSE(p.write("\r", 1)) << dest;
         EXPECT_FALSE(p.close()) << dest;
     }
+    ::close(reader);
+}
+
+// A termination signal while the destination takes nothing ends the wait at once, long
+// before the printer would count as stalled.
+TEST(PrinterFailure, ATerminationSignalEndsTheWait) {
+    TempDir t;
+    ASSERT_EQ(mkfifo((t / "fifo").c_str(), 0600), 0);
+    const int reader = ::open((t / "fifo").c_str(), O_RDONLY | O_NONBLOCK);  // never reads
+    ASSERT_GE(reader, 0);
+    const std::string bytes = sampleBytes();
+    plat::Printer p(t / "fifo", 60000);
+    std::thread later([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        plat::requestTermination(SIGTERM);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    bool written = true;
+    for (int i = 0; i < 1000 && written; ++i) written = p.write(bytes.data(), bytes.size());
+    later.join();
+    plat::requestTermination(0);
+    EXPECT_FALSE(written);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     ::close(reader);
 }
 

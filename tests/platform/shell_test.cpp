@@ -75,7 +75,8 @@ TEST(RunCommandInterpreter, ZeroWhenItRanWhateverItsExitStatus) {
     for (const char* program : {"/bin/true", "/bin/false"}) {
         zxtest::EnvVar comspec("COMSPEC", program);
         IdleConsole console;
-        EXPECT_EQ(plat::runCommandInterpreter(console), 0) << program;
+        plat::Screen screen;
+        EXPECT_EQ(plat::runCommandInterpreter(console, screen), 0) << program;
     }
 }
 
@@ -95,7 +96,8 @@ TEST(RunCommandInterpreter, NonZeroWhenItCannotBeStarted) {
     for (const auto& c : cases) {
         zxtest::EnvVar comspec("COMSPEC", c.comspec.c_str());
         IdleConsole console;
-        EXPECT_EQ(plat::runCommandInterpreter(console), c.expected) << c.comspec;
+        plat::Screen screen;
+        EXPECT_EQ(plat::runCommandInterpreter(console, screen), c.expected) << c.comspec;
     }
 }
 
@@ -108,13 +110,14 @@ TEST(RunCommandInterpreter, KeepsTheConsoleIdlingWhileTheChildRuns) {
     zxtest::EnvVar comspec("COMSPEC", waiter.c_str());
     IdleConsole console;
     console.onIdle = [&] { std::ofstream(flag) << "go"; };
-    EXPECT_EQ(plat::runCommandInterpreter(console), 0);
+    plat::Screen screen;
+    EXPECT_EQ(plat::runCommandInterpreter(console, screen), 0);
     EXPECT_GE(console.idles, 1);
 }
 
 // The child gets Ctrl-C, Ctrl-\ and broken pipes at their defaults although the program
-// ignores SIGPIPE (for its printer) and, while the child runs, SIGINT and SIGQUIT; afterwards
-// the program's own handling of those is back.
+// ignores SIGPIPE (for its printer) and handles SIGINT and SIGQUIT its own way, which stays
+// as it was.
 TEST(RunCommandInterpreter, ChildStartsWithDefaultSignalsAndParentGetsItsOwnBack) {
     TempDir t;
     std::string out = t / "sigign";
@@ -129,7 +132,8 @@ TEST(RunCommandInterpreter, ChildStartsWithDefaultSignalsAndParentGetsItsOwnBack
     sigaction(SIGQUIT, &mine, &beforeQuit);
 
     IdleConsole console;
-    int rc = plat::runCommandInterpreter(console);
+    plat::Screen screen;
+    int rc = plat::runCommandInterpreter(console, screen);
     sigaction(SIGINT, nullptr, &afterInt);
     sigaction(SIGQUIT, nullptr, &afterQuit);
     sigaction(SIGINT, &beforeInt, nullptr);
