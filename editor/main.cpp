@@ -10,7 +10,9 @@
 #include "platform/options.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#if ZELTORIX_WINDOW
 #include "platform/sdl/sdl_console.h"
+#endif
 #include "platform/signals.h"
 #include "platform/termination.h"
 #include "platform/textscreen.h"
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
         console = std::make_unique<plat::HeadlessConsole>(screen, std::move(script), opt.mouse,
                                                           opt.screenshot, opt.pointer == "follow");
     } else if (opt.video == "sdl") {
+#if ZELTORIX_WINDOW
         plat::KeyScript script;
         if (opt.keysGiven && !plat::loadKeyScript(opt.keysFile, script, error)) {
             std::fprintf(stderr, "zeltorix: %s\n", error.c_str());
@@ -86,6 +89,10 @@ int main(int argc, char** argv) {
         }
         console = plat::makeSdlConsole(screen, "ZELTORIX", opt.keysGiven ? &script : nullptr,
                                        opt.screenshot, opt.mouse, opt.pointer == "follow");
+#else
+        std::fprintf(stderr, "zeltorix: this build has no window; use --video=headless\n");
+        return 1;
+#endif
     } else {
         std::fprintf(stderr, "zeltorix: unknown video backend '%s'\n%s", opt.video.c_str(), kUsage);
         return 1;
