@@ -1,5 +1,6 @@
-// The editor tests must not read or write the user's own data directory, where a stray font,
-// library or library copy would change what they see: every run gets a fresh one.
+// The programs and code under test must not read or write the user's own data directory,
+// where a stray font, library or library copy would change what they see: every run of a
+// test program gets a fresh, empty one.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,7 +12,7 @@ namespace {
 class FreshUserData : public ::testing::Environment {
 public:
     void SetUp() override {
-        dir_ = std::make_unique<zxtest::TempDir>("zxdata");
+        dir_ = std::make_unique<zxtest::TempDir>("userdata");
         env_ = std::make_unique<zxtest::EnvVar>("XDG_DATA_HOME", dir_->path().c_str());
     }
     void TearDown() override {
