@@ -33,8 +33,9 @@ bool PlotReader::compareWith(const std::vector<char>& bytes, bool& same) {
     size_t at = 0;
     for (;;) {
         const size_t left = end_ - pos_;
-        if (left > bytes.size() - at || std::memcmp(block_.data() + pos_, bytes.data() + at, left) != 0)
-            return true;
+        if (left > bytes.size() - at) return true;
+        // No memcmp on nothing: an empty vector's data() may be null.
+        if (left > 0 && std::memcmp(block_.data() + pos_, bytes.data() + at, left) != 0) return true;
         at += left;
         pos_ = end_;
         if (atEnd_) break;

@@ -167,6 +167,19 @@ void echoKeys(int report) {
     }
 }
 
+// Every signal back at its default action, as in a program that has installed no handler of
+// its own. A forked child keeps the test process's handlers: a sanitizer's run-time takes the
+// faults over before main, and would then end the child its own way.
+void defaultSignalActions() {
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (sig == SIGKILL || sig == SIGSTOP) continue;
+        struct sigaction sa {};
+        sa.sa_handler = SIG_DFL;
+        sigemptyset(&sa.sa_mask);
+        sigaction(sig, &sa, nullptr);  // the C library's own signals refuse it, and may
+    }
+}
+
 bool rawModes(const termios& t) { return !(t.c_lflag & ICANON) && !(t.c_lflag & ECHO); }
 bool cookedModes(const termios& t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO); }
 
@@ -259,6 +272,7 @@ TEST(TerminalConsole, SignalsAndCtrlCRestoreTheTerminalThenEndTheProgram) {
     for (const auto& c : cases) {
         PtyChild child([](int report) {
             prctl(PR_SET_DUMPABLE, 0);  // no core files from the signals that would leave one
+            defaultSignalActions();
             echoKeys(report);
         });
         ASSERT_TRUE(child.waitOutput("READY"));
@@ -280,6 +294,7 @@ TEST(TerminalConsole, SignalsAndCtrlCRestoreTheTerminalThenEndTheProgram) {
 TEST(TerminalConsole, AFaultRestoresTheTerminal) {
     PtyChild child([](int) {
         prctl(PR_SET_DUMPABLE, 0);
+        defaultSignalActions();
         plat::Screen screen;
         auto con = plat::makeTerminalConsole(screen);
         setRow(screen, 1, "READY");
@@ -296,6 +311,42 @@ TEST(TerminalConsole, AFaultRestoresTheTerminal) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
     EXPECT_NE(child.output().find(kLeaveAlternate), std::string::npos);
     EXPECT_TRUE(cookedModes(child.modes()));
+}
+
+// A handler the program had before the console (a sanitizer's, a crash reporter's) still
+// gets the fault, once the terminal is back in its own modes.
+int faultReport = -1;
+void earlierFaultHandler(int, siginfo_t*, void*) {
+    termios t{};
+    const bool cooked = tcgetattr(STDIN_FILENO, &t) == 0 && cookedModes(t);
+    writeAll(faultReport, cooked ? "C" : "R");
+    _exit(3);
+}
+
+TEST(TerminalConsole, AHandlerFromBeforeTheConsoleGetsTheFault) {
+    PtyChild child([](int report) {
+        prctl(PR_SET_DUMPABLE, 0);
+        defaultSignalActions();
+        faultReport = report;
+        struct sigaction sa {};
+        sa.sa_sigaction = earlierFaultHandler;
+        sa.sa_flags = SA_SIGINFO;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGSEGV, &sa, nullptr);
+        plat::Screen screen;
+        auto con = plat::makeTerminalConsole(screen);
+        setRow(screen, 1, "READY");
+        if (con) con->readKey();
+        void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        int* volatile nowhere = static_cast<int*>(page);
+        *nowhere = 1;
+    });
+    ASSERT_TRUE(child.waitOutput("READY"));
+    child.send("k");
+    EXPECT_EQ(child.results(1), "C");
+    const int status = child.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    EXPECT_NE(child.output().find(kLeaveAlternate), std::string::npos);
 }
 
 // A signal the program ignores (as it ignores those of a write that cannot be done) stays

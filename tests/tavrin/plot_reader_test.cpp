@@ -209,6 +209,17 @@ TEST(PlotReaderCopy, CopiesTheFileAndTellsWhetherItStillHoldsTheSame) {
         r.close();
     }
 
+    // The copy of an empty file holds no bytes at all.
+    const std::vector<char> nothing;
+    for (const Case& c : {Case{"still empty", "", true}, Case{"no longer empty", "x", false}}) {
+        zxtest::writeText(dir / "f.PLT", c.text);
+        ASSERT_TRUE(r.open(dir / "f.PLT")) << c.name;
+        bool same = !c.same;
+        EXPECT_TRUE(r.compareWith(nothing, same)) << c.name;
+        EXPECT_EQ(same, c.same) << c.name;
+        r.close();
+    }
+
     // A copy that would pass its limit is given up.
     zxtest::writeText(dir / "f.PLT", text);
     ASSERT_TRUE(r.open(dir / "f.PLT"));

@@ -525,9 +525,14 @@ TEST(TavrinRun, BandsGoOutInWholeBuffers) {
         const size_t at = io.find("syscw: ");
         return at == std::string::npos ? -1L : std::stol(io.substr(at + 7));
     };
+    const std::string plot = plotFile({"PD 2500,8000;"});  // 19 bands of 1440 columns
+    // The same run once first: what a process does only the first time a path runs is not
+    // the run's own writes (UndefinedBehaviorSanitizer writes to a pipe to try each new
+    // vtable it checks, until it keeps the type in its cache).
+    ASSERT_EQ(runOn(plot).code, 0);
     const long before = writeCalls();
     ASSERT_GE(before, 0);
-    const RunResult r = runOn(plotFile({"PD 2500,8000;"}));  // 19 bands of 1440 columns
+    const RunResult r = runOn(plot);
     const long writes = writeCalls() - before;
     ASSERT_EQ(r.code, 0);
     ASSERT_EQ(countKind(tavtest::splitCommands(r.bytes), PrinterCommand::kImage), 19);
