@@ -1,7 +1,8 @@
 // The key-script parser, and the keys of every script it accepts played through the headless
 // console. An accepted script takes memory in proportion to its text, however many keys its
 // repetitions type; written back in canonical form it parses to the same tokens; played, it
-// types exactly the keys it says, each key at its own wait and each group at one.
+// types exactly the keys it says, each key at its own wait and each group at one, up to a
+// <close>, which ends the run there.
 #include <string>
 #include <vector>
 
@@ -136,6 +137,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plat::Screen screen;
     plat::HeadlessConsole console(screen, ks, true);
     for (const ScriptToken& t : ks.tokens) {
+        if (t.kind == ScriptToken::kClose) {
+            // The window closed: the wait after the keys before it ends the run, and nothing
+            // after it is played.
+            bool quit = false;
+            try {
+                console.readKey();
+            } catch (const plat::QuitRequested&) {
+                quit = true;
+            }
+            expect(quit, "a key played beyond <close>");
+            return 0;
+        }
         if (t.kind != ScriptToken::kKeys) continue;
         for (long w = 0; w < t.waits; ++w) {
             expect(!console.keyWaiting(), "a key waiting before its wait");

@@ -59,6 +59,64 @@ put("pic", "badstarts.PIC", picture(labels=[(1, 1, 1, "AB"), (2, 2, 1, "CD")], s
 put("pic", "badcount.PIC", picture(counts=(1001, -1, 501)))
 put("pic", "short.PIC", picture(lines=[(1, 2, 3, 4)])[:22013])
 
+# --- object files: words of lines, placements and labels relative to a reference point
+def words(*ws):
+    return struct.pack("<%dh" % len(ws), *ws)
+
+
+def obj(lines=(), placements=(), labels=()):
+    out = words(len(lines))
+    for l in lines:
+        out += words(*l)
+    out += words(len(placements))
+    for p in placements:
+        out += words(*p)
+    out += words(len(labels))
+    for x, y, scale, text in labels:
+        out += words(x, y, scale, len(text), *text.encode("latin-1"))
+    return out
+
+
+part = obj(lines=[(0, 0, 50, 0, 1), (20, -10, 30, 40, 0)], placements=[(10, 20, 3, 1, 15)],
+           labels=[(20, 30, 2, "R1\xe9")])
+put("obj", "empty.OBJ", b"")
+put("obj", "nothing.OBJ", obj())
+put("obj", "part.OBJ", part)
+put("obj", "mixed.OBJ", obj(
+    lines=[(-100, -100, 100, 100, 0), (0, -50, 0, 50, 2), (-5, 7, 5, 7, 1), (0, 0, 0, 0, 1)],
+    placements=[(0, 0, 1, 0, 10), (-20, 30, 2, 3, 25), (40, -40, 100, 2, 5)],
+    labels=[(-30, -30, 1, "VCC"), (0, 12, 5, "GND"), (10, 10, 3, "\x01\x7f\xff")]))
+# At (500, 500) and (999, 450): some elements of each kind land off the world.
+put("obj", "offworld.OBJ", obj(
+    lines=[(-501, 0, 0, 0, 1), (0, 0, 500, 0, 1), (0, 0, 0, 550, 2), (-400, -400, -500, -450, 0)],
+    placements=[(1, 0, 1, 0, 10), (0, -451, 2, 0, 10), (-999, 0, 3, 0, 10)],
+    labels=[(1, 0, 1, "OFF"), (-5, 0, 1, "ON"), (0, 600, 1, "UP")]))
+put("obj", "lines100.OBJ", obj(lines=[(i, 0, i, 10, 2) for i in range(100)]))
+put("obj", "lines60.OBJ", obj(lines=[(0, i, 20, i, 1) for i in range(60)]))
+put("obj", "symbols30.OBJ", obj(placements=[(i, -i, 1 + i % 10, i % 4, 10) for i in range(30)]))
+put("obj", "labels30.OBJ", obj(labels=[(i, 0, 1, "AB") for i in range(30)]))
+put("obj", "overcounts.OBJ", words(101, 0, 0))
+put("obj", "over51.OBJ", words(0, 51) + words(0, 0, 1, 1, 10) * 51 + words(0))
+put("obj", "labels51.OBJ", words(0, 0, 51) + words(0, 0, 1, 1, 65) * 51)
+put("obj", "negative.OBJ", words(0, 0, -1))
+put("obj", "negline.OBJ", words(-32768, 0, 0))
+put("obj", "badsymbols.OBJ", obj(placements=[(0, 0, 0, 0, 10), (0, 0, 101, 0, 10), (0, 0, 3, -1, 10),
+                                             (0, 0, 3, 4, 10), (0, 0, 3, 3, 32767), (0, 0, 2, 1, -32768)]))
+put("obj", "oddlines.OBJ", obj(lines=[(0, 0, 50, 0, 7), (0, 0, 0, 30, -300), (32767, 0, 0, 0, 1),
+                                      (-32768, -32768, 32767, 32767, 0)]))
+put("obj", "pool298.OBJ", obj(labels=[(0, 0, 1, "P" * 298)]))
+put("obj", "pool299.OBJ", obj(labels=[(0, 0, 1, "Q" * 299)]))
+put("obj", "pool28.OBJ", obj(labels=[(-9, 0, 2, "x" * 28), (0, 0, 1, "y")]))
+put("obj", "len0.OBJ", obj(labels=[(0, 0, 1, ""), (0, 0, 1, "Z")]))
+put("obj", "lenneg.OBJ", words(0, 0, 1, 0, 0, 1, -2, 65))
+put("obj", "len301.OBJ", words(0, 0, 1, 0, 0, 1, 301) + words(66) * 301)
+put("obj", "skipped.OBJ", obj(labels=[(600, 0, 1, "SKIPPEDTEXT"), (0, 0, 1, "KEPT")]))
+put("obj", "bigtext.OBJ", obj(labels=[(0, 0, 32767, "W" * 90), (0, 0, -32768, "M" * 5), (0, 0, 0, "0")]))
+put("obj", "truncated.OBJ", part[:-3])
+put("obj", "halfword.OBJ", words(1, 0, 0, 50) + b"\x00")
+put("obj", "oddbyte.OBJ", part + b"\x07")
+put("obj", "shorttext.OBJ", words(0, 0, 1, 0, 0, 1, 5, 65, 66))
+
 # --- symbol libraries: records of 271 bytes
 def record(name, description, lines, count=None):
     r = bytearray(271)

@@ -1,0 +1,293 @@
+// The object file as DROBJ inserts it: at two positions in one command into an empty drawing,
+// and once into a drawing near its limits. Each result is checked against what the file's
+// words make of the drawing before, then on the screen, and through a SAVE loaded back.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "editor/core/input.h"
+#include "editor/core/screen.h"
+#include "editor/core/status.h"
+#include "editor/drawing_invariants.h"
+#include "editor/files/files.h"
+#include "fuzz/fuzz_editor.h"
+#include "platform/snapshot.h"
+
+namespace {
+
+using zx::Drawing;
+using zxfuzz::expect;
+using zxfuzz::Keys;
+
+zxfuzz::FuzzEditor fe;
+
+constexpr const char* kReadFailure = "  Unable to read file.  Hit any key";
+constexpr const char* kTooManyLines = "  Too many lines.  Hit any key ";
+constexpr const char* kTooManySymbols = "  Too many symbols.  Hit any key ";
+constexpr const char* kTooManyLabels = "  Too many labels.  Hit any key ";
+constexpr const char* kTooManyChars = "  Too many characters.  Hit any key ";
+
+// The file's words in order; a read fails at the end, a last odd byte included.
+class Words {
+public:
+    Words(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    bool next(int& w) {
+        if (size_ - at_ < 2) return false;
+        w = static_cast<int16_t>(static_cast<uint16_t>(data_[at_] | (data_[at_ + 1] << 8)));
+        at_ += 2;
+        return true;
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t at_ = 0;
+};
+
+// How one insertion ends: with no message (the next position is asked for) or with one of
+// the messages given. Where the file claims more than any drawing holds, the editor may call
+// it damaged or too much. poolOpenFrom: a label's text that ended early may have left its
+// characters from there on (below 300), where nothing of the Drawing reads them.
+struct Outcome {
+    std::vector<const char*> messages;
+    int poolOpenFrom = 0;
+    bool stopped() const { return !messages.empty(); }
+};
+
+bool inWorld(int v) { return v >= 0 && v <= 999; }
+
+// One insertion of the object at (px, py), worked out on the image's words alone: the
+// counts tested against the room left before any element of their kind is read, elements
+// landing off the world skipped, a label's characters read into the pool from the next free
+// index whether or not the label is then kept. Where the editor chooses, this follows it:
+// negative counts and lengths are damage, a placement of a slot outside 1 to 100 or a turn
+// outside 0 to 3 is skipped, and so is a label without characters.
+Outcome insertObject(Drawing& d, const uint8_t* data, size_t size, int px, int py) {
+    Words in(data, size);
+    int n = 0;
+    auto stop = [](std::vector<const char*> m, int open = 0) { return Outcome{std::move(m), open}; };
+
+    if (!in.next(n) || n < 0) return stop({kReadFailure});
+    if (n > Drawing::kMaxLines) return stop({kReadFailure, kTooManyLines});
+    if (d.lineCount() + n > Drawing::kMaxLines) return stop({kTooManyLines});
+    for (int i = 0; i < n; ++i) {
+        int w[5];
+        for (int& v : w)
+            if (!in.next(v)) return stop({kReadFailure});
+        const int x1 = w[0] + px, y1 = w[1] + py, x2 = w[2] + px, y2 = w[3] + py;
+        if (!inWorld(x1) || !inWorld(y1) || !inWorld(x2) || !inWorld(y2)) continue;
+        const int at = Drawing::kLineTable + 10 * d.lineCount();
+        const int values[5] = {x1, y1, x2, y2, w[4]};
+        for (int k = 0; k < 5; ++k) d.setWord(at + 2 * k, static_cast<int16_t>(values[k]));
+        d.setLineCount(static_cast<int16_t>(d.lineCount() + 1));
+    }
+
+    if (!in.next(n) || n < 0) return stop({kReadFailure});
+    if (n > Drawing::kMaxSymbols) return stop({kReadFailure, kTooManySymbols});
+    if (d.symbolCount() + n > Drawing::kMaxSymbols) return stop({kTooManySymbols});
+    for (int i = 0; i < n; ++i) {
+        int w[5];
+        for (int& v : w)
+            if (!in.next(v)) return stop({kReadFailure});
+        const int x = w[0] + px, y = w[1] + py;
+        if (!inWorld(x) || !inWorld(y) || w[2] < 1 || w[2] > 100 || w[3] < 0 || w[3] > 3) continue;
+        const int at = Drawing::kSymbolTable + 10 * d.symbolCount();
+        const int values[5] = {x, y, w[2], w[3], w[4]};
+        for (int k = 0; k < 5; ++k) d.setWord(at + 2 * k, static_cast<int16_t>(values[k]));
+        d.setSymbolCount(static_cast<int16_t>(d.symbolCount() + 1));
+    }
+
+    if (!in.next(n) || n < 0) return stop({kReadFailure});
+    if (n > Drawing::kMaxLabels) return stop({kReadFailure, kTooManyLabels});
+    if (d.labelCount() + n > Drawing::kMaxLabels) return stop({kTooManyLabels});
+    for (int i = 0; i < n; ++i) {
+        int x = 0, y = 0, scale = 0, len = 0;
+        if (!in.next(x) || !in.next(y) || !in.next(scale) || !in.next(len) || len < 0) return stop({kReadFailure});
+        if (len > Drawing::kMaxChars) return stop({kReadFailure, kTooManyChars});
+        const int slot = Drawing::kLabelTable + 8 * d.labelCount();  // the sentinel
+        const int start = d.word(slot + 6);
+        if (start + len >= Drawing::kMaxChars) return stop({kTooManyChars});
+        for (int k = 0; k < len; ++k) {
+            int c = 0;
+            if (!in.next(c)) return stop({kReadFailure}, start);
+            d.image[static_cast<size_t>(Drawing::kPool + start - 1 + k)] = static_cast<uint8_t>(c & 0xff);
+        }
+        x += px;
+        y += py;
+        if (!inWorld(x) || !inWorld(y) || len == 0) continue;
+        d.setWord(slot, static_cast<int16_t>(x));
+        d.setWord(slot + 2, static_cast<int16_t>(y));
+        d.setWord(slot + 4, static_cast<int16_t>(scale));
+        d.setWord(slot + 8 + 6, static_cast<int16_t>(start + len));
+        d.setLabelCount(static_cast<int16_t>(d.labelCount() + 1));
+    }
+    return {};
+}
+
+// The Drawing after DROBJ is the one worked out, byte for byte: the old items, every slot
+// beyond the counts and the pool from 300 on as they were. Only pool bytes from poolOpenFrom
+// to 299 may differ, beyond the characters in use.
+void checkDrawing(const Drawing& want, const Drawing& got, int poolOpenFrom, const std::string& when) {
+    const std::string fault = zxtest::limitsFault(got);
+    expect(fault.empty(), when + ": " + fault);
+    auto same = [&](int from, int to) {
+        return std::equal(want.image.begin() + from, want.image.begin() + to, got.image.begin() + from);
+    };
+    expect(same(Drawing::kLineTable, Drawing::kSymbolTable), when + ": the line table");
+    expect(same(Drawing::kSymbolTable, Drawing::kLabelTable), when + ": the symbol table");
+    expect(same(Drawing::kLabelTable, Drawing::kPool), when + ": the label table");
+    expect(same(Drawing::kLineCountAt, Drawing::kImageSize), when + ": the counts");
+    if (poolOpenFrom == 0) {
+        expect(same(Drawing::kPool, Drawing::kLineCountAt), when + ": the pool");
+    } else {
+        expect(poolOpenFrom >= got.nextFreeIndex(), when + ": an open pool range in use");
+        expect(same(Drawing::kPool, Drawing::kPool + poolOpenFrom - 1), when + ": the pool in use");
+        expect(same(Drawing::kPool + Drawing::kMaxChars - 1, Drawing::kLineCountAt), when + ": the pool from 300 on");
+    }
+}
+
+std::string rtrim(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+// The StatusLine after the command: the last message, or the question for the next position.
+void checkStatus(const std::string& line, const Outcome& o, const std::string& when) {
+    auto endsWith = [&](const std::string& tail) {
+        return line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (!o.stopped()) {
+        expect(endsWith("DROBJ  Position object"), when + ": the StatusLine shows \"" + line + "\"");
+        return;
+    }
+    bool shown = false;
+    for (const char* m : o.messages) shown = shown || endsWith(rtrim(std::string("DROBJ") + m));
+    expect(shown, when + ": the StatusLine shows \"" + line + "\", not " + o.messages.front());
+}
+
+// The screen's pixels in two parts: within the DrawingArea, and outside it above the
+// StatusLine (the menu and the rows between), where DROBJ never draws.
+std::vector<uint8_t> pixels(const zx::Editor& ed, bool area) {
+    std::vector<uint8_t> out;
+    const plat::Framebuffer& fb = fe.screen.fb;
+    const int status = std::clamp(zx::statusY(ed), 0, fb.height);
+    const int right = std::clamp(ed.geo.areaRight + 1, 0, fb.width);
+    for (int y = 0; y < status; ++y) {
+        const auto row = fb.pixels.begin() + static_cast<std::ptrdiff_t>(y) * fb.width;
+        const bool inArea = y <= ed.geo.areaBottom;
+        if (area && inArea) out.insert(out.end(), row, row + right);
+        if (!area) out.insert(out.end(), row + (inArea ? right : 0), row + fb.width);
+    }
+    return out;
+}
+
+// The editor with the Drawing given, the window at (ox, oy), the cursor at (cx, cy) and the
+// screen drawn as the main loop leaves it before a command.
+zx::Editor& prepare(const Drawing& d, int ox, int oy, int cx, int cy) {
+    zx::Editor& ed = fe.start();
+    ed.drawing = d;
+    ed.win.originX = static_cast<int16_t>(ox);
+    ed.win.originY = static_cast<int16_t>(oy);
+    ed.cursorX = static_cast<int16_t>(cx);
+    ed.cursorY = static_cast<int16_t>(cy);
+    zx::rdraw(ed);
+    ed.gfx.moveTo(0, zx::statusY(ed));
+    zx::clearStatusFrom(ed, 21);
+    return ed;
+}
+
+// DROBJ as typed; then the screen: nothing drawn outside the DrawingArea but the StatusLine,
+// and within it what a redraw of the result shows, since everything inserted is drawn at
+// once. The redraw leaves out a label of a negative scale (which only a damaged file gives):
+// its test of where a label reaches takes the scale to be positive. Gives the StatusLine
+// that DROBJ left.
+std::string runDrobj(zx::Editor& ed, const Keys& keys, const std::string& when) {
+    const std::vector<uint8_t> outside = pixels(ed, false);
+    fe.run(zx::drobj, keys);
+    const std::string status = plat::readStatusLine(fe.screen);
+    expect(pixels(ed, false) == outside, when + ": DROBJ drew outside the DrawingArea");
+    const std::vector<uint8_t> area = pixels(ed, true);
+    const Drawing kept = ed.drawing;
+    zx::rdraw(ed);
+    expect(ed.drawing.image == kept.image, when + ": the redraw changed the Drawing");
+    bool allShown = true;
+    for (int i = 1; i <= kept.labelCount(); ++i) allShown = allShown && kept.label(i).scale >= 0;
+    if (allShown) expect(pixels(ed, true) == area, when + ": what DROBJ drew is not what the redraw shows");
+    return status;
+}
+
+// The redraw and the full view within their bounds, then a SAVE that is the image byte for
+// byte and that LOAD, in a fresh editor, takes back as the same Drawing.
+void saveAndLoadBack(zx::Editor& ed, const std::string& when) {
+    const Drawing kept = ed.drawing;
+    zxfuzz::checkRedraw(ed, fe.screen, when);
+    zxfuzz::checkFullView(ed, fe.screen, when);
+    std::remove((zxfuzz::workDir() + "/OUT.PIC").c_str());
+    fe.run(zx::save, Keys().text("DOUT").key(13));
+    expect(ed.drawing.image == kept.image, "SAVE changed the Drawing " + when);
+    const std::vector<uint8_t> saved = zxfuzz::readFile("OUT.PIC");
+    expect(saved.size() == Drawing::kImageSize && std::equal(saved.begin(), saved.end(), kept.image.begin()),
+           "the saved file is not the image " + when);
+
+    zx::Editor& back = fe.start();
+    fe.run(zx::load, Keys().text("OUT").key(13));
+    expect(back.drawing.image == kept.image, "LOAD did not take back the Drawing saved " + when);
+}
+
+// A drawing as the editor makes them, a little below each limit (95 lines, 47 placements,
+// 46 labels, 270 characters), with old records beyond the counts and in the pool.
+Drawing nearlyFull() {
+    Drawing d;
+    std::fill(d.image.begin(), d.image.end(), uint8_t{0xA5});
+    d.clear();
+    for (int i = 0; i < 95; ++i)
+        d.appendLine(static_cast<int16_t>(i * 10), 5, static_cast<int16_t>(i * 10 + 7), static_cast<int16_t>(900 - i));
+    for (int i = 0; i < 47; ++i)
+        d.appendSymbol(static_cast<int16_t>(20 * i), 500, static_cast<int16_t>(1 + i % 20),
+                       static_cast<int16_t>(i % 4), static_cast<int16_t>(5 + i));
+    for (int i = 0; i < 46; ++i)
+        d.appendLabel(static_cast<int16_t>(10 + i), static_cast<int16_t>(900 - 10 * i),
+                      static_cast<int16_t>(1 + i % 5), std::string(i < 44 ? 6 : 3, static_cast<char>('A' + i % 26)));
+    return d;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zxfuzz::writeFile("IN.OBJ", data, size);
+    const Keys insert = Keys().key(13).text("IN").key(13);
+
+    // An empty drawing: at (500, 500), then, unless that ended the command, at (463, 512),
+    // reached with a step of 37 to the left and one of 12 up.
+    {
+        const Drawing before;
+        zx::Editor& ed = prepare(before, 350, 350, 500, 500);
+        Keys keys = insert;
+        keys.text("37").ext(zx::kLeft).text("12").ext(zx::kUp);
+        keys.list.insert(keys.list.end(), insert.list.begin(), insert.list.end());
+
+        Drawing want = before;
+        Outcome o = insertObject(want, data, size, 500, 500);
+        const bool twice = !o.stopped();
+        if (twice) o = insertObject(want, data, size, 463, 512);
+        const std::string status = runDrobj(ed, keys, "two insertions");
+        checkDrawing(want, ed.drawing, o.poolOpenFrom, "two insertions");
+        checkStatus(status, o, "two insertions");
+        expect(ed.cursorX == (twice ? 463 : 500) && ed.cursorY == (twice ? 512 : 500), "the cursor after DROBJ");
+        saveAndLoadBack(ed, "after two insertions");
+    }
+
+    // A drawing near its limits, the object at the world's right edge.
+    {
+        const Drawing before = nearlyFull();
+        zx::Editor& ed = prepare(before, 700, 300, 999, 450);
+        Drawing want = before;
+        const Outcome o = insertObject(want, data, size, 999, 450);
+        const std::string status = runDrobj(ed, insert, "near the limits");
+        checkDrawing(want, ed.drawing, o.poolOpenFrom, "near the limits");
+        checkStatus(status, o, "near the limits");
+        saveAndLoadBack(ed, "after an insertion near the limits");
+    }
+    return 0;
+}
