@@ -2,13 +2,14 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/keycodes.h"
+
 namespace zx {
 struct Editor;
 enum class PointerUse;
 
-constexpr uint8_t kEnter = 13, kEsc = 27, kBackspace = 8, kTab = 9, kSpace = 32;
-constexpr uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kPgUp = 73, kPgDn = 81;
-constexpr uint8_t kF2 = 60, kF3 = 61, kF4 = 62;
+// The key codes, by their names without plat::.
+using namespace plat::keys;
 
 void detectMouse(Editor& ed);
 // The next key. With a pointer that is followed, a move of it becomes, one key a call, the

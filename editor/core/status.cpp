@@ -39,7 +39,7 @@ uint8_t fieldKey(Editor& ed, bool capitals) {
     return capitals ? plat::asciiUpper(k) : k;
 }
 
-bool accepted(uint8_t k) { return k >= 32 && k <= 125; }
+bool accepted(uint8_t k) { return k >= kSpace && k <= '}'; }
 
 // The start of both fields: escFlag cleared, the offered text cut to the field, which holds
 // at least 1 character and as many as the caller asks for (a path field asks for the whole
