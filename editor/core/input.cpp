@@ -7,6 +7,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/unsaved.h"
+#include "platform/ascii.h"
 
 namespace zx {
 
@@ -155,6 +156,14 @@ uint8_t readChoice(Editor& ed) {
     uint8_t key = one();
     while (keyWaiting(ed)) key = one();
     return key;
+}
+
+void readSecondDigit(Editor& ed, uint8_t firstDigit, int& value) {
+    const uint8_t second = readKey(ed);
+    if (plat::isAsciiDigit(second))
+        value = 10 * (firstDigit - '0') + (second - '0');
+    else if (second == 0)
+        readKey(ed);  // an extended key: its scan code goes with it
 }
 
 }  // namespace zx

@@ -23,6 +23,10 @@ void discardKeys(Editor& ed);  // drop every key waiting in the keyboard buffer
 uint8_t waitForKey(Editor& ed);
 // A choice: read a key, then keep reading while more are waiting; the last one counts.
 uint8_t readChoice(Editor& ed);
+// A two-digit number whose first digit, firstDigit, has been typed: when the next key is a
+// digit too, value becomes the number of the two (00 to 99); any other key leaves value as it
+// is and is used up (an extended key with its scan code). Nothing is shown.
+void readSecondDigit(Editor& ed, uint8_t firstDigit, int& value);
 
 // While it lives, the followed pointer is used for `use` (and for nothing once it is gone).
 class PointerFollowing {
