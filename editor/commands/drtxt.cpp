@@ -30,11 +30,7 @@ void askScale(Editor& ed, int16_t& scale) {
     clearStatusFrom(ed, 26);
     writeStatus(ed, "   Scale (1,2,3,4,5): ");
     for (;;) {
-        const uint8_t k = readKey(ed);
-        if (k == 0) {
-            readKey(ed);  // the scan code of an extended key is not a digit
-            continue;
-        }
+        const uint8_t k = readWholeKey(ed);  // an extended key is no digit
         if (k >= '1' && k <= '5') {
             scale = static_cast<int16_t>(k - '0');
             ed.settings.labelScale = scale;

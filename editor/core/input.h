@@ -17,6 +17,8 @@ void detectMouse(Editor& ed);
 // row there, or the cross-hair to the nearest point on the current step within the
 // ViewWindow. A key typed meanwhile stops that.
 uint8_t readKey(Editor& ed);
+// One key, an extended key read whole: its scan code is dropped and it is given as 0.
+uint8_t readWholeKey(Editor& ed);
 bool keyWaiting(Editor& ed);
 void discardKeys(Editor& ed);  // drop every key waiting in the keyboard buffer
 // "Hit any key": discard type-ahead, then wait for one key (an extended key whole; 0 for it).

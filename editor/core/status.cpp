@@ -31,11 +31,7 @@ void clearStatusFromX(Editor& ed, int x) {
 
 // One key of a text field; an extended key counts as 0 (its scan code is dropped).
 uint8_t fieldKey(Editor& ed, bool capitals) {
-    uint8_t k = readKey(ed);
-    if (k == 0) {
-        readKey(ed);
-        return 0;
-    }
+    const uint8_t k = readWholeKey(ed);
     return capitals ? plat::asciiUpper(k) : k;
 }
 

@@ -116,12 +116,7 @@ void clearRowFrom(Editor& ed, int column, int row) {
 
 uint8_t plotScreenKey(Editor& ed) {
     // An arrow key (or a mouse movement) is no letter: its scan code must not read as H or P.
-    const uint8_t k = readKey(ed);
-    if (k == 0) {
-        readKey(ed);
-        return 0;
-    }
-    return plat::asciiUpper(k);
+    return plat::asciiUpper(readWholeKey(ed));
 }
 
 void ScreenMonitor::walkStarting() {

@@ -30,13 +30,8 @@ bool hasSymExtension(const std::string& path) { return plat::endsWithIgnoringCas
 // L or C; false on Esc.
 bool askChoice(Editor& ed, bool& create) {
     for (;;) {
-        uint8_t k = readKey(ed);
-        if (k == 0) {  // an extended key is read whole and is no choice
-            readKey(ed);
-            continue;
-        }
+        const uint8_t k = plat::asciiUpper(readWholeKey(ed));  // an extended key is no choice
         if (k == kEsc) return false;
-        k = plat::asciiUpper(k);
         if (k == 'L' || k == 'C') {
             create = k == 'C';
             return true;

@@ -35,7 +35,7 @@ void renameAction(Editor& ed, int slot, SymbolDef& image) {
         // A key typed ahead with the name answers it; the keys after that one are dropped.
         clearStatusFrom(ed, 26);
         writeStatus(ed, "  Name is already used.  Hit any key");
-        if (readKey(ed) == 0) readKey(ed);  // an extended key is one key
+        readWholeKey(ed);
         discardKeys(ed);
         return;
     }

@@ -41,13 +41,7 @@ bool askSymbolName(Editor& ed, const std::string& prompt, bool endWithoutChoice,
 
 bool askYesNo(Editor& ed) {
     for (;;) {
-        uint8_t k = readKey(ed);
-        // An extended key is read whole: its scan code is no answer.
-        if (k == 0) {
-            readKey(ed);
-            continue;
-        }
-        k = plat::asciiUpper(k);
+        const uint8_t k = plat::asciiUpper(readWholeKey(ed));  // an extended key is no answer
         if (k == 'Y') return true;
         if (k == 'N') return false;
     }
