@@ -16,11 +16,6 @@ namespace {
 
 constexpr const char* kCornerPrompt = "  New upper left corner    <W> changes window";
 
-void prompt(Editor& ed, const char* text) {
-    clearStatusFrom(ed, 26);
-    writeStatus(ed, text);
-}
-
 }  // namespace
 
 bool boxFits(const BoxSelection& box, int nx, int ny) {
@@ -31,7 +26,7 @@ bool boxFits(const BoxSelection& box, int nx, int ny) {
 
 bool pickNewCorner(Editor& ed, const std::string& name, const BoxSelection& box, int16_t& nx,
                    int16_t& ny) {
-    prompt(ed, kCornerPrompt);
+    writePrompt(ed, kCornerPrompt);
     for (;;) {
         pickPoint(ed, "\r\x1bW");
         if (ed.pickKey == kEsc) return false;
@@ -44,9 +39,9 @@ bool pickNewCorner(Editor& ed, const std::string& name, const BoxSelection& box,
             continue;
         }
         if (!boxFits(box, ed.cursorX, ed.cursorY)) {
-            prompt(ed, "  Out of range.  Hit any key");
+            writePrompt(ed, "  Out of range.  Hit any key");
             waitForKey(ed);
-            prompt(ed, kCornerPrompt);
+            writePrompt(ed, kCornerPrompt);
             continue;
         }
         nx = ed.cursorX;

@@ -33,15 +33,13 @@ void drlin(Editor& ed) {
     for (;;) {
         if (ed.drawing.lineCount() >= Drawing::kMaxLines) return;
 
-        clearStatusFrom(ed, 26);
-        writeStatus(ed, "   Start");
+        writePrompt(ed, "   Start");
         pickPoint(ed, "\r\x1b");
         if (ed.pickKey == kEsc) return;
         const int16_t startX = ed.cursorX, startY = ed.cursorY;
         putMarker(ed, startX, startY, ed.settings.drawColour);
 
-        clearStatusFrom(ed, 26);
-        writeStatus(ed, kEndPrompt);
+        writePrompt(ed, kEndPrompt);
         pickPoint(ed, "\r\x1bW");
         while (ed.pickKey == 'W') {
             newin(ed);

@@ -33,8 +33,7 @@ void erlin(Editor& ed) {
     while (ed.drawing.lineCount() > 0) {
         pickPoint(ed, "\r\x1b");
         if (ed.pickKey == kEsc) return;
-        clearStatusFrom(ed, 26);
-        writeStatus(ed, "  Wait ...");
+        writePrompt(ed, "  Wait ...");
         for (int i = ed.drawing.lineCount(); i >= 1; --i) {
             if (lineHit(ed.drawing.line(i), ed.cursorX, ed.cursorY)) {
                 eraseLine(ed, i);

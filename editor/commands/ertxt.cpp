@@ -28,8 +28,7 @@ void ertxt(Editor& ed) {
     while (ed.drawing.labelCount() > 0) {
         pickPoint(ed, "\r\x1b");
         if (ed.pickKey == kEsc) return;
-        clearStatusFrom(ed, 26);
-        writeStatus(ed, "  Wait ...");
+        writePrompt(ed, "  Wait ...");
         setAreaViewport(ed);
         for (int i = ed.drawing.labelCount(); i >= 1; --i) {
             if (labelHit(ed.drawing.label(i), ed.cursorX, ed.cursorY)) {

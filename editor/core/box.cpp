@@ -26,11 +26,6 @@ void guideLines(Editor& ed, int x, int y) {
     ed.gfx.line(sx, 0, sx, ed.geo.areaBottom - 1);
 }
 
-void prompt(Editor& ed, const char* text) {
-    clearStatusFrom(ed, 26);
-    writeStatus(ed, text);
-}
-
 }  // namespace
 
 void collectBox(const Drawing& d, int cornerX1, int cornerY1, int cornerX2, int cornerY2,
@@ -69,7 +64,7 @@ void collectBox(const Drawing& d, int cornerX1, int cornerY1, int cornerX2, int 
 
 void selectBox(Editor& ed, const std::string& title) {
     plat::Graphics& g = ed.gfx;
-    prompt(ed, "  Corner 1");
+    writePrompt(ed, "  Corner 1");
     ed.settings.stepping = true;
     pickPoint(ed, "\r\x1b");
     if (ed.pickKey == kEsc) {
@@ -83,7 +78,7 @@ void selectBox(Editor& ed, const std::string& title) {
     guideLines(ed, cx, cy);
 
     g.moveTo(0, statusY(ed));
-    prompt(ed, kCorner2Prompt);
+    writePrompt(ed, kCorner2Prompt);
     const unsigned redrawsBefore = ed.redrawCount;
     pickPoint(ed, "\r\x1bW");
     while (ed.pickKey == 'W') {
@@ -107,7 +102,7 @@ void selectBox(Editor& ed, const std::string& title) {
     ed.settings.stepping = true;
     if (ed.pickKey == kEsc) return;
 
-    prompt(ed, "  Wait ...");
+    writePrompt(ed, "  Wait ...");
     collectBox(ed.drawing, cx, cy, ed.cursorX, ed.cursorY, ed.box);
     discardKeys(ed);
 }

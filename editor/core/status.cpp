@@ -131,6 +131,17 @@ void showCommandPrompt(Editor& ed) {
 
 void writeStatus(Editor& ed, const std::string& text) { ed.gfx.outText(text); }
 
+void writeStatusLine(Editor& ed, const std::string& text) {
+    ed.gfx.moveTo(0, statusY(ed));
+    clearStatusFrom(ed, 1);
+    writeStatus(ed, text);
+}
+
+void writePrompt(Editor& ed, const std::string& text) {
+    clearStatusFrom(ed, 26);
+    writeStatus(ed, text);
+}
+
 void writeStatusAt(Editor& ed, int column, const std::string& text) {
     ed.gfx.moveTo(columnX(column), statusY(ed));
     ed.gfx.outText(text);

@@ -24,8 +24,7 @@ void frame(Editor& ed, bool visible) {
 
 // The reference point into cursorX, cursorY; false on Esc.
 bool pickReference(Editor& ed) {
-    clearStatusFrom(ed, 26);
-    writeStatus(ed, kReferencePrompt);
+    writePrompt(ed, kReferencePrompt);
     pickPoint(ed, "\r\x1bW");
     while (ed.pickKey == 'W') {
         newin(ed);
@@ -52,17 +51,17 @@ void svobj(Editor& ed) {
 
     std::string name = ed.settings.objectName;
     for (;;) {
-        fileMessage(ed, "<ESC> exit  Name (no ext.): ");
+        writeStatusLine(ed, "<ESC> exit  Name (no ext.): ");
         editText(ed, name, kNameField);
         if (ed.escFlag || !name.empty()) break;
     }
     if (!ed.escFlag) {
-        fileMessage(ed, "  Wait . . .");
+        writeStatusLine(ed, "  Wait . . .");
         // A new file replaces the old one only once it is complete: a failure keeps the old.
         if (writeObjectFile(name + kObjExtension, objectFromSelection(ed.drawing, ed.box, rx, ry))) {
             ed.settings.objectName = name;
         } else {
-            fileMessage(ed, "  Unable to save file.  Hit any key ");
+            writeStatusLine(ed, "  Unable to save file.  Hit any key ");
             waitForKey(ed);
         }
     }

@@ -23,8 +23,7 @@ void ersym(Editor& ed) {
     while (ed.drawing.symbolCount() > 0) {
         pickPoint(ed, "\r\x1b");
         if (ed.pickKey == kEsc) return;
-        clearStatusFrom(ed, 26);
-        writeStatus(ed, "  Wait ...");
+        writePrompt(ed, "  Wait ...");
         const int n = std::min<int>(ed.drawing.symbolCount(), Drawing::kSymbolSlots);
         for (int i = n; i >= 1; --i) {
             const SymbolPlacement s = ed.drawing.symbol(i);

@@ -24,8 +24,7 @@ bool askSymbolName(Editor& ed, const std::string& prompt, bool endWithoutChoice,
                    std::string& name) {
     std::string answer;
     for (;;) {
-        clearStatusFrom(ed, 26);
-        writeStatus(ed, prompt);
+        writePrompt(ed, prompt);
         editText(ed, answer, 2);
         if (ed.escFlag) return false;
         if (answer.empty()) {
