@@ -40,14 +40,7 @@ void drlin(Editor& ed) {
         putMarker(ed, startX, startY, ed.settings.drawColour);
 
         writePrompt(ed, kEndPrompt);
-        pickPoint(ed, "\r\x1bW");
-        while (ed.pickKey == 'W') {
-            newin(ed);
-            ed.gfx.moveTo(0, statusY(ed));
-            clearStatusFrom(ed, 21);
-            writeStatus(ed, std::string("DRLIN") + kEndPrompt);
-            pickPoint(ed, "\r\x1bW");
-        }
+        pickOrChangeWindow(ed, "DRLIN", kEndPrompt);
 
         if (ed.pickKey == kEsc || (ed.cursorX == startX && ed.cursorY == startY)) {
             putMarker(ed, startX, startY, 0);

@@ -80,14 +80,7 @@ void selectBox(Editor& ed, const std::string& title) {
     g.moveTo(0, statusY(ed));
     writePrompt(ed, kCorner2Prompt);
     const unsigned redrawsBefore = ed.redrawCount;
-    pickPoint(ed, "\r\x1bW");
-    while (ed.pickKey == 'W') {
-        newin(ed);
-        g.moveTo(0, statusY(ed));
-        clearStatusFrom(ed, 21);
-        writeStatus(ed, title + kCorner2Prompt);
-        pickPoint(ed, "\r\x1bW");
-    }
+    pickOrChangeWindow(ed, title, kCorner2Prompt);
 
     // A redraw during a window change has already taken the guides away; drawing them in
     // colour 0 then would take pixels off the new screen.

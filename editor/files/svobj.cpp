@@ -4,7 +4,6 @@
 #include "editor/core/box.h"
 #include "editor/core/editor.h"
 #include "editor/core/input.h"
-#include "editor/core/pick.h"
 #include "editor/core/status.h"
 #include "editor/core/window.h"
 #include "editor/files/files.h"
@@ -25,15 +24,7 @@ void frame(Editor& ed, bool visible) {
 // The reference point into cursorX, cursorY; false on Esc.
 bool pickReference(Editor& ed) {
     writePrompt(ed, kReferencePrompt);
-    pickPoint(ed, "\r\x1bW");
-    while (ed.pickKey == 'W') {
-        newin(ed);
-        ed.gfx.moveTo(0, statusY(ed));
-        clearStatusFrom(ed, 21);
-        writeStatus(ed, std::string("SVOBJ") + kReferencePrompt);
-        frame(ed, true);
-        pickPoint(ed, "\r\x1bW");
-    }
+    pickOrChangeWindow(ed, "SVOBJ", kReferencePrompt, [&ed] { frame(ed, true); });
     return ed.pickKey != kEsc;
 }
 
