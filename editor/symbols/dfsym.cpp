@@ -92,13 +92,8 @@ void defineFromBox(Editor& ed) {
     std::string name;
     if (!askSymbolName(ed, "  <RET> list  <ESC> exit  Name (2): ", false, name)) return;
 
-    writePrompt(ed, "  Description (25 max.): ");
     std::string description;
-    const bool capitals = ed.settings.upperCaseEntry;
-    ed.settings.upperCaseEntry = false;
-    editText(ed, description, 25);
-    ed.settings.upperCaseEntry = capitals;
-    if (ed.escFlag) return;
+    if (!askSymbolDescription(ed, description)) return;
 
     const int slot = chooseSlot(ed, name);
     if (slot == 0) return;

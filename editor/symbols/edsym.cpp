@@ -46,13 +46,8 @@ void renameAction(Editor& ed, int slot, SymbolDef& image) {
 
 // D: a new description, upper and lower case as typed; an empty one is allowed.
 void describeAction(Editor& ed, int slot, SymbolDef& image) {
-    writePrompt(ed, "  Description (25 max.): ");
     std::string description;
-    const bool capitals = ed.settings.upperCaseEntry;
-    ed.settings.upperCaseEntry = false;
-    editText(ed, description, 25);
-    ed.settings.upperCaseEntry = capitals;
-    if (ed.escFlag) return;
+    if (!askSymbolDescription(ed, description)) return;
     image.description = description;
     writeSymbolRecord(ed, slot, image);
     if (ed.escFlag) return;

@@ -1,5 +1,5 @@
 // The prompts that DFSYM, EDSYM and CHLBR share: a symbol's name, with the list on an empty
-// answer, and a question answered with Y or N.
+// answer, its description, and a question answered with Y or N.
 #include <string>
 
 #include "editor/core/editor.h"
@@ -36,6 +36,15 @@ bool askSymbolName(Editor& ed, const std::string& prompt, bool endWithoutChoice,
             return true;
         }
     }
+}
+
+bool askSymbolDescription(Editor& ed, std::string& description) {
+    writePrompt(ed, "  Description (25 max.): ");
+    const bool capitals = ed.settings.upperCaseEntry;
+    ed.settings.upperCaseEntry = false;
+    editText(ed, description, 25);
+    ed.settings.upperCaseEntry = capitals;
+    return !ed.escFlag;
 }
 
 bool askYesNo(Editor& ed) {
