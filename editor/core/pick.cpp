@@ -130,4 +130,22 @@ void pickPoint(Editor& ed, const std::string& endingKeys) {
     ed.pickKey = key;
 }
 
+void eraseAtPickedPoints(Editor& ed, const std::function<int()>& count,
+                         const std::function<bool(int)>& hits, const std::function<void(int)>& erase) {
+    while (count() > 0) {
+        pickPoint(ed, "\r\x1b");
+        if (ed.pickKey == kEsc) return;
+        writePrompt(ed, "  Wait ...");
+        for (int i = count(); i >= 1; --i) {
+            if (hits(i)) {
+                erase(i);
+                break;
+            }
+        }
+        setScreenViewport(ed);
+        ed.gfx.moveTo(0, statusY(ed));
+        clearStatusFrom(ed, 26);
+    }
+}
+
 }  // namespace zx
