@@ -222,6 +222,7 @@ bool readPlotPass(TavrinRun& run) {
 
 PrintOutcome printPlotFile(TavrinRun& run) {
     run.printerError = false;
+    run.console.present();  // the start prompt, still up while the printer takes the reset
     if (!sendControl(run.printer, kReset, sizeof kReset)) return printerFailed(run);
 
     run.stripOffset = 0;
