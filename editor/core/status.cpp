@@ -183,13 +183,30 @@ void editTextOnTextScreen(Editor& ed, std::string& text, int maxLen) {
     maxLen = startField(ed, text, maxLen);
 
     const int startCol = t.whereX(), startRow = t.whereY();
-    t.write(text);
+    // A text longer than the rest of the row (a widened path field) shows its last characters
+    // there, the cursor after them in the last column, instead of running into the rows below.
+    const size_t room = static_cast<size_t>(plat::kTextCols - startCol);
+    auto showTail = [&]() {
+        const size_t from = text.size() - room;
+        t.gotoXY(startCol, startRow);
+        t.write(text.substr(from));
+        t.clearToEol();
+        t.gotoXY(plat::kTextCols, startRow);
+    };
+    if (text.size() <= room)
+        t.write(text);
+    else
+        showTail();
 
     auto backspace = [&]() {
+        text.pop_back();
+        if (text.size() >= room) {
+            showTail();
+            return;
+        }
         t.backspace();
         t.write(" ");
         t.backspace();
-        text.pop_back();
     };
 
     uint8_t key = fieldKey(ed, false);
@@ -200,9 +217,16 @@ void editTextOnTextScreen(Editor& ed, std::string& text, int maxLen) {
     }
 
     runField(ed, text, maxLen, key, false, backspace, [&](uint8_t k) {
-        t.write(std::string(1, static_cast<char>(k)));
         text.push_back(static_cast<char>(k));
+        if (text.size() > room)
+            showTail();
+        else
+            t.write(std::string(1, static_cast<char>(k)));
     });
+}
+
+void editPathOnTextScreen(Editor& ed, std::string& path, int maxLen) {
+    editTextOnTextScreen(ed, path, std::max(maxLen, static_cast<int>(std::min<size_t>(path.size(), INT_MAX))));
 }
 
 }  // namespace zx

@@ -25,5 +25,7 @@ void editText(Editor& ed, std::string& text, int maxLen);
 void editPath(Editor& ed, std::string& path, int maxLen);
 // The same on the text screen at the text cursor.
 void editTextOnTextScreen(Editor& ed, std::string& text, int maxLen);
+// The path field of editPath on the text screen: never shorter than the offered path.
+void editPathOnTextScreen(Editor& ed, std::string& path, int maxLen);
 
 }  // namespace zx
