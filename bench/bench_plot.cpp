@@ -116,7 +116,7 @@ void BM_PlotEightPin20Inches(benchmark::State& state) {
     int walks = 0;
     for (auto _ : state) {
         zx::PlotSetup s = wholeWorld(1, 20);
-        zx::PrinterChannels channels(e.printer, nullptr);
+        zx::PrinterChannels channels(e.printer, e.console, nullptr);
         NullMonitor monitor;
         if (zx::printBands(e.scene(), s, channels, 0, 0, &monitor) != zx::PrintEnd::kFinished)
             state.SkipWithError("print failed");

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/console.h"
+#include "platform/keycodes.h"
 #include "platform/snapshot.h"
 #include "platform/termination.h"
 
@@ -28,13 +29,13 @@ struct NamedKey {
 
 const std::vector<NamedKey>& namedKeys() {
     static const std::vector<NamedKey> keys = {
-        {"enter", {13}},   {"esc", {27}},      {"bksp", {8}},     {"tab", {9}},
-        {"space", {32}},   {"up", {0, 72}},    {"down", {0, 80}}, {"left", {0, 75}},
-        {"right", {0, 77}}, {"pgup", {0, 73}}, {"pgdn", {0, 81}}, {"home", {0, 71}},
-        {"end", {0, 79}},  {"ins", {0, 82}},   {"del", {0, 83}},  {"f1", {0, 59}},
-        {"f2", {0, 60}},   {"f3", {0, 61}},    {"f4", {0, 62}},   {"f5", {0, 63}},
-        {"f6", {0, 64}},   {"f7", {0, 65}},    {"f8", {0, 66}},   {"f9", {0, 67}},
-        {"f10", {0, 68}},  {"lt", {'<'}},      {"lbrace", {'{'}}, {"rbrace", {'}'}},
+        {"enter", {kEnter}},    {"esc", {kEsc}},        {"bksp", {kBackspace}}, {"tab", {kTab}},
+        {"space", {kSpace}},    {"up", {0, kUp}},       {"down", {0, kDown}},   {"left", {0, kLeft}},
+        {"right", {0, kRight}}, {"pgup", {0, kPgUp}},   {"pgdn", {0, kPgDn}},   {"home", {0, kHome}},
+        {"end", {0, kEnd}},     {"ins", {0, kIns}},     {"del", {0, kDel}},     {"f1", {0, kF1}},
+        {"f2", {0, kF2}},       {"f3", {0, kF3}},       {"f4", {0, kF4}},       {"f5", {0, kF5}},
+        {"f6", {0, kF6}},       {"f7", {0, kF7}},       {"f8", {0, kF8}},       {"f9", {0, kF9}},
+        {"f10", {0, kF10}},     {"lt", {'<'}},          {"lbrace", {'{'}},      {"rbrace", {'}'}},
     };
     return keys;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/keycodes.h"
 #include "platform/snapshot.h"
 
 namespace plat {
@@ -142,10 +143,10 @@ void TerminalEmulator::key(uint8_t code, uint8_t scan) {
     VTerm* vt = state_->vt;
     if (code != 0) {
         switch (code) {
-            case 13: vterm_keyboard_key(vt, VTERM_KEY_ENTER, VTERM_MOD_NONE); return;
-            case 27: vterm_keyboard_key(vt, VTERM_KEY_ESCAPE, VTERM_MOD_NONE); return;
-            case 8: vterm_keyboard_key(vt, VTERM_KEY_BACKSPACE, VTERM_MOD_NONE); return;
-            case 9: vterm_keyboard_key(vt, VTERM_KEY_TAB, VTERM_MOD_NONE); return;
+            case kEnter: vterm_keyboard_key(vt, VTERM_KEY_ENTER, VTERM_MOD_NONE); return;
+            case kEsc: vterm_keyboard_key(vt, VTERM_KEY_ESCAPE, VTERM_MOD_NONE); return;
+            case kBackspace: vterm_keyboard_key(vt, VTERM_KEY_BACKSPACE, VTERM_MOD_NONE); return;
+            case kTab: vterm_keyboard_key(vt, VTERM_KEY_TAB, VTERM_MOD_NONE); return;
             default: break;
         }
         if (code < 32 || code == 127) {
@@ -161,12 +162,12 @@ void TerminalEmulator::key(uint8_t code, uint8_t scan) {
         VTermModifier mod;
     };
     static const Extended kKeys[] = {
-        {72, VTERM_KEY_UP, VTERM_MOD_NONE},       {80, VTERM_KEY_DOWN, VTERM_MOD_NONE},
-        {75, VTERM_KEY_LEFT, VTERM_MOD_NONE},     {77, VTERM_KEY_RIGHT, VTERM_MOD_NONE},
-        {71, VTERM_KEY_HOME, VTERM_MOD_NONE},     {79, VTERM_KEY_END, VTERM_MOD_NONE},
-        {73, VTERM_KEY_PAGEUP, VTERM_MOD_NONE},   {81, VTERM_KEY_PAGEDOWN, VTERM_MOD_NONE},
-        {82, VTERM_KEY_INS, VTERM_MOD_NONE},      {83, VTERM_KEY_DEL, VTERM_MOD_NONE},
-        {15, VTERM_KEY_TAB, VTERM_MOD_SHIFT},
+        {kUp, VTERM_KEY_UP, VTERM_MOD_NONE},       {kDown, VTERM_KEY_DOWN, VTERM_MOD_NONE},
+        {kLeft, VTERM_KEY_LEFT, VTERM_MOD_NONE},   {kRight, VTERM_KEY_RIGHT, VTERM_MOD_NONE},
+        {kHome, VTERM_KEY_HOME, VTERM_MOD_NONE},   {kEnd, VTERM_KEY_END, VTERM_MOD_NONE},
+        {kPgUp, VTERM_KEY_PAGEUP, VTERM_MOD_NONE}, {kPgDn, VTERM_KEY_PAGEDOWN, VTERM_MOD_NONE},
+        {kIns, VTERM_KEY_INS, VTERM_MOD_NONE},     {kDel, VTERM_KEY_DEL, VTERM_MOD_NONE},
+        {kShiftTab, VTERM_KEY_TAB, VTERM_MOD_SHIFT},
     };
     for (const Extended& k : kKeys) {
         if (k.scan == scan) {
@@ -174,8 +175,8 @@ void TerminalEmulator::key(uint8_t code, uint8_t scan) {
             return;
         }
     }
-    if (scan >= 59 && scan <= 68)  // F1 to F10
-        vterm_keyboard_key(vt, static_cast<VTermKey>(VTERM_KEY_FUNCTION(scan - 58)), VTERM_MOD_NONE);
+    if (scan >= kF1 && scan <= kF10)
+        vterm_keyboard_key(vt, static_cast<VTermKey>(VTERM_KEY_FUNCTION(scan - kF1 + 1)), VTERM_MOD_NONE);
 }
 
 std::string TerminalEmulator::takeOutput() {

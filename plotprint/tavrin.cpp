@@ -1,6 +1,7 @@
 #include "plotprint/tavrin.h"
 
 #include "platform/files.h"
+#include "platform/keycodes.h"
 #include "plotprint/plot_reader.h"
 #include "plotprint/plot_record.h"
 #include "plotprint/strip_raster.h"
@@ -8,9 +9,6 @@
 namespace tav {
 namespace {
 
-constexpr uint8_t kEscKey = 27;
-constexpr uint8_t kEnterKey = 13;
-constexpr uint8_t kBackspaceKey = 8;
 constexpr size_t kNameMax = 4096;  // a path's longest, past which no name opens a file
 
 constexpr uint8_t kReset[] = {0x1B, 0x40};
@@ -52,13 +50,13 @@ std::string readNameLine(TavrinRun& run) {
     std::string name;
     for (;;) {
         uint8_t key = readWholeKey(run.console);
-        if (key == kEnterKey) break;
-        if (key == kBackspaceKey) {
+        if (key == plat::kEnter) break;
+        if (key == plat::kBackspace) {
             if (name.empty()) continue;
             name.pop_back();
-        } else if (key == kEscKey) {
+        } else if (key == plat::kEsc) {
             name.clear();
-        } else if (key >= 32 && key != 127 && name.size() < kNameMax) {
+        } else if (key >= plat::kSpace && key != 127 && name.size() < kNameMax) {
             name.push_back(static_cast<char>(key));
         } else {
             continue;
@@ -106,7 +104,7 @@ bool stopRequested(TavrinRun& run) {
     if (!run.console.keyWaiting()) return false;
     uint8_t key = run.console.readKey();
     if (key == 0 && run.console.keyWaiting()) run.console.readKey();
-    return key == kEscKey;
+    return key == plat::kEsc;
 }
 
 // The number in decimal, blanks before it to make at least `width` characters.
@@ -224,6 +222,7 @@ bool readPlotPass(TavrinRun& run) {
 
 PrintOutcome printPlotFile(TavrinRun& run) {
     run.printerError = false;
+    run.console.present();  // the start prompt, still up while the printer takes the reset
     if (!sendControl(run.printer, kReset, sizeof kReset)) return printerFailed(run);
 
     run.stripOffset = 0;

@@ -6,12 +6,11 @@
 #include "editor/core/input.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
+#include "platform/ascii.h"
 
 namespace zx {
 
 namespace {
-
-bool isDigit(uint8_t k) { return k >= '0' && k <= '9'; }
 
 void backToStatus(Editor& ed) {
     ed.gfx.moveTo(0, statusY(ed));
@@ -88,13 +87,8 @@ int mainLoop(Editor& ed) {
                 return 0;
             }
             backToStatus(ed);
-        } else if (isDigit(key) && st.gridShown) {
-            const int tens = 10 * (key - '0');
-            const uint8_t second = readKey(ed);
-            if (isDigit(second))
-                st.gridStep = tens + (second - '0');
-            else if (second == 0)
-                readKey(ed);  // an extended key: its scan code goes with it
+        } else if (plat::isAsciiDigit(key) && st.gridShown) {
+            readSecondDigit(ed, key, st.gridStep);
             rdraw(ed);
             backToStatus(ed);
         }

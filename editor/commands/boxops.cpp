@@ -5,7 +5,6 @@
 #include "editor/core/drawing.h"
 #include "editor/core/editor.h"
 #include "editor/core/input.h"
-#include "editor/core/pick.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
 #include "editor/core/window.h"
@@ -15,11 +14,6 @@ namespace zx {
 namespace {
 
 constexpr const char* kCornerPrompt = "  New upper left corner    <W> changes window";
-
-void prompt(Editor& ed, const char* text) {
-    clearStatusFrom(ed, 26);
-    writeStatus(ed, text);
-}
 
 }  // namespace
 
@@ -31,22 +25,14 @@ bool boxFits(const BoxSelection& box, int nx, int ny) {
 
 bool pickNewCorner(Editor& ed, const std::string& name, const BoxSelection& box, int16_t& nx,
                    int16_t& ny) {
-    prompt(ed, kCornerPrompt);
+    writePrompt(ed, kCornerPrompt);
     for (;;) {
-        pickPoint(ed, "\r\x1bW");
+        pickOrChangeWindow(ed, name, kCornerPrompt, [&] { drawBoxFrame(ed, box, true); });
         if (ed.pickKey == kEsc) return false;
-        if (ed.pickKey == 'W') {
-            newin(ed);
-            ed.gfx.moveTo(0, statusY(ed));
-            clearStatusFrom(ed, 21);
-            writeStatus(ed, name + kCornerPrompt);
-            drawBoxFrame(ed, box, true);
-            continue;
-        }
         if (!boxFits(box, ed.cursorX, ed.cursorY)) {
-            prompt(ed, "  Out of range.  Hit any key");
+            writePrompt(ed, "  Out of range.  Hit any key");
             waitForKey(ed);
-            prompt(ed, kCornerPrompt);
+            writePrompt(ed, kCornerPrompt);
             continue;
         }
         nx = ed.cursorX;

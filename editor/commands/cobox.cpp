@@ -21,8 +21,7 @@ constexpr size_t kMaxCopiedChars = 80;  // the part of a label text that is take
 // A full table is named on the StatusLine; copying then goes on with the next kind.
 void tooMany(Editor& ed, const char* message) {
     backToStatusLine(ed);
-    clearStatusFrom(ed, 26);
-    writeStatus(ed, message);
+    writePrompt(ed, message);
     waitForKey(ed);
     clearStatusFrom(ed, 26);
     setAreaViewport(ed);
@@ -89,8 +88,7 @@ void cobox(Editor& ed) {
     for (;;) {
         int16_t nx = 0, ny = 0;
         if (!pickNewCorner(ed, "COBOX", box, nx, ny)) break;
-        clearStatusFrom(ed, 26);
-        writeStatus(ed, "  Wait ...");
+        writePrompt(ed, "  Wait ...");
         const int dx = nx - box.x1, dy = ny - box.y2;
 
         setAreaViewport(ed);

@@ -33,23 +33,14 @@ void drlin(Editor& ed) {
     for (;;) {
         if (ed.drawing.lineCount() >= Drawing::kMaxLines) return;
 
-        clearStatusFrom(ed, 26);
-        writeStatus(ed, "   Start");
+        writePrompt(ed, "   Start");
         pickPoint(ed, "\r\x1b");
         if (ed.pickKey == kEsc) return;
         const int16_t startX = ed.cursorX, startY = ed.cursorY;
         putMarker(ed, startX, startY, ed.settings.drawColour);
 
-        clearStatusFrom(ed, 26);
-        writeStatus(ed, kEndPrompt);
-        pickPoint(ed, "\r\x1bW");
-        while (ed.pickKey == 'W') {
-            newin(ed);
-            ed.gfx.moveTo(0, statusY(ed));
-            clearStatusFrom(ed, 21);
-            writeStatus(ed, std::string("DRLIN") + kEndPrompt);
-            pickPoint(ed, "\r\x1bW");
-        }
+        writePrompt(ed, kEndPrompt);
+        pickOrChangeWindow(ed, "DRLIN", kEndPrompt);
 
         if (ed.pickKey == kEsc || (ed.cursorX == startX && ed.cursorY == startY)) {
             putMarker(ed, startX, startY, 0);

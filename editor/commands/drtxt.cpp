@@ -27,14 +27,9 @@ void showPreview(Editor& ed, int x, int y, const std::string& text, int scale, b
 // "Scale (1,2,3,4,5): " waits for a digit 1 to 5 (nothing echoed). Esc with no further key
 // waiting keeps the old scale; every other key, an extended one included, is ignored.
 void askScale(Editor& ed, int16_t& scale) {
-    clearStatusFrom(ed, 26);
-    writeStatus(ed, "   Scale (1,2,3,4,5): ");
+    writePrompt(ed, "   Scale (1,2,3,4,5): ");
     for (;;) {
-        const uint8_t k = readKey(ed);
-        if (k == 0) {
-            readKey(ed);  // the scan code of an extended key is not a digit
-            continue;
-        }
+        const uint8_t k = readWholeKey(ed);  // an extended key is no digit
         if (k >= '1' && k <= '5') {
             scale = static_cast<int16_t>(k - '0');
             ed.settings.labelScale = scale;
@@ -75,8 +70,7 @@ void drtxt(Editor& ed) {
         showPreview(ed, ed.cursorX, ed.cursorY, text, scale, true);
 
         // Move the preview until Enter comes twice at the same place.
-        clearStatusFrom(ed, 26);
-        writeStatus(ed, "   Position   <RET> enter");
+        writePrompt(ed, "   Position   <RET> enter");
         for (;;) {
             const int16_t px = ed.cursorX, py = ed.cursorY;
             pickPoint(ed, "\r\x1b");

@@ -30,19 +30,10 @@ void eraseLine(Editor& ed, int i) {
 
 void erlin(Editor& ed) {
     writeStatus(ed, "ERLIN");
-    while (ed.drawing.lineCount() > 0) {
-        pickPoint(ed, "\r\x1b");
-        if (ed.pickKey == kEsc) return;
-        clearStatusFrom(ed, 26);
-        writeStatus(ed, "  Wait ...");
-        for (int i = ed.drawing.lineCount(); i >= 1; --i) {
-            if (lineHit(ed.drawing.line(i), ed.cursorX, ed.cursorY)) {
-                eraseLine(ed, i);
-                break;
-            }
-        }
-        clearStatusFrom(ed, 26);
-    }
+    eraseAtPickedPoints(
+        ed, [&ed] { return ed.drawing.lineCount(); },
+        [&ed](int i) { return lineHit(ed.drawing.line(i), ed.cursorX, ed.cursorY); },
+        [&ed](int i) { eraseLine(ed, i); });
 }
 
 }  // namespace zx

@@ -13,10 +13,11 @@ namespace zx {
 
 namespace {
 
-// Draws label i again in colour 0 (the DrawingArea viewport is set), then removes it and
-// closes its gap in the pool.
+// Draws label i again in colour 0 within the DrawingArea, then removes it and closes its gap
+// in the pool.
 void eraseLabel(Editor& ed, int i) {
     const Label l = ed.drawing.label(i);
+    setAreaViewport(ed);
     drawLabel(ed, l.x, l.y, ed.drawing.labelText(i), l.scale, false);
     ed.drawing.removeLabel(i);
 }
@@ -25,22 +26,10 @@ void eraseLabel(Editor& ed, int i) {
 
 void ertxt(Editor& ed) {
     writeStatus(ed, "ERTXT");
-    while (ed.drawing.labelCount() > 0) {
-        pickPoint(ed, "\r\x1b");
-        if (ed.pickKey == kEsc) return;
-        clearStatusFrom(ed, 26);
-        writeStatus(ed, "  Wait ...");
-        setAreaViewport(ed);
-        for (int i = ed.drawing.labelCount(); i >= 1; --i) {
-            if (labelHit(ed.drawing.label(i), ed.cursorX, ed.cursorY)) {
-                eraseLabel(ed, i);
-                break;
-            }
-        }
-        setScreenViewport(ed);
-        ed.gfx.moveTo(0, statusY(ed));
-        clearStatusFrom(ed, 26);
-    }
+    eraseAtPickedPoints(
+        ed, [&ed] { return ed.drawing.labelCount(); },
+        [&ed](int i) { return labelHit(ed.drawing.label(i), ed.cursorX, ed.cursorY); },
+        [&ed](int i) { eraseLabel(ed, i); });
 }
 
 }  // namespace zx

@@ -73,8 +73,7 @@ void mobox(Editor& ed) {
         drawBoxFrame(ed, box, true);
         int16_t nx = 0, ny = 0;
         if (!pickNewCorner(ed, "MOBOX", box, nx, ny)) break;
-        clearStatusFrom(ed, 26);
-        writeStatus(ed, "  Wait ...");
+        writePrompt(ed, "  Wait ...");
         const int dx = nx - box.x1, dy = ny - box.y2;
 
         // Erase everything at the old place, then draw it at the new one.

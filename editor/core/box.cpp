@@ -26,11 +26,6 @@ void guideLines(Editor& ed, int x, int y) {
     ed.gfx.line(sx, 0, sx, ed.geo.areaBottom - 1);
 }
 
-void prompt(Editor& ed, const char* text) {
-    clearStatusFrom(ed, 26);
-    writeStatus(ed, text);
-}
-
 }  // namespace
 
 void collectBox(const Drawing& d, int cornerX1, int cornerY1, int cornerX2, int cornerY2,
@@ -69,7 +64,7 @@ void collectBox(const Drawing& d, int cornerX1, int cornerY1, int cornerX2, int 
 
 void selectBox(Editor& ed, const std::string& title) {
     plat::Graphics& g = ed.gfx;
-    prompt(ed, "  Corner 1");
+    writePrompt(ed, "  Corner 1");
     ed.settings.stepping = true;
     pickPoint(ed, "\r\x1b");
     if (ed.pickKey == kEsc) {
@@ -83,16 +78,9 @@ void selectBox(Editor& ed, const std::string& title) {
     guideLines(ed, cx, cy);
 
     g.moveTo(0, statusY(ed));
-    prompt(ed, kCorner2Prompt);
+    writePrompt(ed, kCorner2Prompt);
     const unsigned redrawsBefore = ed.redrawCount;
-    pickPoint(ed, "\r\x1bW");
-    while (ed.pickKey == 'W') {
-        newin(ed);
-        g.moveTo(0, statusY(ed));
-        clearStatusFrom(ed, 21);
-        writeStatus(ed, title + kCorner2Prompt);
-        pickPoint(ed, "\r\x1bW");
-    }
+    pickOrChangeWindow(ed, title, kCorner2Prompt);
 
     // A redraw during a window change has already taken the guides away; drawing them in
     // colour 0 then would take pixels off the new screen.
@@ -107,7 +95,7 @@ void selectBox(Editor& ed, const std::string& title) {
     ed.settings.stepping = true;
     if (ed.pickKey == kEsc) return;
 
-    prompt(ed, "  Wait ...");
+    writePrompt(ed, "  Wait ...");
     collectBox(ed.drawing, cx, cy, ed.cursorX, ed.cursorY, ed.box);
     discardKeys(ed);
 }

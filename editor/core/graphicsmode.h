@@ -1,5 +1,5 @@
-// Coming back to graphics mode from the text screen (the PLOT screen): the mode chosen at
-// start-up, the text justification, the colours and the background.
+// Coming back to graphics mode from the text screen (the PLOT screen, the shell): the mode
+// chosen at start-up, the text justification, the colours and the background.
 #pragma once
 #include <array>
 #include <cstdint>

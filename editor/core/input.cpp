@@ -7,6 +7,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/unsaved.h"
+#include "platform/ascii.h"
 
 namespace zx {
 
@@ -137,24 +138,27 @@ void discardKeys(Editor& ed) {
     while (keyWaiting(ed)) readKey(ed);
 }
 
-uint8_t waitForKey(Editor& ed) {
-    discardKeys(ed);
-    // An extended key is one key: its scan code must not be left for the next reader.
-    uint8_t key = readKey(ed);
+uint8_t readWholeKey(Editor& ed) {
+    // The scan code must not be left for the next reader, nor pass for a letter or digit.
+    const uint8_t key = readKey(ed);
     if (key == 0) readKey(ed);
     return key;
 }
 
+uint8_t waitForKey(Editor& ed) {
+    discardKeys(ed);
+    return readWholeKey(ed);
+}
+
 uint8_t readChoice(Editor& ed) {
-    // An extended key counts as 0: its scan code must not pass for a letter.
-    auto one = [&ed]() -> uint8_t {
-        uint8_t k = readKey(ed);
-        if (k == 0) readKey(ed);
-        return k;
-    };
-    uint8_t key = one();
-    while (keyWaiting(ed)) key = one();
+    uint8_t key = readWholeKey(ed);
+    while (keyWaiting(ed)) key = readWholeKey(ed);
     return key;
+}
+
+void readSecondDigit(Editor& ed, uint8_t firstDigit, int& value) {
+    const uint8_t second = readWholeKey(ed);
+    if (plat::isAsciiDigit(second)) value = 10 * (firstDigit - '0') + (second - '0');
 }
 
 }  // namespace zx

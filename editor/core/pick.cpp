@@ -8,13 +8,11 @@
 #include "editor/core/input.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
+#include "platform/ascii.h"
 
 namespace zx {
 
 namespace {
-
-bool isDigit(uint8_t k) { return k >= '0' && k <= '9'; }
-uint8_t upper(uint8_t k) { return k >= 'a' && k <= 'z' ? static_cast<uint8_t>(k - 'a' + 'A') : k; }
 
 // The full-length vertical line at world x, or the horizontal one at world y.
 void verticalLine(Editor& ed, int x) {
@@ -66,19 +64,14 @@ void pickPoint(Editor& ed, const std::string& endingKeys) {
     for (;;) {
         const int oldX = ed.cursorX, oldY = ed.cursorY;
         discardKeys(ed);
-        key = upper(readKey(ed));
+        key = plat::asciiUpper(readKey(ed));
         if (key == kSpace) key = kEsc;
 
         if (key != 0) {
             if (key == kTab) {
                 st.stepping = !st.stepping;
-            } else if (isDigit(key)) {
-                const int tens = 10 * (key - '0');
-                uint8_t second = readKey(ed);
-                if (isDigit(second))
-                    st.step = tens + (second - '0');
-                else if (second == 0)
-                    readKey(ed);  // an extended key: its scan code goes with it
+            } else if (plat::isAsciiDigit(key)) {
+                readSecondDigit(ed, key, st.step);
             } else if (key < 128 && endingKeys.find(static_cast<char>(key)) != std::string::npos) {
                 break;
             }
@@ -135,6 +128,24 @@ void pickPoint(Editor& ed, const std::string& endingKeys) {
     g.moveTo(0, statusY(ed));
     g.setWriteMode(plat::kCopyPut);
     ed.pickKey = key;
+}
+
+void eraseAtPickedPoints(Editor& ed, const std::function<int()>& count,
+                         const std::function<bool(int)>& hits, const std::function<void(int)>& erase) {
+    while (count() > 0) {
+        pickPoint(ed, "\r\x1b");
+        if (ed.pickKey == kEsc) return;
+        writePrompt(ed, "  Wait ...");
+        for (int i = count(); i >= 1; --i) {
+            if (hits(i)) {
+                erase(i);
+                break;
+            }
+        }
+        setScreenViewport(ed);
+        ed.gfx.moveTo(0, statusY(ed));
+        clearStatusFrom(ed, 26);
+    }
 }
 
 }  // namespace zx

@@ -1,5 +1,6 @@
 // The PickCursor: an XOR cross-hair moved in world units, ended by one of the caller's keys.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace zx {
@@ -9,5 +10,12 @@ struct Editor;
 // cursorX, cursorY and the ending key, in capitals, in pickKey (Space reported as Esc).
 void pickPoint(Editor& ed, const std::string& endingKeys);
 void drawCross(Editor& ed, int x, int y);
+
+// The loop of the erase commands: while count() is above 0, a point is picked (Esc ends it),
+// "  Wait ..." is shown and the newest record i, from count() down, that hits(i) at the
+// cursor is taken away by erase(i), which may draw in any viewport; then the StatusLine is
+// cleared from column 26 with the whole screen as viewport again.
+void eraseAtPickedPoints(Editor& ed, const std::function<int()>& count,
+                         const std::function<bool(int)>& hits, const std::function<void(int)>& erase);
 
 }  // namespace zx

@@ -31,15 +31,11 @@ void clearStatusFromX(Editor& ed, int x) {
 
 // One key of a text field; an extended key counts as 0 (its scan code is dropped).
 uint8_t fieldKey(Editor& ed, bool capitals) {
-    uint8_t k = readKey(ed);
-    if (k == 0) {
-        readKey(ed);
-        return 0;
-    }
+    const uint8_t k = readWholeKey(ed);
     return capitals ? plat::asciiUpper(k) : k;
 }
 
-bool accepted(uint8_t k) { return k >= 32 && k <= 125; }
+bool accepted(uint8_t k) { return k >= kSpace && k <= '}'; }
 
 // The start of both fields: escFlag cleared, the offered text cut to the field, which holds
 // at least 1 character and as many as the caller asks for (a path field asks for the whole
@@ -135,6 +131,17 @@ void showCommandPrompt(Editor& ed) {
 
 void writeStatus(Editor& ed, const std::string& text) { ed.gfx.outText(text); }
 
+void writeStatusLine(Editor& ed, const std::string& text) {
+    ed.gfx.moveTo(0, statusY(ed));
+    clearStatusFrom(ed, 1);
+    writeStatus(ed, text);
+}
+
+void writePrompt(Editor& ed, const std::string& text) {
+    clearStatusFrom(ed, 26);
+    writeStatus(ed, text);
+}
+
 void writeStatusAt(Editor& ed, int column, const std::string& text) {
     ed.gfx.moveTo(columnX(column), statusY(ed));
     ed.gfx.outText(text);
@@ -176,13 +183,30 @@ void editTextOnTextScreen(Editor& ed, std::string& text, int maxLen) {
     maxLen = startField(ed, text, maxLen);
 
     const int startCol = t.whereX(), startRow = t.whereY();
-    t.write(text);
+    // A text longer than the rest of the row (a widened path field) shows its last characters
+    // there, the cursor after them in the last column, instead of running into the rows below.
+    const size_t room = static_cast<size_t>(plat::kTextCols - startCol);
+    auto showTail = [&]() {
+        const size_t from = text.size() - room;
+        t.gotoXY(startCol, startRow);
+        t.write(text.substr(from));
+        t.clearToEol();
+        t.gotoXY(plat::kTextCols, startRow);
+    };
+    if (text.size() <= room)
+        t.write(text);
+    else
+        showTail();
 
     auto backspace = [&]() {
+        text.pop_back();
+        if (text.size() >= room) {
+            showTail();
+            return;
+        }
         t.backspace();
         t.write(" ");
         t.backspace();
-        text.pop_back();
     };
 
     uint8_t key = fieldKey(ed, false);
@@ -193,9 +217,16 @@ void editTextOnTextScreen(Editor& ed, std::string& text, int maxLen) {
     }
 
     runField(ed, text, maxLen, key, false, backspace, [&](uint8_t k) {
-        t.write(std::string(1, static_cast<char>(k)));
         text.push_back(static_cast<char>(k));
+        if (text.size() > room)
+            showTail();
+        else
+            t.write(std::string(1, static_cast<char>(k)));
     });
+}
+
+void editPathOnTextScreen(Editor& ed, std::string& path, int maxLen) {
+    editTextOnTextScreen(ed, path, std::max(maxLen, static_cast<int>(std::min<size_t>(path.size(), INT_MAX))));
 }
 
 }  // namespace zx

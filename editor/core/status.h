@@ -10,6 +10,11 @@ void clearStatusFrom(Editor& ed, int column);     // at the text position's y; p
 void showCommandPrompt(Editor& ed);
 void writeStatus(Editor& ed, const std::string& text);          // OutText at the pen
 void writeStatusAt(Editor& ed, int column, const std::string& text);  // on the StatusLine
+// The whole StatusLine cleared, then text from column 1.
+void writeStatusLine(Editor& ed, const std::string& text);
+// A command's prompt or message: the StatusLine cleared from column 26 (at the pen's y), the
+// text written there.
+void writePrompt(Editor& ed, const std::string& text);
 std::string formatCoordinates(int x, int y);      // "%3d  %3d"
 void writeCoordinates(Editor& ed);                // read-out at (0, maxY - 7)
 // Graphics text field at the pen. text: in and out. Sets escFlag on Esc.
@@ -20,5 +25,7 @@ void editText(Editor& ed, std::string& text, int maxLen);
 void editPath(Editor& ed, std::string& path, int maxLen);
 // The same on the text screen at the text cursor.
 void editTextOnTextScreen(Editor& ed, std::string& text, int maxLen);
+// The path field of editPath on the text screen: never shorter than the offered path.
+void editPathOnTextScreen(Editor& ed, std::string& path, int maxLen);
 
 }  // namespace zx

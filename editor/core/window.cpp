@@ -91,6 +91,19 @@ double fullViewKy(const Editor& ed) { return ed.geo.areaBottom / 1000.0; }
 double fullViewIx(const Editor& ed) { return 999.0 / ed.win.width; }
 double fullViewIy(const Editor& ed) { return 999.0 / ed.win.height; }
 
+void pickOrChangeWindow(Editor& ed, const std::string& title, const std::string& prompt,
+                        const std::function<void()>& redraw) {
+    pickPoint(ed, "\r\x1bW");
+    while (ed.pickKey == 'W') {
+        newin(ed);
+        ed.gfx.moveTo(0, statusY(ed));
+        clearStatusFrom(ed, 21);
+        writeStatus(ed, title + prompt);
+        if (redraw) redraw();
+        pickPoint(ed, "\r\x1bW");
+    }
+}
+
 void fullView(Editor& ed, bool outline) {
     plat::Graphics& g = ed.gfx;
     const double kx = fullViewKx(ed), ky = fullViewKy(ed);

@@ -14,16 +14,10 @@ namespace {
 constexpr int kNameField = 38;
 }
 
-void fileMessage(Editor& ed, const std::string& text) {
-    ed.gfx.moveTo(0, statusY(ed));
-    clearStatusFrom(ed, 1);
-    writeStatus(ed, text);
-}
-
 bool askFileName(Editor& ed, const char* extension, std::string& name, std::string& file) {
     const std::string ext = extension;
     for (;;) {
-        fileMessage(ed, "<RET> dir  <ESC> exit  Name (no ext.): ");
+        writeStatusLine(ed, "<RET> dir  <ESC> exit  Name (no ext.): ");
         name.clear();
         editText(ed, name, kNameField);
         if (ed.escFlag) {

@@ -97,8 +97,7 @@ Stop insertLabels(Editor& ed, ObjectReader& file, int px, int py) {
 void drobj(Editor& ed) {
     writeStatus(ed, "DROBJ");
     for (;;) {
-        clearStatusFrom(ed, 26);
-        writeStatus(ed, "  Position object");
+        writePrompt(ed, "  Position object");
         pickPoint(ed, "\r\x1b");
         if (ed.pickKey == kEsc) return;
         const int px = ed.cursorX, py = ed.cursorY;
@@ -126,8 +125,7 @@ void drobj(Editor& ed) {
         ed.gfx.moveTo(0, statusY(ed));
         if (stop.message) {
             // What was inserted before the stop stays, in the Drawing and on the screen.
-            clearStatusFrom(ed, 26);
-            writeStatus(ed, stop.message);
+            writePrompt(ed, stop.message);
             waitForKey(ed);
             return;
         }

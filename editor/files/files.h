@@ -20,7 +20,4 @@ bool askFileName(Editor& ed, const char* extension, std::string& name, std::stri
 void svobj(Editor& ed);  // started by SAVE's <O>
 void drobj(Editor& ed);
 
-// Clears the StatusLine from column 1 and writes text there.
-void fileMessage(Editor& ed, const std::string& text);
-
 }  // namespace zx

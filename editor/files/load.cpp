@@ -15,7 +15,7 @@ namespace zx {
 void load(Editor& ed) {
     std::string name, file;
     if (!askDrawingName(ed, name, file)) return;
-    fileMessage(ed, "  Wait . . .");
+    writeStatusLine(ed, "  Wait . . .");
     // Read whole and checked before it replaces the Drawing, which a failure leaves alone.
     auto image = std::make_unique<Drawing>();
     if (readPicFile(file, *image) == PicResult::kOk) {
@@ -25,7 +25,7 @@ void load(Editor& ed) {
         rdraw(ed);
         return;
     }
-    fileMessage(ed, "  Unable to load file.  Hit any key ");
+    writeStatusLine(ed, "  Unable to load file.  Hit any key ");
     waitForKey(ed);
     showCommandPrompt(ed);
 }

@@ -15,9 +15,9 @@ namespace {
 
 // A full table is named, and the merge goes on with the next kind of element.
 void capacityMessage(Editor& ed, const std::string& text) {
-    fileMessage(ed, text);
+    writeStatusLine(ed, text);
     waitForKey(ed);
-    fileMessage(ed, "  Wait ...");
+    writeStatusLine(ed, "  Wait ...");
 }
 
 }  // namespace
@@ -25,10 +25,10 @@ void capacityMessage(Editor& ed, const std::string& text) {
 void merge(Editor& ed) {
     std::string name, file;
     if (!askDrawingName(ed, name, file)) return;
-    fileMessage(ed, "  Wait ...");
+    writeStatusLine(ed, "  Wait ...");
     auto image = std::make_unique<Drawing>();  // the file's image, only while merging
     if (readPicFile(file, *image) != PicResult::kOk) {
-        fileMessage(ed, "  Unable to read file.  Hit any key");
+        writeStatusLine(ed, "  Unable to read file.  Hit any key");
         waitForKey(ed);
         showCommandPrompt(ed);
         return;

@@ -31,7 +31,7 @@ void save(Editor& ed) {
     // A name from the picker can be a long path: it is offered whole.
     std::string name = ed.settings.drawingName;
     do {
-        fileMessage(ed, "<ESC> exit  Name (no ext.): ");
+        writeStatusLine(ed, "<ESC> exit  Name (no ext.): ");
         editPath(ed, name, kNameField);
         if (ed.escFlag) {
             showCommandPrompt(ed);
@@ -39,13 +39,13 @@ void save(Editor& ed) {
         }
     } while (name.empty());
 
-    fileMessage(ed, "  Wait . . .");
+    writeStatusLine(ed, "  Wait . . .");
     // The image goes to a new file that replaces the old one only once it is complete.
     if (writePicFile(name + kPicExtension, ed.drawing)) {
         ed.settings.drawingName = name;
         markDrawingUnchanged(ed);
     } else {
-        fileMessage(ed, "  Unable to save file.  Hit any key ");
+        writeStatusLine(ed, "  Unable to save file.  Hit any key ");
         waitForKey(ed);
     }
     showCommandPrompt(ed);

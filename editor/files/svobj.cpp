@@ -4,7 +4,6 @@
 #include "editor/core/box.h"
 #include "editor/core/editor.h"
 #include "editor/core/input.h"
-#include "editor/core/pick.h"
 #include "editor/core/status.h"
 #include "editor/core/window.h"
 #include "editor/files/files.h"
@@ -24,17 +23,8 @@ void frame(Editor& ed, bool visible) {
 
 // The reference point into cursorX, cursorY; false on Esc.
 bool pickReference(Editor& ed) {
-    clearStatusFrom(ed, 26);
-    writeStatus(ed, kReferencePrompt);
-    pickPoint(ed, "\r\x1bW");
-    while (ed.pickKey == 'W') {
-        newin(ed);
-        ed.gfx.moveTo(0, statusY(ed));
-        clearStatusFrom(ed, 21);
-        writeStatus(ed, std::string("SVOBJ") + kReferencePrompt);
-        frame(ed, true);
-        pickPoint(ed, "\r\x1bW");
-    }
+    writePrompt(ed, kReferencePrompt);
+    pickOrChangeWindow(ed, "SVOBJ", kReferencePrompt, [&ed] { frame(ed, true); });
     return ed.pickKey != kEsc;
 }
 
@@ -52,17 +42,17 @@ void svobj(Editor& ed) {
 
     std::string name = ed.settings.objectName;
     for (;;) {
-        fileMessage(ed, "<ESC> exit  Name (no ext.): ");
+        writeStatusLine(ed, "<ESC> exit  Name (no ext.): ");
         editText(ed, name, kNameField);
         if (ed.escFlag || !name.empty()) break;
     }
     if (!ed.escFlag) {
-        fileMessage(ed, "  Wait . . .");
+        writeStatusLine(ed, "  Wait . . .");
         // A new file replaces the old one only once it is complete: a failure keeps the old.
         if (writeObjectFile(name + kObjExtension, objectFromSelection(ed.drawing, ed.box, rx, ry))) {
             ed.settings.objectName = name;
         } else {
-            fileMessage(ed, "  Unable to save file.  Hit any key ");
+            writeStatusLine(ed, "  Unable to save file.  Hit any key ");
             waitForKey(ed);
         }
     }

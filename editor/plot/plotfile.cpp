@@ -16,7 +16,8 @@ namespace {
 constexpr int kNameField = 55;
 
 // The drawing's name as the field offers it: a path too long for the field is offered
-// relative to the current directory when it lies there, rather than cut to another name.
+// relative to the current directory when it lies there, so that it fits; else it is offered
+// whole, the field widened to it.
 std::string offeredName(const std::string& drawingName) {
     if (static_cast<int>(drawingName.size()) <= kNameField) return drawingName;
     const std::string dir = plat::currentDirectory();
@@ -33,7 +34,7 @@ void writePlotFile(Editor& ed, PlotSetup& s) {
     s.penAlong = s.penAcross = 0;
     writeAt(ed, 1, 9, "File name (no ext.): ");
     std::string name = offeredName(ed.settings.drawingName);
-    editTextOnTextScreen(ed, name, kNameField);  // Esc ends the name like Enter
+    editPathOnTextScreen(ed, name, kNameField);  // Esc ends the name like Enter
 
     PlotFile file;
     ScreenMonitor monitor(ed, "Line:", false);

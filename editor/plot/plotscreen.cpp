@@ -39,34 +39,18 @@ uint8_t chooseOrientation(Editor& ed) {
     }
 }
 
-// The width in inches, 1 to 8; false for an empty answer. Text that is no number reads 0.
-bool askWidth(Editor& ed, double& width) {
+// A size in inches from 1 to most, asked on `row` until one comes: the number and nothing
+// else in the text. False for an empty answer.
+bool askInches(Editor& ed, int row, const char* prompt, double most, double& inches) {
     for (;;) {
-        clearRowFrom(ed, 1, 5);
-        ed.text.write("Enter drawing width (1..8 in.):  ");
+        clearRowFrom(ed, 1, row);
+        ed.text.write(prompt);
         std::string answer;
         editTextOnTextScreen(ed, answer, kNumberField);
         if (answer.empty()) return false;
         double v = 0;
-        if (!plat::readDecimal(answer, v)) v = 0;
-        if (v >= 1 && v <= 8) {
-            width = v;
-            return true;
-        }
-    }
-}
-
-// The length in inches, 1 to 20 and nothing else in the text; false for an empty answer.
-bool askLength(Editor& ed, double& length) {
-    for (;;) {
-        clearRowFrom(ed, 1, 7);
-        ed.text.write("Enter drawing length (1..20 in.):  ");
-        std::string answer;
-        editTextOnTextScreen(ed, answer, kNumberField);
-        if (answer.empty()) return false;
-        double v = 0;
-        if (plat::readDecimal(answer, v) && v >= 1 && v <= 20) {
-            length = v;
+        if (plat::readDecimal(answer, v) && v >= 1 && v <= most) {
+            inches = v;
             return true;
         }
     }
@@ -84,7 +68,7 @@ Answer askOutput(Editor& ed, PlotSetup& s) {
     setDeviceSequences(s, ed.settings.plotDevice);
 
     double width = 0;
-    if (!askWidth(ed, width)) return Answer::kPlotScreen;
+    if (!askInches(ed, 5, "Enter drawing width (1..8 in.):  ", 8, width)) return Answer::kPlotScreen;
     const double length = scaleForWidth(s, width);
     char figure[32];
     std::snprintf(figure, sizeof figure, "%5.2f", length);
@@ -96,7 +80,7 @@ Answer askOutput(Editor& ed, PlotSetup& s) {
     clearRowFrom(ed, 19, 7);
     if (answer == 'L') {
         double typed = 0;
-        if (!askLength(ed, typed)) return Answer::kPlotScreen;
+        if (!askInches(ed, 7, "Enter drawing length (1..20 in.):  ", 20, typed)) return Answer::kPlotScreen;
         applyLength(s, typed);
     }
     return Answer::kOutput;
@@ -116,12 +100,7 @@ void clearRowFrom(Editor& ed, int column, int row) {
 
 uint8_t plotScreenKey(Editor& ed) {
     // An arrow key (or a mouse movement) is no letter: its scan code must not read as H or P.
-    const uint8_t k = readKey(ed);
-    if (k == 0) {
-        readKey(ed);
-        return 0;
-    }
-    return plat::asciiUpper(k);
+    return plat::asciiUpper(readWholeKey(ed));
 }
 
 void ScreenMonitor::walkStarting() {

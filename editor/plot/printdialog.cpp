@@ -49,13 +49,13 @@ void printDotMatrix(Editor& ed, PlotSetup& s) {
     const int device = ed.settings.plotDevice;
     plat::PageDecoder page(previewFormat(device));
     const bool preview = !ed.previewFile.empty();
-    PrinterChannels channels(ed.printer, preview ? &page : nullptr);
+    PrinterChannels channels(ed.printer, ed.console, preview ? &page : nullptr);
     ScreenMonitor monitor(ed, "Line: ", true);
     const PlotScene scene{ed.drawing, ed.library, ed.font};
     const PrintEnd end = printBands(scene, s, channels, static_cast<int>(across), static_cast<int>(down), &monitor);
     // Everything goes out now, so a print command starts printing; a failure there is a
     // printer error too. Closing also clears the failure for the next print.
-    const bool sent = ed.printer.close();
+    const bool sent = channels.finish();
     if (preview) {
         const std::string file = nextPreviewFile(ed);
         if (!plat::writePagePng(page, file))

@@ -10,12 +10,18 @@ namespace zx {
 
 bool PrinterChannels::control(const uint8_t* data, size_t size) {
     if (preview_ != nullptr) plat::decodeBytes(*preview_, data, size);
+    console_.present();
     return printer_.write(data, size);
 }
 
 uint8_t PrinterChannels::graphics(uint8_t byte) {
     if (preview_ != nullptr) plat::decodeByte(*preview_, byte);
     return printer_.printByte(byte);
+}
+
+bool PrinterChannels::finish() {
+    console_.present();
+    return printer_.close();
 }
 
 const plat::PageFormat& previewFormat(int plotDevice) {

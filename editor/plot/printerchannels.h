@@ -5,20 +5,29 @@
 #include <cstdint>
 
 #include "editor/plot/bandprint.h"
+#include "platform/console.h"
 #include "platform/page_decoder.h"
 #include "platform/printer.h"
 
 namespace zx {
 struct Editor;
 
+// A slow or stuck destination holds the program up in a send for as long as it takes, so
+// the console presents the screen before each: the window shows the print's state, not an
+// older picture. A control sequence goes out at once with the graphics bytes collected
+// before it; the graphics bytes between two sequences come while the screen stays as it is.
 class PrinterChannels : public DotMatrixPrinter {
 public:
-    PrinterChannels(plat::Printer& printer, plat::PageDecoder* preview) : printer_(printer), preview_(preview) {}
+    PrinterChannels(plat::Printer& printer, plat::Console& console, plat::PageDecoder* preview)
+        : printer_(printer), console_(console), preview_(preview) {}
     bool control(const uint8_t* data, size_t size) override;
     uint8_t graphics(uint8_t byte) override;
+    // Sends the rest and closes the printer (plat::Printer::close), the screen presented first.
+    bool finish();
 
 private:
     plat::Printer& printer_;
+    plat::Console& console_;
     plat::PageDecoder* preview_;  // null: no preview
 };
 

@@ -17,26 +17,14 @@ namespace {
 constexpr int kNameField = 38;
 constexpr const char* kExtension = ".sym";
 
-// The whole StatusLine cleared, then text from column 1.
-void lineMessage(Editor& ed, const std::string& text) {
-    ed.gfx.moveTo(0, statusY(ed));
-    clearStatusFrom(ed, 1);
-    writeStatus(ed, text);
-}
-
 // Whether a path ends in the library extension, in any case.
 bool hasSymExtension(const std::string& path) { return plat::endsWithIgnoringCase(path, ".SYM"); }
 
 // L or C; false on Esc.
 bool askChoice(Editor& ed, bool& create) {
     for (;;) {
-        uint8_t k = readKey(ed);
-        if (k == 0) {  // an extended key is read whole and is no choice
-            readKey(ed);
-            continue;
-        }
+        const uint8_t k = plat::asciiUpper(readWholeKey(ed));  // an extended key is no choice
         if (k == kEsc) return false;
-        k = plat::asciiUpper(k);
         if (k == 'L' || k == 'C') {
             create = k == 'C';
             return true;
@@ -49,7 +37,7 @@ bool askChoice(Editor& ed, bool& create) {
 bool askLibraryName(Editor& ed, bool create, std::string& name, std::string& file) {
     name.clear();
     for (;;) {
-        lineMessage(ed, "<RET> dir  <ESC> exit  Name (no ext.): ");
+        writeStatusLine(ed, "<RET> dir  <ESC> exit  Name (no ext.): ");
         file.clear();
         editText(ed, name, kNameField);
         if (ed.escFlag) return false;
@@ -61,7 +49,7 @@ bool askLibraryName(Editor& ed, bool create, std::string& name, std::string& fil
             file = chosen;
         }
         if (!create || !plat::fileExists(name + kExtension)) return true;
-        lineMessage(ed, "   Library exists.  Do you wish to replace?  <Y>/<N>");
+        writeStatusLine(ed, "   Library exists.  Do you wish to replace?  <Y>/<N>");
         if (askYesNo(ed)) return true;
     }
 }
@@ -77,7 +65,7 @@ void chlbr(Editor& ed) {
         showCommandPrompt(ed);
         return;
     }
-    lineMessage(ed, "  Wait . . .");
+    writeStatusLine(ed, "  Wait . . .");
 
     if (create) {
         // The empty file replaces an existing library only once it is on the disk: a failed
@@ -86,7 +74,7 @@ void chlbr(Editor& ed) {
         const bool made = w.begin(name + kExtension) && w.commit();
         file = w.target();
         if (!made) {
-            lineMessage(ed, "   Unable to create file.  Hit any key");
+            writeStatusLine(ed, "   Unable to create file.  Hit any key");
             waitForKey(ed);
             showCommandPrompt(ed);
             return;
@@ -98,7 +86,7 @@ void chlbr(Editor& ed) {
     else
         loadSymbolLibrary(ed, name, file);
     if (ed.escFlag) {
-        lineMessage(ed, "   Unable to load file.  Hit any key");
+        writeStatusLine(ed, "   Unable to load file.  Hit any key");
         waitForKey(ed);
     }
     showCommandPrompt(ed);

@@ -84,8 +84,7 @@ int chooseSlot(Editor& ed, const std::string& name) {
 
 // Everything after the box frame is drawn; the caller erases the frame afterwards.
 void defineFromBox(Editor& ed) {
-    clearStatusFrom(ed, 26);
-    writeStatus(ed, "  Reference point");
+    writePrompt(ed, "  Reference point");
     pickPoint(ed, "\r\x1b");
     if (ed.pickKey == kEsc) return;
     const int refX = ed.cursorX, refY = ed.cursorY;
@@ -93,20 +92,13 @@ void defineFromBox(Editor& ed) {
     std::string name;
     if (!askSymbolName(ed, "  <RET> list  <ESC> exit  Name (2): ", false, name)) return;
 
-    clearStatusFrom(ed, 26);
-    writeStatus(ed, "  Description (25 max.): ");
     std::string description;
-    const bool capitals = ed.settings.upperCaseEntry;
-    ed.settings.upperCaseEntry = false;
-    editText(ed, description, 25);
-    ed.settings.upperCaseEntry = capitals;
-    if (ed.escFlag) return;
+    if (!askSymbolDescription(ed, description)) return;
 
     const int slot = chooseSlot(ed, name);
     if (slot == 0) return;
 
-    clearStatusFrom(ed, 26);
-    writeStatus(ed, "  Wait ...");
+    writePrompt(ed, "  Wait ...");
     SymbolDef def;
     def.name = name;
     def.description = description;

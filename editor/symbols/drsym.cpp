@@ -27,8 +27,7 @@ std::string scaleText(int scale) {
 }
 
 void showPrompt(Editor& ed, const char* prompt, const std::string& scale) {
-    clearStatusFrom(ed, 26);
-    writeStatus(ed, prompt);
+    writePrompt(ed, prompt);
     ed.gfx.outTextXY(kScaleX, statusY(ed), "Scale = " + scale);
 }
 

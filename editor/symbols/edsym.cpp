@@ -21,8 +21,7 @@ namespace {
 constexpr const char* kNamePrompt = "  <RET> list  <ESC> exit   Name (2): ";
 
 void message(Editor& ed, const std::string& text) {
-    clearStatusFrom(ed, 26);
-    writeStatus(ed, text);
+    writePrompt(ed, text);
     waitForKey(ed);
 }
 
@@ -33,9 +32,8 @@ void renameAction(Editor& ed, int slot, SymbolDef& image) {
     if (findSymbol(ed.library, name) != 0) {
         // Written over the prompt: after the answer it would run past the screen's edge.
         // A key typed ahead with the name answers it; the keys after that one are dropped.
-        clearStatusFrom(ed, 26);
-        writeStatus(ed, "  Name is already used.  Hit any key");
-        if (readKey(ed) == 0) readKey(ed);  // an extended key is one key
+        writePrompt(ed, "  Name is already used.  Hit any key");
+        readWholeKey(ed);
         discardKeys(ed);
         return;
     }
@@ -48,14 +46,8 @@ void renameAction(Editor& ed, int slot, SymbolDef& image) {
 
 // D: a new description, upper and lower case as typed; an empty one is allowed.
 void describeAction(Editor& ed, int slot, SymbolDef& image) {
-    clearStatusFrom(ed, 26);
-    writeStatus(ed, "  Description (25 max.): ");
     std::string description;
-    const bool capitals = ed.settings.upperCaseEntry;
-    ed.settings.upperCaseEntry = false;
-    editText(ed, description, 25);
-    ed.settings.upperCaseEntry = capitals;
-    if (ed.escFlag) return;
+    if (!askSymbolDescription(ed, description)) return;
     image.description = description;
     writeSymbolRecord(ed, slot, image);
     if (ed.escFlag) return;
@@ -73,8 +65,7 @@ void linesAction(Editor& ed, int slot) {
     int16_t scale = 10;
     askSymbolScale(ed, scale);
     if (ed.escFlag) return;
-    clearStatusFrom(ed, 26);
-    writeStatus(ed, "  Reference point");
+    writePrompt(ed, "  Reference point");
     pickPoint(ed, "\r\x1b");
     if (ed.pickKey == kEsc) return;
     const long long refX = ed.cursorX, refY = ed.cursorY;
@@ -99,8 +90,7 @@ void linesAction(Editor& ed, int slot) {
 // R: the record written with an empty name and no lines; in memory only the name goes, so
 // placements keep showing the symbol until the library is loaded again.
 void removeAction(Editor& ed, int slot, SymbolDef& image) {
-    clearStatusFrom(ed, 26);
-    writeStatus(ed, "  Delete " + image.name + " ?   <Y>/<N>");
+    writePrompt(ed, "  Delete " + image.name + " ?   <Y>/<N>");
     if (!askYesNo(ed)) return;
     image.name.clear();
     image.lineCount = 0;
@@ -135,8 +125,7 @@ void edsym(Editor& ed) {
     if (!def.description.empty()) message(ed, "  " + def.description + "   Hit any key");
 
     SymbolDef image = def;
-    clearStatusFrom(ed, 26);
-    writeStatus(ed, "  Select:  <N>ame  <D>esc.  <L>ines  <R>emove");
+    writePrompt(ed, "  Select:  <N>ame  <D>esc.  <L>ines  <R>emove");
     for (;;) {
         const uint8_t k = actionKey(ed);
         if (k == kEnter || k == kEsc) return;

@@ -20,24 +20,19 @@ bool ersymHit(int px, int py, int scale, int cx, int cy) {
 
 void ersym(Editor& ed) {
     writeStatus(ed, "ERSYM");
-    while (ed.drawing.symbolCount() > 0) {
-        pickPoint(ed, "\r\x1b");
-        if (ed.pickKey == kEsc) return;
-        clearStatusFrom(ed, 26);
-        writeStatus(ed, "  Wait ...");
-        const int n = std::min<int>(ed.drawing.symbolCount(), Drawing::kSymbolSlots);
-        for (int i = n; i >= 1; --i) {
+    // A loaded image may count more placements than it has slots for.
+    eraseAtPickedPoints(
+        ed, [&ed] { return std::min<int>(ed.drawing.symbolCount(), Drawing::kSymbolSlots); },
+        [&ed](int i) {
             const SymbolPlacement s = ed.drawing.symbol(i);
-            if (!ersymHit(s.x, s.y, s.scale, ed.cursorX, ed.cursorY)) continue;
+            return ersymHit(s.x, s.y, s.scale, ed.cursorX, ed.cursorY);
+        },
+        [&ed](int i) {
+            const SymbolPlacement s = ed.drawing.symbol(i);
             setAreaViewport(ed);
             drawSymbol(ed, s.x, s.y, s.symbol, s.orientation, false, s.scale);
             ed.drawing.removeSymbol(i);
-            break;
-        }
-        setScreenViewport(ed);
-        ed.gfx.moveTo(0, statusY(ed));
-        clearStatusFrom(ed, 26);
-    }
+        });
 }
 
 }  // namespace zx

@@ -46,8 +46,7 @@ void storeSymbolRecord(Editor& ed, int slot, const SymbolDef& def) {
         }
     }
     if (length < 0) {
-        clearStatusFrom(ed, 26);
-        writeStatus(ed, "  Unable to save record.  Hit any key");
+        writePrompt(ed, "  Unable to save record.  Hit any key");
         waitForKey(ed);
         ed.escFlag = true;
         return;

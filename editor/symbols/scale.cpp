@@ -11,8 +11,7 @@ namespace zx {
 void askSymbolScale(Editor& ed, int16_t& scale) {
     ed.escFlag = false;
     for (;;) {
-        clearStatusFrom(ed, 26);
-        writeStatus(ed, "  Scale (0.1 .. 10): ");
+        writePrompt(ed, "  Scale (0.1 .. 10): ");
         std::string answer;
         editText(ed, answer, 5);
         if (ed.escFlag) return;

@@ -1,5 +1,5 @@
 // The prompts that DFSYM, EDSYM and CHLBR share: a symbol's name, with the list on an empty
-// answer, and a question answered with Y or N.
+// answer, its description, and a question answered with Y or N.
 #include <string>
 
 #include "editor/core/editor.h"
@@ -24,8 +24,7 @@ bool askSymbolName(Editor& ed, const std::string& prompt, bool endWithoutChoice,
                    std::string& name) {
     std::string answer;
     for (;;) {
-        clearStatusFrom(ed, 26);
-        writeStatus(ed, prompt);
+        writePrompt(ed, prompt);
         editText(ed, answer, 2);
         if (ed.escFlag) return false;
         if (answer.empty()) {
@@ -39,15 +38,18 @@ bool askSymbolName(Editor& ed, const std::string& prompt, bool endWithoutChoice,
     }
 }
 
+bool askSymbolDescription(Editor& ed, std::string& description) {
+    writePrompt(ed, "  Description (25 max.): ");
+    const bool capitals = ed.settings.upperCaseEntry;
+    ed.settings.upperCaseEntry = false;
+    editText(ed, description, 25);
+    ed.settings.upperCaseEntry = capitals;
+    return !ed.escFlag;
+}
+
 bool askYesNo(Editor& ed) {
     for (;;) {
-        uint8_t k = readKey(ed);
-        // An extended key is read whole: its scan code is no answer.
-        if (k == 0) {
-            readKey(ed);
-            continue;
-        }
-        k = plat::asciiUpper(k);
+        const uint8_t k = plat::asciiUpper(readWholeKey(ed));  // an extended key is no answer
         if (k == 'Y') return true;
         if (k == 'N') return false;
     }

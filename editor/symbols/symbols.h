@@ -41,6 +41,9 @@ bool isSymbolName(const std::string& name);
 // endWithoutChoice when the list yields no name.
 bool askSymbolName(Editor& ed, const std::string& prompt, bool endWithoutChoice,
                    std::string& name);
+// Asks for a symbol's description, at most 25 characters in upper and lower case as typed
+// (whatever the capitals setting); an empty one is allowed. False on Esc.
+bool askSymbolDescription(Editor& ed, std::string& description);
 // Reads keys until Y or N (either case) comes; true for Y.
 bool askYesNo(Editor& ed);
 

@@ -183,6 +183,15 @@ public:
     // acted on at the next wait, when the program can end cleanly.
     void refresh() override { idle(); }
 
+    // The same, past the frame limit: the program is about to be held up (by a printer), and
+    // until then the window must show what it shows now.
+    void present() override {
+        if (!window_) return;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+        present(true);
+    }
+
     void idle() override {
         if (!window_) return;
         SDL_Event e;

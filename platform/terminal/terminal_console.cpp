@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/keycodes.h"
 #include "platform/latin1.h"
 
 namespace plat {
@@ -26,9 +27,6 @@ namespace {
 constexpr int kEscWaitMs = 40;        // how long the rest of an escape sequence may take
 constexpr int kFrameMs = 40;          // at most 25 repaints a second between waits
 constexpr int kIdleWaitMs = 100;      // one wait in waitForInput
-constexpr uint8_t kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
-constexpr uint8_t kScanPgUp = 73, kScanPgDn = 81, kScanHome = 71, kScanEnd = 79;
-constexpr uint8_t kScanIns = 82, kScanDel = 83, kScanF1 = 59, kScanF6 = 64, kScanShiftTab = 15;
 
 const char kEnterScreen[] = "\x1b[?1049h\x1b[H\x1b[2J";
 const char kLeaveScreen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
@@ -139,20 +137,20 @@ std::vector<uint8_t> extended(uint8_t scan) { return {0, scan}; }
 std::vector<uint8_t> sequenceKeys(char intro, const std::string& params, char final) {
     if (intro == '[' && !params.empty() && params[0] == '[') {
         // The Linux console's F1 to F5: ESC [ [ A .. E.
-        if (final >= 'A' && final <= 'E') return extended(static_cast<uint8_t>(kScanF1 + (final - 'A')));
+        if (final >= 'A' && final <= 'E') return extended(static_cast<uint8_t>(kF1 + (final - 'A')));
         return {};
     }
     switch (final) {
-        case 'A': return extended(kScanUp);
-        case 'B': return extended(kScanDown);
-        case 'C': return extended(kScanRight);
-        case 'D': return extended(kScanLeft);
-        case 'H': return extended(kScanHome);
-        case 'F': return extended(kScanEnd);
+        case 'A': return extended(kUp);
+        case 'B': return extended(kDown);
+        case 'C': return extended(kRight);
+        case 'D': return extended(kLeft);
+        case 'H': return extended(kHome);
+        case 'F': return extended(kEnd);
         case 'P': case 'Q': case 'R': case 'S':
-            return extended(static_cast<uint8_t>(kScanF1 + (final - 'P')));
-        case 'Z': return extended(kScanShiftTab);
-        case 'M': if (intro == 'O') return {13}; return {};
+            return extended(static_cast<uint8_t>(kF1 + (final - 'P')));
+        case 'Z': return extended(kShiftTab);
+        case 'M': if (intro == 'O') return {kEnter}; return {};
         case '~': break;
         default: return {};
     }
@@ -163,16 +161,16 @@ std::vector<uint8_t> sequenceKeys(char intro, const std::string& params, char fi
         if (n > 1000) return {};
     }
     switch (n) {
-        case 1: case 7: return extended(kScanHome);
-        case 4: case 8: return extended(kScanEnd);
-        case 2: return extended(kScanIns);
-        case 3: return extended(kScanDel);
-        case 5: return extended(kScanPgUp);
-        case 6: return extended(kScanPgDn);
+        case 1: case 7: return extended(kHome);
+        case 4: case 8: return extended(kEnd);
+        case 2: return extended(kIns);
+        case 3: return extended(kDel);
+        case 5: return extended(kPgUp);
+        case 6: return extended(kPgDn);
         case 11: case 12: case 13: case 14: case 15:
-            return extended(static_cast<uint8_t>(kScanF1 + (n - 11)));
+            return extended(static_cast<uint8_t>(kF1 + (n - 11)));
         case 17: case 18: case 19: case 20: case 21:
-            return extended(static_cast<uint8_t>(kScanF6 + (n - 17)));
+            return extended(static_cast<uint8_t>(kF6 + (n - 17)));
         default: return {};
     }
 }
@@ -313,20 +311,20 @@ private:
                 decodeText();
                 continue;
             }
-            if (b != 27) {
+            if (b != kEsc) {
                 raw_.pop_front();
-                keys_.push_back(b == 127 ? 8 : b);  // the terminal's Backspace is DEL
+                keys_.push_back(b == 127 ? kBackspace : b);  // the terminal's Backspace is DEL
                 continue;
             }
             if (raw_.size() == 1 && !readInput(kEscWaitMs)) {
                 raw_.pop_front();
-                keys_.push_back(27);  // Esc on its own
+                keys_.push_back(kEsc);  // Esc on its own
                 continue;
             }
             const char intro = raw_[1];
             if (intro != '[' && intro != 'O') {
                 raw_.pop_front();
-                keys_.push_back(27);  // Esc, then whatever followed it
+                keys_.push_back(kEsc);  // Esc, then whatever followed it
                 continue;
             }
             size_t end = 0;
@@ -336,7 +334,7 @@ private:
             if (end == 0) {
                 // Never completed: the Esc stands alone and the rest counts as typed.
                 raw_.pop_front();
-                keys_.push_back(27);
+                keys_.push_back(kEsc);
                 continue;
             }
             const std::string params(raw_.begin() + 2, raw_.begin() + static_cast<long>(end) - 1);

@@ -125,6 +125,55 @@ TEST(StatusLine, PathFieldKeepsTheWholeOfferedPath) {
     EXPECT_EQ(typed, std::string(300, 'K'));
 }
 
+// The text-screen path field, widened to its offered path like editPath's, keeps its one
+// row: a path longer than the rest of the row shows its last characters there, the cursor
+// in the last column, and nothing runs into the row below.
+TEST(StatusLine, TextScreenPathFieldShowsTheEndOfALongPath) {
+    constexpr size_t kRoom = 80 - 7;  // from column 7, after "Name: ", the cursor in column 80
+    const std::string longPath = "/" + std::string(100, 'a') + "/" + std::string(50, 'b') + "/NAME";
+    const std::string justOver = std::string(kRoom - 1, 'c') + "/z";  // one character too many
+    const std::string edited = longPath.substr(0, longPath.size() - 4) + "file";
+    const std::string refilled = justOver.substr(0, kRoom - 1) + "yx";
+    struct Case {
+        const char* name;
+        std::string offered;
+        const char* script;
+        std::string expected;
+        std::string shown;  // what the row shows after "Name: " at the end
+    };
+    const Case cases[] = {
+        {"enter takes the whole path", longPath, "<Enter>", longPath, longPath.substr(longPath.size() - kRoom)},
+        {"backspace and typing at its end", longPath, "<Bksp*4>file<Enter>", edited, edited.substr(edited.size() - kRoom)},
+        {"backspaced to just fill the row", justOver, "<Bksp><Enter>", justOver.substr(0, kRoom),
+         justOver.substr(0, kRoom)},
+        {"backspaced to fit with room to spare", justOver, "<Bksp*2><Enter>", justOver.substr(0, kRoom - 1),
+         justOver.substr(0, kRoom - 1)},
+        {"filled up again after that", justOver, "<Bksp*2>yx<Enter>", refilled, refilled.substr(1)},
+        {"a letter replaces it", longPath, "q<Enter>", "q", "q"},
+        {"a short offer keeps the field's own length", "ab", "cdef<Enter>", "cde", "cde"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessRun r(c.script);
+        std::string text = c.offered;
+        r.run([&](zx::Editor& ed) {
+            ed.text.clear();
+            ed.text.gotoXY(1, 5);
+            ed.text.write("Name: ");
+            zx::editPathOnTextScreen(ed, text, 3);
+        });
+        EXPECT_EQ(text, c.expected);
+        std::string row, below;
+        for (int col = 1; col <= 80; ++col) row += r.screen.text.at(col, 5), below += r.screen.text.at(col, 6);
+        std::string expectedRow = "Name: " + c.shown;
+        expectedRow.resize(80, ' ');
+        EXPECT_EQ(row, expectedRow);
+        EXPECT_EQ(below, std::string(80, ' '));
+        EXPECT_EQ(r.screen.text.cursorRow, 5);
+        EXPECT_EQ(r.screen.text.cursorCol, 7 + static_cast<int>(c.shown.size()));
+    }
+}
+
 TEST(StatusLine, EditTextOnTextScreenRules) {
     struct Case {
         const char* name;

@@ -32,6 +32,7 @@
 #include "editor/files/picimage.h"
 #include "harness.h"
 #include "platform/input_state.h"
+#include "platform/keycodes.h"
 #include "platform/keyscript.h"
 #include "platform/snapshot.h"
 
@@ -47,12 +48,15 @@ struct KeyChoice {
     std::vector<uint8_t> codes;
 };
 const std::vector<KeyChoice>& namedKeys() {
+    using namespace plat::keys;
     static const std::vector<KeyChoice> keys = {
-        {"Enter", {13}},  {"Esc", {27}},     {"Bksp", {8}},     {"Tab", {9}},     {"Space", {32}},
-        {"Up", {0, 72}},  {"Down", {0, 80}}, {"Left", {0, 75}}, {"Right", {0, 77}}, {"PgUp", {0, 73}},
-        {"PgDn", {0, 81}}, {"Home", {0, 71}}, {"End", {0, 79}},  {"Ins", {0, 82}},  {"Del", {0, 83}},
-        {"F1", {0, 59}},  {"F2", {0, 60}},   {"F3", {0, 61}},   {"F4", {0, 62}},  {"F5", {0, 63}},
-        {"F6", {0, 64}},  {"F7", {0, 65}},   {"F8", {0, 66}},   {"F9", {0, 67}},  {"F10", {0, 68}},
+        {"Enter", {kEnter}},    {"Esc", {kEsc}},       {"Bksp", {kBackspace}}, {"Tab", {kTab}},
+        {"Space", {kSpace}},    {"Up", {0, kUp}},      {"Down", {0, kDown}},   {"Left", {0, kLeft}},
+        {"Right", {0, kRight}}, {"PgUp", {0, kPgUp}},  {"PgDn", {0, kPgDn}},   {"Home", {0, kHome}},
+        {"End", {0, kEnd}},     {"Ins", {0, kIns}},    {"Del", {0, kDel}},     {"F1", {0, kF1}},
+        {"F2", {0, kF2}},       {"F3", {0, kF3}},      {"F4", {0, kF4}},       {"F5", {0, kF5}},
+        {"F6", {0, kF6}},       {"F7", {0, kF7}},      {"F8", {0, kF8}},       {"F9", {0, kF9}},
+        {"F10", {0, kF10}},
     };
     return keys;
 }

@@ -102,6 +102,44 @@ TEST(PlotFile, TheNameField) {
     EXPECT_FALSE(zxtest::readText(r.dir / (deep + "/drawing.PLT")).empty());
 }
 
+// A drawing deep in a directory outside the current one: its name is offered whole, the
+// field widened to it, and the plot file is written at that whole path; the field shows the
+// name's end on its own row.
+TEST(PlotFile, ALongPathIsNeverCut) {
+    zxtest::TempDir outside("zxplotdeep");
+    std::string deep = outside.path();
+    for (const char* part : {"/a-directory-with-a-long-name", "/and-another-one-below-it", "/and-a-third"})
+        deep += part;
+    std::filesystem::create_directories(deep);
+    const std::string drawing = deep + "/drawing";
+    ASSERT_GT(drawing.size(), 80u);  // longer than the field, longer than a row of the screen
+    struct Case {
+        const char* name;
+        std::string keys, file;
+    };
+    const Case cases[] = {
+        {"the offered path as it is", "<Enter>", drawing + ".PLT"},
+        {"edited at its end", "<Bksp*7> plotted <Enter>", deep + "/plotted.PLT"},
+    };
+    for (const Case& c : cases) {
+        PlotRun r(plottest::plotWholeWorld() + kToFile + c.keys);
+        EXPECT_EQ(r.run([&](zx::Editor& ed) { ed.settings.drawingName = drawing; }), 2) << c.name;
+        EXPECT_EQ(fileLines(c.file), (std::vector<std::string>{"IN SP 1;", "PU 0,0; SP;"})) << c.name;
+        EXPECT_EQ(r.screens().back()[0], std::string(37, ' ') + "PLOT") << c.name;  // no failure message
+        // At the field's first key: the prompt and the path's last 58 characters. At every key
+        // of the field the row below stays clear.
+        const std::string prompt = "File name (no ext.): ";
+        EXPECT_EQ(r.screensShowing(9, prompt + drawing.substr(drawing.size() - (80 - 1 - prompt.size()))), 1) << c.name;
+        int fieldKeys = 0;
+        for (const auto& s : r.screens()) {
+            if (s[8].compare(0, prompt.size(), prompt) != 0) continue;
+            ++fieldKeys;
+            EXPECT_EQ(s[9], "") << c.name;
+        }
+        EXPECT_GE(fieldKeys, 1) << c.name;
+    }
+}
+
 TEST(PlotFile, AFailedWriteKeepsTheOldFile) {
     const std::string message = "Unable to save file. Hit any key";
     {

@@ -1,6 +1,7 @@
 // PLOT through the headless backend: the editor in a scratch directory that is the current
 // one, its printer bytes in a file there, and a console that keeps the text screen at every
-// key the program reads and can type a key when the program looks for one.
+// key the program reads, can type a key when the program looks for one and can watch each
+// time the program asks for the screen to be shown at once.
 #pragma once
 #include <gtest/gtest.h>
 #include <png.h>
@@ -53,10 +54,14 @@ public:
         if (onKeyWaiting) onKeyWaiting(*this);
         return HeadlessConsole::keyWaiting();
     }
+    void present() override {
+        if (onPresent) onPresent();
+    }
 
     // The text screen (25 rows without trailing blanks) at every key read in text mode.
     std::vector<std::vector<std::string>> textScreens;
     std::function<void(PlotConsole&)> onKeyWaiting;
+    std::function<void()> onPresent;
 
 private:
     plat::Screen& screen_;

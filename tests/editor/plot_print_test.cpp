@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -174,6 +176,43 @@ TEST(PlotPrint, EscBetweenPassesStopsWithoutAReset) {
     };
     EXPECT_EQ(r.run(), 2);
     EXPECT_TRUE(r.printed() == plottest::expectedPrint(120, 15, kEpsonNoMargin, 0, 22, {}));
+}
+
+// A slow printer holds PLOT up in every send. Before each one the screen is presented, so
+// that a window shows the print's state all the while: the start prompt before the set-up
+// bytes, and "<ESC> to stop printer" before the first band of each strip, when the walk
+// has just written it.
+TEST(PlotPrint, TheScreenIsPresentedBeforeEverySend) {
+    struct Shown {
+        uint64_t generation;
+        std::string row13;
+        size_t printed;  // the bytes at the destination by then
+    };
+    PlotRun r(kThinArea + "V 1 <Enter> L 3 <Enter> " + kStartAtTopLeft);  // 28 bands, two walks
+    std::vector<Shown> shown;
+    r.console->onPresent = [&] {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(r.dir / "out.prn", ec);
+        shown.push_back({r.screen.generation, plottest::textRow(r.screen, 13), ec ? 0 : static_cast<size_t>(size)});
+    };
+    EXPECT_EQ(r.run([](zx::Editor& ed) { edges(ed, 104); }), 2);
+    const size_t band = 2 * (4 + 121) + 8;  // two passes of 121 columns and their feeds
+    const size_t all = r.printed().size();
+    ASSERT_EQ(all, 5 + 28 * band + 4);  // ESC @ and the margin, 28 bands, ESC @ CR LF
+    ASSERT_FALSE(shown.empty());
+
+    // Each new screen as it was first presented: row 13 and the bytes sent by then.
+    std::vector<std::pair<std::string, size_t>> changes;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (i == 0 || shown[i].generation != shown[i - 1].generation) changes.push_back({shown[i].row13, shown[i].printed});
+    const std::vector<std::pair<std::string, size_t>> want = {
+        {"Hit any key to start   <ESC> to exit", 0},
+        {"<ESC> to stop printer", 5},              // after the set-up, before band 1
+        {"<ESC> to stop printer", 5 + 27 * band},  // after the second walk, before band 28
+    };
+    EXPECT_EQ(changes, want);
+    // The last send and the close come after a present too.
+    EXPECT_EQ(shown.back().printed, all);
 }
 
 TEST(PlotPrint, AFailingPrinterIsReported) {

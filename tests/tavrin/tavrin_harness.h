@@ -56,6 +56,7 @@ public:
         if (onPresent) onPresent();
     }
 
+    uint64_t generation() const { return screen_.generation; }
     std::vector<std::string> rows() const {
         std::vector<std::string> out;
         for (int r = 1; r <= plat::kTextRows; ++r) out.push_back(textRow(screen_, r));

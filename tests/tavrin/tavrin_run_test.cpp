@@ -3,7 +3,9 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <csignal>
+#include <filesystem>
 #include <random>
 #include <set>
 #include <string>
@@ -36,6 +38,14 @@ RunResult runOn(const std::string& plot, const std::string& keys = "x") {
     setup.plot = plot;
     setup.keys = keys;
     return tavtest::runTavrinOn(setup);
+}
+
+// Thirty short lines (the count shows at 12 and 24), then a line to row 450: a second strip.
+std::string twoStripPlot() {
+    std::vector<std::string> records;
+    for (int i = 1; i <= 30; ++i) records.push_back("PD " + std::to_string(i * 10) + ",0;");
+    records.push_back("PD 2500,0;");
+    return plotFile(records);
 }
 
 std::vector<PrinterCommand::Kind> kinds(const std::vector<PrinterCommand>& cmds) {
@@ -285,11 +295,8 @@ TEST(TavrinRun, ScreenShowsProgressAndTheStopHint) {
 // Every strip reads the file again: the count starts again from 0, and the stop hint comes
 // back once the pass is over.
 TEST(TavrinRun, EveryPassCountsAfresh) {
-    std::vector<std::string> records;
-    for (int i = 1; i <= 30; ++i) records.push_back("PD " + std::to_string(i * 10) + ",0;");
-    records.push_back("PD 2500,0;");  // row 450: a second strip
     RunSetup setup;
-    setup.plot = plotFile(records);
+    setup.plot = twoStripPlot();
     std::vector<std::string> secondStrip;
     setup.prepare = [&](tavtest::WatchingConsole& console, const zxtest::TempDir&) {
         // Call 1 discards the keys before the start; calls 2 to 16 follow bands 1 to 15.
@@ -303,6 +310,45 @@ TEST(TavrinRun, EveryPassCountsAfresh) {
     EXPECT_EQ(r.progress, (std::vector<std::string>{"Line:    12", "Line:    24", "Line:    12", "Line:    24"}));
     ASSERT_EQ(secondStrip.size(), 25u);
     EXPECT_EQ(secondStrip[4], "<ESC> to stop printer");
+}
+
+// A slow printer holds TAVRIN up in every send. Before each one the screen is presented, so
+// that it shows meanwhile what the program wrote last: the start prompt while the reset goes
+// out, the stop hint before the bands of each strip, and before the reset at the end.
+TEST(TavrinRun, TheScreenIsPresentedBeforeEverySend) {
+    RunSetup setup;
+    setup.plot = twoStripPlot();
+    struct Shown {
+        uint64_t generation;
+        std::string row5;
+        size_t printed;  // the bytes at the destination by then
+    };
+    std::vector<Shown> shown;
+    setup.prepare = [&shown](tavtest::WatchingConsole& console, const zxtest::TempDir& dir) {
+        const std::string out = dir / "out.prn";
+        console.onPresent = [&shown, &console, out] {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(out, ec);
+            shown.push_back({console.generation(), console.rows()[4], ec ? 0 : static_cast<size_t>(size)});
+        };
+    };
+    const RunResult r = tavtest::runTavrinOn(setup);
+    ASSERT_EQ(r.code, 0);
+    ASSERT_EQ(r.passes, 2);
+    ASSERT_FALSE(shown.empty());
+
+    std::vector<Shown> changes;  // each new screen as it was first presented
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (i == 0 || shown[i].generation != shown[i - 1].generation) changes.push_back(shown[i]);
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[0].row5, "Hit any key to start printing");
+    EXPECT_EQ(changes[0].printed, 0u);  // before the reset
+    EXPECT_EQ(changes[1].row5, "<ESC> to stop printer");
+    EXPECT_EQ(changes[1].printed, 2u);  // the reset alone: no band yet
+    EXPECT_EQ(changes[2].row5, "<ESC> to stop printer");  // after the second pass
+    // The reset at the end and the flush come after a present too.
+    EXPECT_LT(shown.back().printed, r.bytes.size());
+    EXPECT_EQ(shown.back().generation, changes.back().generation);
 }
 
 // A first pen-down record with no pen-up before it starts at file position 0, 0, in the
