@@ -23,11 +23,11 @@ max_len() {
 for t in $TARGETS; do
     work="$BUILD/fuzz-runs/$t"
     mkdir -p "$work/corpus" "$work/crashes"
-    dict=()
-    [ -f "$SRC/$t.dict" ] && dict=(-dict="$SRC/$t.dict")
+    extra=()
+    [ -f "$SRC/$t.dict" ] && extra=(-dict="$SRC/$t.dict")
     # An object reaches the limits only past the largest seed; let its inputs grow at once.
-    [ "$t" = obj ] && dict+=(-len_control=0)
-    "$BUILD/fuzz/fuzz_$t" "$work/corpus" "$SRC/corpus/$t" "${dict[@]}" \
+    [ "$t" = obj ] && extra+=(-len_control=0)
+    "$BUILD/fuzz/fuzz_$t" "$work/corpus" "$SRC/corpus/$t" "${extra[@]}" \
         -max_total_time="$SECONDS_EACH" -timeout=30 -rss_limit_mb=3072 -max_len="$(max_len "$t")" \
         -print_final_stats=1 -artifact_prefix="$work/crashes/" >"$work/log.txt" 2>&1 &
 done
