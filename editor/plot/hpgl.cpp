@@ -11,7 +11,7 @@ constexpr size_t kPlotFileBlock = 16384;
 
 // "PU " or "PD ", the two numbers without sign or leading zeros, and a semicolon.
 bool penRecord(PlotTextSink& sink, const char* pen, int along, int across) {
-    char buf[24] = {pen[0], pen[1], ' '};
+    char buf[32] = {pen[0], pen[1], ' '};  // room for two of any int
     char* p = std::to_chars(buf + 3, buf + sizeof buf, along).ptr;
     *p++ = ',';
     p = std::to_chars(p, buf + sizeof buf, across).ptr;
