@@ -66,9 +66,8 @@ int dumpCommand(const std::vector<std::string>& args) {
             return usageError("dump", "unknown --type '" + a.value("type") + "' (pic, obj, sym or fon)");
     }
     const std::string out = a.value("output");
-    if (a.positional.size() > 1 && !out.empty() && !isDirectory(out) && out.back() != '/')
+    if (a.positional.size() > 1 && (out.empty() || (!isDirectory(out) && out.back() != '/')))
         return usageError("dump", "several files need -o DIRECTORY");
-    if (a.positional.size() > 1 && out.empty()) return usageError("dump", "several files need -o DIRECTORY");
     makeDirectoryFor(out);
 
     DumpOptions opt;
