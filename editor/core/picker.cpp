@@ -93,8 +93,8 @@ void showPage(Picker& p, int page, bool forwards) {
     const int last = std::min(first + kPageNames, nameCount(p));
     p.g.moveTo(0, 2 * geo.rowHeight + geo.menuTextTop);
     for (int i = first; i < last; ++i) {
-        // A longer name shows its first 12 characters; it is still chosen whole.
-        p.g.outText(p.names[i].substr(0, kCellChars));
+        // A longer name is shown shortened; it is still chosen whole.
+        p.g.outText(cellText(p.names[i]));
         if (p.g.getX() > kLastColumnX) p.g.moveTo(0, p.g.getY() + geo.rowHeight);
         while (p.g.getX() % kColumnPitch != 0) p.g.outText(" ");
     }
@@ -216,6 +216,19 @@ std::string runPicker(Picker& p) {
 }
 
 }  // namespace
+
+std::string cellText(const std::string& name) {
+    if (name.size() <= kCellChars) return name;
+    // An extension of up to four characters after the dot is kept; the name before it
+    // then still shows at least six.
+    constexpr size_t kLongestKeptExtension = 5;  // with its dot
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0 && name.size() - dot <= kLongestKeptExtension) {
+        const std::string ext = name.substr(dot);
+        return name.substr(0, kCellChars - 1 - ext.size()) + "~" + ext;
+    }
+    return name.substr(0, kCellChars - 1) + "~";
+}
 
 std::string freeSpaceText(int64_t bytes) {
     char buf[48];

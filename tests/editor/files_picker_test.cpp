@@ -224,20 +224,64 @@ TEST(Picker, NoDrawingFileChosenBringsTheNamePromptBack) {
 }
 
 TEST(Picker, DrawingFileIsChosenWhateverTheCaseOrLengthOfItsName) {
-    const char* const names[] = {"lower.pic", "Mixed.Pic", "averyveryverylongname.pic"};
-    for (const char* name : names) {
+    struct Case {
+        const char* name;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"lower.pic", "lower.pic"},
+        {"Mixed.Pic", "Mixed.Pic"},
+        {"averyveryverylongname.pic", "averyve~.pic"},
+    };
+    for (const Case& c : cases) {
+        const char* name = c.name;
         TempCwd cwd;
         zx::Drawing d;
         d.appendLine(1, 2, 3, 4);
         ASSERT_TRUE(zx::writePicFile(name, d));
         HeadlessRun shown(kLoadList);
         ASSERT_EQ(shown.run(), 2);
-        EXPECT_EQ(cellName(shown, 1), std::string(name).substr(0, 12)) << "first 12 characters";
+        EXPECT_EQ(cellName(shown, 1), c.shown) << name;
 
         HeadlessRun r(kLoadList + "<Enter>");
         ASSERT_EQ(r.run(), 2) << name;
         EXPECT_EQ(r.ed->settings.drawingName, zxtest::currentDir() + stem(name)) << "the whole name";
         EXPECT_EQ(r.ed->drawing.lineCount(), 1) << name;
+    }
+}
+
+// The example drawing and the plot file made from it differ only after the 12th character:
+// each cell keeps its name's extension, so the two are told apart.
+TEST(Picker, LongNamesKeepTheirExtensionInTheirCell) {
+    TempCwd cwd;
+    ASSERT_TRUE(zx::writePicFile("amplifier.PIC", zx::Drawing{}));
+    touch("amplifier.PLT");
+    const std::vector<std::string> order = zxtest::dirEntries(cwd.path(), true);
+    ASSERT_EQ(order.size(), 2u);
+    HeadlessRun r(kDir + "<Enter>");
+    ASSERT_EQ(r.run(), 2);
+    for (int pos = 1; pos <= 2; ++pos) {
+        const std::string& name = order[static_cast<size_t>(pos - 1)];
+        EXPECT_EQ(cellName(r, pos), "amplifi~" + name.substr(name.size() - 4)) << name;
+    }
+}
+
+TEST(Picker, CellTextOfLongNames) {
+    struct Case {
+        const char* name;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"EXACTLY12.PI", "EXACTLY12.PI"},   // 12 characters: as it is
+        {"amplifier.PIC", "amplifi~.PIC"},
+        {"schematic.jpeg", "schema~.jpeg"},  // four after the dot still kept
+        {"schematic.backup", "schematic.b~"},  // a longer extension is not
+        {"no_extension_at_all", "no_extensio~"},
+        {".hidden_long_name", ".hidden_lon~"},  // a leading dot is no extension
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zx::cellText(c.name), c.shown) << c.name;
+        EXPECT_LE(zx::cellText(c.name).size(), 12u) << c.name;
     }
 }
 
