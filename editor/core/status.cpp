@@ -152,8 +152,20 @@ void editText(Editor& ed, std::string& text, int maxLen) {
     maxLen = startField(ed, text, maxLen);
 
     const int startX = g.getX();
-    g.outText(text + "_");
-    g.moveRel(-kCharWidth, 0);
+    // A text longer than the rest of the line (a widened path field) shows its last
+    // characters there, the "_" in the last column, instead of running off the screen.
+    const size_t room = static_cast<size_t>(std::max(1, (ed.geo.maxX + 1 - startX) / kCharWidth - 1));
+    auto showTail = [&] {
+        clearStatusFromX(ed, startX);
+        g.outText(text.substr(text.size() > room ? text.size() - room : 0) + "_");
+        g.moveRel(-kCharWidth, 0);
+    };
+    if (text.size() > room) {
+        showTail();
+    } else {
+        g.outText(text + "_");
+        g.moveRel(-kCharWidth, 0);
+    }
 
     const bool capitals = ed.settings.upperCaseEntry;
     uint8_t key = fieldKey(ed, capitals);
@@ -165,8 +177,24 @@ void editText(Editor& ed, std::string& text, int maxLen) {
         text.clear();
     }
 
-    runField(ed, text, maxLen, key, capitals, [&] { fieldBackspace(ed, text); },
-             [&](uint8_t k) { fieldAppend(ed, text, k); });
+    runField(
+        ed, text, maxLen, key, capitals,
+        [&] {
+            if (text.size() <= room) {
+                fieldBackspace(ed, text);
+                return;
+            }
+            text.pop_back();
+            showTail();
+        },
+        [&](uint8_t k) {
+            if (text.size() < room) {
+                fieldAppend(ed, text, k);
+                return;
+            }
+            text.push_back(static_cast<char>(k));
+            showTail();
+        });
 
     g.setColor(0);
     g.outText("_");

@@ -20,8 +20,9 @@ void writeCoordinates(Editor& ed);                // read-out at (0, maxY - 7)
 // Graphics text field at the pen. text: in and out. Sets escFlag on Esc.
 void editText(Editor& ed, std::string& text, int maxLen);
 // The graphics field for a path: as long as maxLen or the offered path, whichever is longer,
-// so that an offered path is never cut (a cut one would name another file). A path too long
-// for the system fails where it is used, with that command's failure message.
+// so that an offered path is never cut (a cut one would name another file). A path longer
+// than the rest of the line shows its last characters there. A path too long for the
+// system fails where it is used, with that command's failure message.
 void editPath(Editor& ed, std::string& path, int maxLen);
 // The same on the text screen at the text cursor.
 void editTextOnTextScreen(Editor& ed, std::string& text, int maxLen);

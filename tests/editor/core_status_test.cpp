@@ -125,6 +125,49 @@ TEST(StatusLine, PathFieldKeepsTheWholeOfferedPath) {
     EXPECT_EQ(typed, std::string(300, 'K'));
 }
 
+// The StatusLine path field, widened to its offered path, shows a path longer than the rest
+// of the line by its last characters, the "_" in the last column: the end of the path (the
+// file's name) stays in sight, and nothing runs off the screen.
+TEST(StatusLine, PathFieldShowsTheEndOfALongPath) {
+    constexpr size_t kRoom = 80 - 26;  // columns 26 to 79, after "TEST "; the "_" in column 80
+    const std::string longPath = "/" + std::string(100, 'A') + "/" + std::string(50, 'B') + "/NAME";
+    const std::string justOver = std::string(kRoom - 1, 'C') + "/Z";  // one character too many
+    const std::string edited = longPath.substr(0, longPath.size() - 4) + "FILE";
+    struct Case {
+        const char* name;
+        std::string offered;
+        const char* script;  // before the final Enter
+        std::string expected;
+        std::string shown;  // the field at the last wait, "_" included
+    };
+    const Case cases[] = {
+        {"as offered", longPath, "", longPath, longPath.substr(longPath.size() - kRoom) + "_"},
+        {"backspace and typing at its end", longPath, "<Bksp*4> file", edited,
+         edited.substr(edited.size() - kRoom) + "_"},
+        {"backspaced to just fill the line", justOver, "<Bksp>", justOver.substr(0, kRoom),
+         justOver.substr(0, kRoom) + "_"},
+        {"backspaced to fit with room to spare", justOver, "<Bksp*2>", justOver.substr(0, kRoom - 1),
+         justOver.substr(0, kRoom - 1) + "_"},
+        {"filled up again after that", justOver, "<Bksp*2> y x", justOver.substr(0, kRoom - 1) + "YX",
+         (justOver.substr(0, kRoom - 1) + "YX").substr(1) + "_"},
+        {"a letter replaces it", longPath, "q", "Q", "Q_"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = zxtest::statusFile("field");
+        HeadlessRun r(std::string(c.script) + " <status " + file + "> <Enter>");
+        std::string text = c.offered;
+        r.run([&](zx::Editor& ed) {
+            zx::writeStatusAt(ed, 21, "TEST ");
+            zx::editPath(ed, text, 38);
+        });
+        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(zxtest::readStatusFile(file), "150  168   Command: TEST " + c.shown);
+        EXPECT_EQ(r.status(), "150  168   Command: TEST " + c.shown.substr(0, c.shown.size() - 1))
+            << "the \"_\" taken away at the end";
+    }
+}
+
 // The text-screen path field, widened to its offered path like editPath's, keeps its one
 // row: a path longer than the rest of the row shows its last characters there, the cursor
 // in the last column, and nothing runs into the row below.
