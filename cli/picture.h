@@ -23,7 +23,7 @@ struct PictureSpec {
     double lineWidthPoints = 0.5;
 };
 
-// The pixel size of a PNG for the spec: its width and height in inches times the dpi, rounded.
+// The pixel size of a PNG for these picture settings: its width and height in inches times the dpi, rounded.
 void pngSize(const PictureSpec& spec, int& width, int& height);
 
 // Draws the segments on the background and returns the file's bytes in out.
