@@ -114,4 +114,20 @@ void checkFullView(zx::Editor& ed, const plat::Screen&, const std::string& when)
     expect(ed.drawing.image == kept.image, "the full view " + when + " changed the Drawing");
 }
 
+zx::Drawing nearlyFullDrawing(int (*labelLength)(int)) {
+    zx::Drawing d;
+    std::fill(d.image.begin(), d.image.end(), uint8_t{0xA5});
+    d.clear();
+    for (int i = 0; i < 95; ++i)
+        d.appendLine(static_cast<int16_t>(i * 10), 5, static_cast<int16_t>(i * 10 + 7), static_cast<int16_t>(900 - i));
+    for (int i = 0; i < 47; ++i)
+        d.appendSymbol(static_cast<int16_t>(20 * i), 500, static_cast<int16_t>(1 + i % 20),
+                       static_cast<int16_t>(i % 4), static_cast<int16_t>(5 + i));
+    for (int i = 0; i < 46; ++i)
+        d.appendLabel(static_cast<int16_t>(10 + i), static_cast<int16_t>(900 - 10 * i),
+                      static_cast<int16_t>(1 + i % 5),
+                      std::string(static_cast<size_t>(labelLength(i)), static_cast<char>('A' + i % 26)));
+    return d;
+}
+
 }  // namespace zxfuzz

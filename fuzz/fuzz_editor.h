@@ -73,4 +73,9 @@ void checkRedraw(zx::Editor& ed, const plat::Screen& screen, const std::string& 
 // is left as it was.
 void checkFullView(zx::Editor& ed, const plat::Screen& screen, const std::string& when);
 
+// A drawing as the editor makes them, a little below each limit (95 lines, 47 placements,
+// 46 labels), with old records beyond the counts and in the pool; label i has
+// labelLength(i) characters.
+zx::Drawing nearlyFullDrawing(int (*labelLength)(int));
+
 }  // namespace zxfuzz

@@ -235,21 +235,9 @@ void saveAndLoadBack(zx::Editor& ed, const std::string& when) {
     expect(back.drawing.image == kept.image, "LOAD did not take back the Drawing saved " + when);
 }
 
-// A drawing as the editor makes them, a little below each limit (95 lines, 47 placements,
-// 46 labels, 270 characters), with old records beyond the counts and in the pool.
+// Near the limits, with 270 characters in the pool.
 Drawing nearlyFull() {
-    Drawing d;
-    std::fill(d.image.begin(), d.image.end(), uint8_t{0xA5});
-    d.clear();
-    for (int i = 0; i < 95; ++i)
-        d.appendLine(static_cast<int16_t>(i * 10), 5, static_cast<int16_t>(i * 10 + 7), static_cast<int16_t>(900 - i));
-    for (int i = 0; i < 47; ++i)
-        d.appendSymbol(static_cast<int16_t>(20 * i), 500, static_cast<int16_t>(1 + i % 20),
-                       static_cast<int16_t>(i % 4), static_cast<int16_t>(5 + i));
-    for (int i = 0; i < 46; ++i)
-        d.appendLabel(static_cast<int16_t>(10 + i), static_cast<int16_t>(900 - 10 * i),
-                      static_cast<int16_t>(1 + i % 5), std::string(i < 44 ? 6 : 3, static_cast<char>('A' + i % 26)));
-    return d;
+    return zxfuzz::nearlyFullDrawing([](int i) { return i < 44 ? 6 : 3; });
 }
 
 }  // namespace

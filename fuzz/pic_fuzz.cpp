@@ -39,20 +39,9 @@ void viewAndSave(zx::Editor& ed, const char* when) {
            "the saved file is not the image " + w);
 }
 
-// A drawing as the editor makes them, near its limits, with old records beyond the counts.
+// Near the limits, labels of 1 to 11 characters.
 Drawing nearlyFull() {
-    Drawing d;
-    std::fill(d.image.begin(), d.image.end(), uint8_t{0xA5});
-    d.clear();
-    for (int i = 0; i < 95; ++i)
-        d.appendLine(static_cast<int16_t>(i * 10), 5, static_cast<int16_t>(i * 10 + 7), static_cast<int16_t>(900 - i));
-    for (int i = 0; i < 47; ++i)
-        d.appendSymbol(static_cast<int16_t>(20 * i), 500, static_cast<int16_t>(1 + i % 20),
-                       static_cast<int16_t>(i % 4), static_cast<int16_t>(5 + i));
-    for (int i = 0; i < 46; ++i)
-        d.appendLabel(static_cast<int16_t>(10 + i), static_cast<int16_t>(900 - 10 * i),
-                      static_cast<int16_t>(1 + i % 5), std::string(1 + i % 11, static_cast<char>('A' + i % 26)));
-    return d;
+    return zxfuzz::nearlyFullDrawing([](int i) { return 1 + i % 11; });
 }
 
 // What MERGE must leave: the old items and every byte beyond the items in use as they were,
