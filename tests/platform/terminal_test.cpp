@@ -289,20 +289,25 @@ TEST(TerminalConsole, SignalsAndCtrlCRestoreTheTerminalThenEndTheProgram) {
     }
 }
 
+// In a child: the console shows "READY", reads a key, then the program touches a page that
+// may not be touched (a null pointer need not fault on every machine).
+void faultAfterAKey() {
+    plat::Screen screen;
+    auto con = plat::makeTerminalConsole(screen);
+    setRow(screen, 1, "READY");
+    if (con) con->readKey();
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    int* volatile nowhere = static_cast<int*>(page);
+    *nowhere = 1;
+}
+
 // A fault of the program's own code: the terminal is put back and the program ends by the
 // fault's own signal.
 TEST(TerminalConsole, AFaultRestoresTheTerminal) {
     PtyChild child([](int) {
         prctl(PR_SET_DUMPABLE, 0);
         defaultSignalActions();
-        plat::Screen screen;
-        auto con = plat::makeTerminalConsole(screen);
-        setRow(screen, 1, "READY");
-        if (con) con->readKey();
-        // A page that may not be touched (a null pointer need not fault on every machine).
-        void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        int* volatile nowhere = static_cast<int*>(page);
-        *nowhere = 1;
+        faultAfterAKey();
     });
     ASSERT_TRUE(child.waitOutput("READY"));
     ASSERT_TRUE(rawModes(child.modes()));
@@ -333,13 +338,7 @@ TEST(TerminalConsole, AHandlerFromBeforeTheConsoleGetsTheFault) {
         sa.sa_flags = SA_SIGINFO;
         sigemptyset(&sa.sa_mask);
         sigaction(SIGSEGV, &sa, nullptr);
-        plat::Screen screen;
-        auto con = plat::makeTerminalConsole(screen);
-        setRow(screen, 1, "READY");
-        if (con) con->readKey();
-        void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        int* volatile nowhere = static_cast<int*>(page);
-        *nowhere = 1;
+        faultAfterAKey();
     });
     ASSERT_TRUE(child.waitOutput("READY"));
     child.send("k");
