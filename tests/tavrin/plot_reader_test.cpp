@@ -200,25 +200,20 @@ TEST(PlotReaderCopy, CopiesTheFileAndTellsWhetherItStillHoldsTheSame) {
         {"one byte less", text.substr(0, text.size() - 1), false},
         {"empty", "", false},
     };
-    for (const Case& c : cases) {
+    const auto compare = [&](const std::vector<char>& with, const Case& c) {
         zxtest::writeText(dir / "f.PLT", c.text);
         ASSERT_TRUE(r.open(dir / "f.PLT")) << c.name;
         bool same = !c.same;
-        EXPECT_TRUE(r.compareWith(copy, same)) << c.name;
+        EXPECT_TRUE(r.compareWith(with, same)) << c.name;
         EXPECT_EQ(same, c.same) << c.name;
         r.close();
-    }
+    };
+    for (const Case& c : cases) compare(copy, c);
 
     // The copy of an empty file holds no bytes at all.
     const std::vector<char> nothing;
-    for (const Case& c : {Case{"still empty", "", true}, Case{"no longer empty", "x", false}}) {
-        zxtest::writeText(dir / "f.PLT", c.text);
-        ASSERT_TRUE(r.open(dir / "f.PLT")) << c.name;
-        bool same = !c.same;
-        EXPECT_TRUE(r.compareWith(nothing, same)) << c.name;
-        EXPECT_EQ(same, c.same) << c.name;
-        r.close();
-    }
+    for (const Case& c : {Case{"still empty", "", true}, Case{"no longer empty", "x", false}})
+        compare(nothing, c);
 
     // A copy that would pass its limit is given up.
     zxtest::writeText(dir / "f.PLT", text);
