@@ -1,4 +1,4 @@
-// zeltorix-cli export: drawings to SVG, PDF or PNG pictures, from the plot walk.
+// zeltorix-cli export: drawings to pictures in the formats of formats.h, from the plot walk.
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -7,59 +7,49 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/drawingwalk.h"
+#include "cli/formats.h"
 #include "cli/io.h"
 #include "cli/picture.h"
 #include "cli/scene.h"
 #include "cli/values.h"
-#include "platform/ascii.h"
 #include "platform/graphics.h"
 
 namespace cli {
 
 namespace {
 
-const char* const kHelp =
-    "usage: zeltorix-cli export [options] DRAWING.PIC...\n"
-    "Draws each drawing as the editor and PLOT draw it (lines, symbols in their orientation\n"
-    "and scale, labels in the stroke font), in true world proportions, as SVG, PDF or PNG.\n"
-    "  -o, --output PATH      the picture; with several drawings, or ending in '/', a\n"
-    "                         directory that gets NAME.svg (.pdf, .png) for each drawing.\n"
-    "                         Default: beside each drawing\n"
-    "  -f, --format FORMAT    svg, pdf or png; default the output's extension, else svg\n"
-    "      --library NAME     symbol library (default electron), found as the editor finds\n"
-    "                         it, or a file\n"
-    "      --font NAME        stroke font (default linechar), likewise\n"
-    "      --area X1,Y1,X2,Y2 world area mapped exactly onto the picture, y upwards\n"
-    "                         (default: what is drawn, with a small margin)\n"
-    "      --width LENGTH     picture width with its unit: 8in, 200mm, 20cm, 576pt (default\n"
-    "                         8in); the height follows from the area\n"
-    "      --dpi N            PNG: pixels per inch (default 150)\n"
-    "      --colours SCHEME   paper: black on white (default); screen: the editor's colours\n"
-    "  -h, --help             this text\n"
-    "A progress line for each drawing is shown on a terminal.\n"
-    "Exit codes: 0 done, 1 a drawing, library or font is damaged or cannot be read, or a\n"
-    "picture cannot be written; 2 usage error.\n";
+// The help, its lists of formats from the formats' table.
+std::string helpText() {
+    const PictureFormat& first = defaultPictureFormat();
+    std::string others;
+    for (const PictureFormat& f : pictureFormats())
+        if (&f != &first) others += (others.empty() ? "" : ", ") + formatExtension(f);
+    const std::string titles = listPictureFormats(formatTitle, ", ", " or ");
+    const std::string names = listPictureFormats(formatName, ", ", " or ");
+    const std::string raster = listPictureFormats(formatTitle, ", ", " and ", PictureKind::kRaster);
+    return "usage: zeltorix-cli export [options] DRAWING.PIC...\n"
+           "Draws each drawing as the editor and PLOT draw it (lines, symbols in their orientation\n"
+           "and scale, labels in the stroke font), in true world proportions, as " + titles + ".\n"
+           "  -o, --output PATH      the picture; with several drawings, or ending in '/', a\n"
+           "                         directory that gets NAME" + first.extension + " (" + others + ") for each drawing.\n"
+           "                         Default: beside each drawing\n"
+           "  -f, --format FORMAT    " + names + "; default the output's extension, else " + first.name + "\n"
+           "      --library NAME     symbol library (default electron), found as the editor finds\n"
+           "                         it, or a file\n"
+           "      --font NAME        stroke font (default linechar), likewise\n"
+           "      --area X1,Y1,X2,Y2 world area mapped exactly onto the picture, y upwards\n"
+           "                         (default: what is drawn, with a small margin)\n"
+           "      --width LENGTH     picture width with its unit: 8in, 200mm, 20cm, 576pt (default\n"
+           "                         8in); the height follows from the area\n"
+           "      --dpi N            " + raster + ": pixels per inch (default 150)\n"
+           "      --colours SCHEME   paper: black on white (default); screen: the editor's colours\n"
+           "  -h, --help             this text\n"
+           "A progress line for each drawing is shown on a terminal.\n"
+           "Exit codes: 0 done, 1 a drawing, library or font is damaged or cannot be read, or a\n"
+           "picture cannot be written; 2 usage error.\n";
+}
 
 constexpr int kMaxPngSide = 32767;  // cairo's largest image
-
-const char* extensionOf(PictureFormat f) {
-    switch (f) {
-    case PictureFormat::kSvg: return ".svg";
-    case PictureFormat::kPdf: return ".pdf";
-    case PictureFormat::kPng: return ".png";
-    }
-    return "";
-}
-
-bool formatByName(std::string name, PictureFormat& f) {
-    name = plat::asciiLower(name);
-    if (!name.empty() && name[0] == '.') name.erase(0, 1);
-    if (name == "svg") f = PictureFormat::kSvg;
-    else if (name == "pdf") f = PictureFormat::kPdf;
-    else if (name == "png") f = PictureFormat::kPng;
-    else return false;
-    return true;
-}
 
 std::string extensionOfPath(const std::string& path) {
     const std::string base = baseName(path);
@@ -78,17 +68,17 @@ int exportCommand(const std::vector<std::string>& args) {
     std::string error;
     if (!parseArgs(args, specs, a, error)) return usageError("export", error);
     if (a.has("help")) {
-        std::cout << kHelp;
+        std::cout << helpText();
         return kExitOk;
     }
     if (a.positional.empty()) return usageError("export", "no drawing given");
 
     PictureSpec spec;
-    bool formatGiven = false;
-    if (a.has("format")) {
-        if (!formatByName(a.value("format"), spec.format))
-            return usageError("export", "unknown --format '" + a.value("format") + "' (svg, pdf or png)");
-        formatGiven = true;
+    const bool formatGiven = a.has("format");
+    if (formatGiven) {
+        spec.format = findPictureFormat(a.value("format"));
+        if (!spec.format)
+            return usageError("export", "unknown --format '" + a.value("format") + "' (" + listPictureFormats(formatName, ", ", " or ") + ")");
     }
     double widthInches = 8;
     if (a.has("width") && !parseLength(a.value("width"), widthInches, error)) return usageError("export", error);
@@ -115,8 +105,12 @@ int exportCommand(const std::vector<std::string>& args) {
     const bool intoDirectory = !out.empty() && (out.back() == '/' || isDirectory(out));
     if (a.positional.size() > 1 && !out.empty() && !intoDirectory)
         return usageError("export", "several drawings need -o DIRECTORY");
-    if (!out.empty() && !intoDirectory && !formatGiven && !formatByName(extensionOfPath(out), spec.format))
-        return usageError("export", out + ": give the picture's extension (.svg, .pdf, .png) or --format");
+    if (!out.empty() && !intoDirectory && !formatGiven) {
+        spec.format = findPictureFormat(extensionOfPath(out));
+        if (!spec.format)
+            return usageError("export", out + ": give the picture's extension (" +
+                                            listPictureFormats(formatExtension, ", ", ", ") + ") or --format");
+    }
     if (intoDirectory) {
         std::error_code ec;
         std::filesystem::create_directories(out, ec);
@@ -133,7 +127,7 @@ int exportCommand(const std::vector<std::string>& args) {
     const size_t n = a.positional.size();
     for (size_t k = 0; k < n; ++k) {
         const std::string& in = a.positional[k];
-        const std::string ext = extensionOf(spec.format);
+        const std::string ext = spec.format->extension;
         const std::string target =
             out.empty() ? replaceExtension(in, ext) : intoDirectory ? outputPath(out, replaceExtension(baseName(in), ext)) : out;
         if (progress) std::cerr << "[" << k + 1 << "/" << n << "] " << in << " -> " << target << std::endl;
@@ -146,11 +140,11 @@ int exportCommand(const std::vector<std::string>& args) {
         PictureSpec pic = spec;
         pic.widthPoints = widthInches * 72;
         pic.heightPoints = pic.widthPoints * (shown.y2 - shown.y1) / (shown.x2 - shown.x1);
-        if (pic.format == PictureFormat::kPng) {
+        if (pic.format->kind == PictureKind::kRaster) {
             int w = 0, h = 0;
             pngSize(pic, w, h);
             if (pic.widthPoints / 72 * pic.dpi > kMaxPngSide || pic.heightPoints / 72 * pic.dpi > kMaxPngSide) {
-                complain(in + ": a PNG of " + std::to_string(w) + " by " + std::to_string(h) +
+                complain(in + ": a " + formatTitle(*pic.format) + " of " + std::to_string(w) + " by " + std::to_string(h) +
                          " pixels is too large (at most 32767 a side): lower --width or --dpi");
                 rc = kExitFailed;
                 continue;

@@ -1,6 +1,6 @@
-// One cairo drawing routine for the three picture formats; the bytes are collected in memory
-// so that the caller writes the file whole. cairo writes SVG and PDF; a PNG is cairo's image
-// encoded by libpng (see pngencode.h).
+// One cairo drawing routine for the picture formats, and their writers; the bytes are
+// collected in memory so that the caller writes the file whole. cairo writes SVG and PDF; a
+// PNG is cairo's image encoded by libpng (see pngencode.h).
 #include "cli/picture.h"
 
 #include <cairo-pdf.h>
@@ -26,9 +26,7 @@ bool isGrey(uint32_t rgb) { return ((rgb >> 16) & 255) == ((rgb >> 8) & 255) && 
 
 // A PNG of two greys is drawn in one channel and written as a greyscale PNG: a third of the
 // bytes to compress. The channel's value is the grey.
-bool oneChannel(const PictureSpec& spec) {
-    return spec.format == PictureFormat::kPng && isGrey(spec.foreground) && isGrey(spec.background);
-}
+bool oneChannel(const PictureSpec& spec) { return isGrey(spec.foreground) && isGrey(spec.background); }
 
 void setColour(cairo_t* cr, uint32_t rgb, bool grey) {
     if (grey)
@@ -52,13 +50,53 @@ void draw(cairo_t* cr, const PictureSpec& spec, const std::vector<PictureSegment
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     // On an image each segment is stroked alone: one path of thousands of crossing segments
     // costs cairo's stroker more than the segments one by one. SVG and PDF keep one path.
-    const bool raster = spec.format == PictureFormat::kPng;
+    const bool raster = spec.format->kind == PictureKind::kRaster;
     for (const PictureSegment& s : segments) {
         cairo_move_to(cr, s.x1, s.y1);
         cairo_line_to(cr, s.x2, s.y2);
         if (raster) cairo_stroke(cr);
     }
     cairo_stroke(cr);
+}
+
+// Draws on the surface, which collects the file's bytes in bytes as it goes (a vector
+// format) or, an image, is encoded into them by encode once drawn; then hands them to out.
+bool render(const PictureSpec& spec, const std::vector<PictureSegment>& segments, cairo_surface_t* surface,
+            std::string& bytes, bool grey, bool (*encode)(cairo_surface_t*, std::string&), std::string& out,
+            std::string& error) {
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        error = std::string("cannot make the picture: ") + cairo_status_to_string(cairo_surface_status(surface));
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_t* cr = cairo_create(surface);
+    if (spec.format->kind == PictureKind::kRaster)
+        cairo_scale(cr, cairo_image_surface_get_width(surface) / spec.widthPoints,
+                    cairo_image_surface_get_height(surface) / spec.heightPoints);
+    draw(cr, spec, segments, grey);
+    cairo_show_page(cr);
+    cairo_status_t status = cairo_status(cr);
+    cairo_destroy(cr);
+    if (status == CAIRO_STATUS_SUCCESS && encode && !encode(surface, bytes)) status = CAIRO_STATUS_WRITE_ERROR;
+    cairo_surface_finish(surface);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = std::string("cannot make the picture: ") + cairo_status_to_string(status);
+        return false;
+    }
+    out = std::move(bytes);
+    return true;
+}
+
+// A vector format: cairo's surface of it, which writes the file's bytes as it draws.
+using StreamSurface = cairo_surface_t* (*)(cairo_write_func_t write, void* closure, double width, double height);
+
+bool writeVector(StreamSurface create, const PictureSpec& spec, const std::vector<PictureSegment>& segments,
+                 std::string& out, std::string& error) {
+    std::string bytes;
+    cairo_surface_t* surface = create(appendBytes, &bytes, spec.widthPoints, spec.heightPoints);
+    return render(spec, segments, surface, bytes, false, nullptr, out, error);
 }
 
 }  // namespace
@@ -72,44 +110,27 @@ void pngSize(const PictureSpec& spec, int& width, int& height) {
 
 bool renderPicture(const PictureSpec& spec, const std::vector<PictureSegment>& segments, std::string& out,
                    std::string& error) {
+    return spec.format->write(spec, segments, out, error);
+}
+
+bool writeSvg(const PictureSpec& spec, const std::vector<PictureSegment>& segments, std::string& out,
+              std::string& error) {
+    return writeVector(cairo_svg_surface_create_for_stream, spec, segments, out, error);
+}
+
+bool writePdf(const PictureSpec& spec, const std::vector<PictureSegment>& segments, std::string& out,
+              std::string& error) {
+    return writeVector(cairo_pdf_surface_create_for_stream, spec, segments, out, error);
+}
+
+bool writePng(const PictureSpec& spec, const std::vector<PictureSegment>& segments, std::string& out,
+              std::string& error) {
     std::string bytes;
     const bool grey = oneChannel(spec);
     int w = 0, h = 0;
     pngSize(spec, w, h);
-    cairo_surface_t* surface = nullptr;
-    switch (spec.format) {
-    case PictureFormat::kSvg:
-        surface = cairo_svg_surface_create_for_stream(appendBytes, &bytes, spec.widthPoints, spec.heightPoints);
-        break;
-    case PictureFormat::kPdf:
-        surface = cairo_pdf_surface_create_for_stream(appendBytes, &bytes, spec.widthPoints, spec.heightPoints);
-        break;
-    case PictureFormat::kPng:
-        surface = cairo_image_surface_create(grey ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_RGB24, w, h);
-        break;
-    }
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        error = std::string("cannot make the picture: ") + cairo_status_to_string(cairo_surface_status(surface));
-        cairo_surface_destroy(surface);
-        return false;
-    }
-    cairo_t* cr = cairo_create(surface);
-    if (spec.format == PictureFormat::kPng) cairo_scale(cr, w / spec.widthPoints, h / spec.heightPoints);
-    draw(cr, spec, segments, grey);
-    cairo_show_page(cr);
-    cairo_status_t status = cairo_status(cr);
-    cairo_destroy(cr);
-    if (status == CAIRO_STATUS_SUCCESS && spec.format == PictureFormat::kPng && !encodePng(surface, bytes))
-        status = CAIRO_STATUS_WRITE_ERROR;
-    cairo_surface_finish(surface);
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        error = std::string("cannot make the picture: ") + cairo_status_to_string(status);
-        return false;
-    }
-    out = std::move(bytes);
-    return true;
+    cairo_surface_t* surface = cairo_image_surface_create(grey ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_RGB24, w, h);
+    return render(spec, segments, surface, bytes, grey, encodePng, out, error);
 }
 
 }  // namespace cli

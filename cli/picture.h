@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+#include "cli/formats.h"
 
-enum class PictureFormat { kSvg, kPdf, kPng };
+namespace cli {
 
 // A segment in points (1/72 inch) from the picture's top left corner, y downwards.
 struct PictureSegment {
@@ -14,10 +14,10 @@ struct PictureSegment {
 };
 
 struct PictureSpec {
-    PictureFormat format = PictureFormat::kSvg;
+    const PictureFormat* format = &defaultPictureFormat();
     double widthPoints = 576;
     double heightPoints = 576;
-    double dpi = 150;                 // PNG only
+    double dpi = 150;                 // raster formats only
     uint32_t foreground = 0x000000;   // 0xRRGGBB
     uint32_t background = 0xFFFFFF;
     double lineWidthPoints = 0.5;
@@ -26,8 +26,17 @@ struct PictureSpec {
 // The pixel size of a PNG for these picture settings: its width and height in inches times the dpi, rounded.
 void pngSize(const PictureSpec& spec, int& width, int& height);
 
-// Draws the segments on the background and returns the file's bytes in out.
+// Draws the segments on the background and returns the file's bytes in out, in the spec's
+// format (through its writer).
 bool renderPicture(const PictureSpec& spec, const std::vector<PictureSegment>& segments, std::string& out,
                    std::string& error);
+
+// The writers of the formats' table.
+bool writeSvg(const PictureSpec& spec, const std::vector<PictureSegment>& segments, std::string& out,
+              std::string& error);
+bool writePdf(const PictureSpec& spec, const std::vector<PictureSegment>& segments, std::string& out,
+              std::string& error);
+bool writePng(const PictureSpec& spec, const std::vector<PictureSegment>& segments, std::string& out,
+              std::string& error);
 
 }  // namespace cli

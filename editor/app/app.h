@@ -25,6 +25,8 @@ int runEditor(Editor& ed, const std::vector<std::string>& args);
 
 // The DOS item: <E>xit sets exitRequested, <S>hell runs the shell and redraws.
 void dos(Editor& ed);
+// The DOS shell full-screen on the text screen, then graphics as before; the caller redraws.
+void runShell(Editor& ed);
 
 // When the run ends otherwise than by <E>xit (the window closed, a termination signal) and
 // the Drawing has unsaved changes: writes it to a new file in the user's state directory,

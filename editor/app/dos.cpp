@@ -1,6 +1,5 @@
 // DOS: <E>xit ends the run, <S>hell starts the command interpreter, anything else goes back.
 #include "editor/app/app.h"
-#include "editor/commands/commands.h"
 #include "editor/core/editor.h"
 #include "editor/core/input.h"
 #include "editor/core/screen.h"

@@ -13,6 +13,5 @@ void erpic(Editor& ed);
 void erbox(Editor& ed);
 void cobox(Editor& ed);
 void mobox(Editor& ed);
-void runShell(Editor& ed);  // the DOS shell; the caller redraws
 
 }  // namespace zx

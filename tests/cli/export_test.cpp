@@ -244,7 +244,7 @@ TEST(ExportPng, PixelsLieOnTheLines) {
 TEST(ExportPng, ColouredPicture) {
     TempDir dir("cliexport");
     cli::PictureSpec spec;
-    spec.format = cli::PictureFormat::kPng;
+    spec.format = cli::findPictureFormat("png");
     spec.widthPoints = 72;
     spec.heightPoints = 36;
     spec.dpi = 100;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/commands/commands.h"
+#include "editor/app/app.h"
 #include "editor/core/editor.h"
 #include "editor/core/graphicsmode.h"
 #include "editor/core/input.h"
