@@ -25,8 +25,8 @@ constexpr int kMaxPreviewScale = 1000;
 SymbolPreview previewLayout(const Geometry& geo, const SymbolDef& def);
 
 // Clears the right half of the screen and draws the definition there in drawColour by
-// previewLayout; with def nullptr the half is only cleared. The viewport, the pen and the
-// colour are left as they were.
+// previewLayout, in copy mode (the list's own mode); with def nullptr the half is only cleared.
+// The viewport, the pen and the colour are left as they were.
 void drawSymbolPreview(Editor& ed, const SymbolDef* def);
 
 }  // namespace zx
