@@ -138,7 +138,7 @@ TEST(LisymPicture, RightHalfIsTheHighlightedSymbolAsTheRendererDrawsIt) {
         {"<PgDn> <Down*5>", 26},
         {"<PgDn> <Up>", 20},
     };
-    for (const int driver : {plat::kCGA, plat::kEGA, plat::kHercMono}) {
+    for (const int driver : {plat::kCGA, plat::kEGA, plat::kEGAMono, plat::kHercMono, plat::kPC3270}) {
         for (const Case& c : cases) {
             const std::string what = std::string(c.keys) + " on driver " + std::to_string(driver);
             HeadlessRun r(std::string(kLisym) + c.keys, driverArgs(driver));
@@ -214,7 +214,7 @@ Box drawnBox(HeadlessRun& r, const zx::SymbolDef& def, int x, int y, int scale) 
 }
 
 TEST(LisymPicture, FittedAsLargeAsTheBoxAllowsAndCentred) {
-    for (const int driver : {plat::kCGA, plat::kEGA, plat::kHercMono}) {
+    for (const int driver : {plat::kCGA, plat::kEGA, plat::kEGAMono, plat::kHercMono, plat::kPC3270}) {
         HeadlessRun r("", driverArgs(driver));
         ASSERT_EQ(r.run(), 2);
         const zx::Geometry& geo = r.ed->geo;
