@@ -1,4 +1,5 @@
-// The redraw of a Drawing filled to the editor's limits, and start-up to the first menu, on the
+// The redraw of a Drawing filled to the editor's limits, start-up to the first menu, and the
+// symbol list's picture of the highlighted symbol drawn again as the highlight moves, on the
 // headless platform.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 
 #include "editor/app/app.h"
 #include "editor/core/screen.h"
+#include "editor/symbols/preview.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_console.h"
 #include "platform/printer.h"
@@ -84,6 +86,22 @@ void BM_StartUpToFirstMenu(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpToFirstMenu)->Unit(benchmark::kMillisecond);
+
+// One move of the symbol list's highlight as the right half sees it: the half cleared and a
+// 30-line symbol drawn large with its name and description, on CGA, EGA and Hercules.
+void BM_ListPicture(benchmark::State& state) {
+    const std::string driver = std::to_string(state.range(0));
+    Headless h(driver);
+    fillToLimits(h.ed);
+    zx::SymbolDef& def = h.ed.library.slots[1];
+    def.description = "Thirty crossing lines";
+    for (auto _ : state) {
+        zx::drawSymbolPreview(h.ed, &def);
+        benchmark::DoNotOptimize(h.screen.fb.pixels.data());
+    }
+    state.SetLabel(driver == "1" ? "CGA" : driver == "3" ? "EGA" : "Hercules");
+}
+BENCHMARK(BM_ListPicture)->Arg(1)->Arg(3)->Arg(7)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -34,6 +34,9 @@ const char* const kUsage =
     "  --pointer=dos|follow   dos (default): the mouse nudges like a DOS mouse, its pointer\n"
     "                         hidden; follow: the pointer is shown, the cross-hair goes to\n"
     "                         the point under it and the menu highlight to the row under it\n"
+    "  --rubber-band          while a line's end or a box's new corner is picked, the line\n"
+    "                         or the box's frame follows the cross-hair (on by default\n"
+    "                         with --pointer=follow)\n"
     "  --screenshot=FILE.png  picture of the last screen when the key script is used up\n"
     "  --printer=DEST         printer destination: a file, a device or |COMMAND\n"
     "                         (default printer.prn)\n"
@@ -101,6 +104,7 @@ int main(int argc, char** argv) {
     zx::Editor ed(zx::Platform{screen, *console, gfx, text, printer});
     ed.programDataDir = zx::programDataDir();
     ed.previewFile = opt.preview;
+    ed.rubberBand = opt.rubberBand || opt.pointer == "follow";
     try {
         return zx::runEditor(ed, opt.positional);
     } catch (const plat::ScriptFailed& e) {

@@ -56,6 +56,10 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error, unsig
             opt.mouse = true;
             continue;
         }
+        if (arg == "--rubber-band" && (accepted & kOptRubberBand) != 0) {
+            opt.rubberBand = true;
+            continue;
+        }
         if ((accepted & kOptVideo) != 0 && valueOf(arg, "--video", value)) {
             if (value != "sdl" && value != "headless") {
                 error = "unknown video backend '" + value + "' (sdl or headless)";

@@ -21,9 +21,10 @@ enum OptionBit : unsigned {
     kOptPrinter = 1u << 4,
     kOptPreview = 1u << 5,
     kOptPointer = 1u << 6,
+    kOptRubberBand = 1u << 7,
 };
-inline constexpr unsigned kEditorOptions =
-    kOptVideo | kOptKeys | kOptMouse | kOptPointer | kOptScreenshot | kOptPrinter | kOptPreview;
+inline constexpr unsigned kEditorOptions = kOptVideo | kOptKeys | kOptMouse | kOptPointer |
+                                           kOptScreenshot | kOptPrinter | kOptPreview | kOptRubberBand;
 inline constexpr unsigned kTavrinOptions = kOptKeys | kOptPrinter | kOptPreview;
 inline constexpr unsigned kAllOptions = kEditorOptions | kTavrinOptions;
 
@@ -33,6 +34,7 @@ struct Options {
     std::string keysFile;
     bool mouse = false;               // --mouse (headless: a mouse is present)
     std::string pointer = "dos";      // --pointer=dos|follow
+    bool rubberBand = false;          // --rubber-band
     std::string screenshot;           // --screenshot=FILE.png when the script is used up
     std::string printer = "printer.prn";  // --printer=DEST
     std::string preview;              // --preview=FILE.png: pictures of the printed pages

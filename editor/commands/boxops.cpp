@@ -27,7 +27,10 @@ bool pickNewCorner(Editor& ed, const std::string& name, const BoxSelection& box,
                    int16_t& ny) {
     writePrompt(ed, kCornerPrompt);
     for (;;) {
+        ed.band = RubberBand{RubberBand::kFrame, 0, 0, static_cast<int16_t>(box.x2 - box.x1),
+                             static_cast<int16_t>(box.y2 - box.y1)};
         pickOrChangeWindow(ed, name, kCornerPrompt, [&] { drawBoxFrame(ed, box, true); });
+        ed.band = RubberBand{};
         if (ed.pickKey == kEsc) return false;
         if (!boxFits(box, ed.cursorX, ed.cursorY)) {
             writePrompt(ed, "  Out of range.  Hit any key");

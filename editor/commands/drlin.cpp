@@ -40,7 +40,9 @@ void drlin(Editor& ed) {
         putMarker(ed, startX, startY, ed.settings.drawColour);
 
         writePrompt(ed, kEndPrompt);
+        ed.band = RubberBand{RubberBand::kLine, startX, startY};
         pickOrChangeWindow(ed, "DRLIN", kEndPrompt);
+        ed.band = RubberBand{};
 
         if (ed.pickKey == kEsc || (ed.cursorX == startX && ed.cursorY == startY)) {
             putMarker(ed, startX, startY, 0);

@@ -66,6 +66,16 @@ struct Settings {
     int cycleColour = 15;
 };
 
+// What a pick shows in XOR at the cross-hair with the rubber band on (see pick.h): nothing, a
+// line from a fixed world point, or the frame of a box of a given size whose upper-left
+// corner is the cross-hair.
+struct RubberBand {
+    enum Kind { kNone, kLine, kFrame };
+    Kind kind = kNone;
+    int16_t fromX = 0, fromY = 0;   // kLine: the fixed end
+    int16_t width = 0, height = 0;  // kFrame: world units to the right and downwards
+};
+
 // Results of the last box selection.
 struct BoxSelection {
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -101,6 +111,8 @@ struct Editor {
     ViewWindow win;
     Settings settings;
     BoxSelection box;
+    bool rubberBand = false;  // --rubber-band: picks show the line or frame being placed
+    RubberBand band;          // set by a command around the picks that show it
 
     int16_t cursorX = 150, cursorY = 168;
     bool escFlag = false;

@@ -38,6 +38,52 @@ void showReadout(Editor& ed, int x1, int x2, int textX, int value) {
     g.setWriteMode(plat::kXorPut);
 }
 
+// The rubber band for the cross-hair at world (x, y), in XOR and the current colour, within
+// the DrawingArea, leaving out the pixels of the cross-hair there: XOR over XOR would make
+// holes where the two meet (a horizontal line lies wholly on the cross's own line). Drawn
+// twice for the same point and cross it leaves every pixel as it was.
+void drawBand(Editor& ed, int x, int y) {
+    const RubberBand& b = ed.band;
+    if (!ed.rubberBand || b.kind == RubberBand::kNone) return;
+    plat::Graphics& g = ed.gfx;
+    const plat::ViewSettings before = g.getViewSettings();
+    const int right = ed.geo.areaRight, bottom = ed.geo.areaBottom;
+    const int sx = worldToScreenX(ed, x), sy = worldToScreenY(ed, y);
+
+    // The cross: row sy from hx1 to hx2, column sx from vy1 to vy2.
+    int hx1 = 0, hx2 = right, vy1 = 0, vy2 = bottom;
+    if (ed.settings.smallCross) {
+        hx1 = sx - ed.geo.crossHalfWidth;
+        hx2 = sx + ed.geo.crossHalfWidth;
+        vy1 = sy - ed.geo.crossHalfHeight;
+        vy2 = sy + ed.geo.crossHalfHeight;
+    }
+    // The DrawingArea without the cross, as rectangles that clipping draws into exactly.
+    struct Part {
+        int x1, y1, x2, y2;
+    };
+    const Part parts[] = {
+        {0, 0, right, vy1 - 1},          {0, vy2 + 1, right, bottom},
+        {0, vy1, sx - 1, sy - 1},        {sx + 1, vy1, right, sy - 1},
+        {0, sy + 1, sx - 1, vy2},        {sx + 1, sy + 1, right, vy2},
+        {0, sy, std::min(hx1, sx) - 1, sy}, {std::max(hx2, sx) + 1, sy, right, sy},
+    };
+    for (const Part& p : parts) {
+        const int x1 = std::max(p.x1, 0), y1 = std::max(p.y1, 0);
+        const int x2 = std::min(p.x2, right), y2 = std::min(p.y2, bottom);
+        if (x1 > x2 || y1 > y2) continue;
+        g.setViewPort(x1, y1, x2, y2, true);
+        if (b.kind == RubberBand::kLine) {
+            g.line(worldToScreenX(ed, b.fromX) - x1, worldToScreenY(ed, b.fromY) - y1, sx - x1, sy - y1);
+        } else {
+            // Sides that share no pixel, so that the corners come back too.
+            g.rectangle(sx - x1, sy - y1, worldToScreenX(ed, x + b.width) - x1,
+                        worldToScreenY(ed, y - b.height) - y1);
+        }
+    }
+    g.setViewPort(before.x1, before.y1, before.x2, before.y2, before.clip);
+}
+
 }  // namespace
 
 void drawCross(Editor& ed, int x, int y) {
@@ -59,6 +105,7 @@ void pickPoint(Editor& ed, const std::string& endingKeys) {
     Settings& st = ed.settings;
     g.setWriteMode(plat::kXorPut);
     drawCross(ed, ed.cursorX, ed.cursorY);
+    drawBand(ed, ed.cursorX, ed.cursorY);
 
     uint8_t key = 0;
     for (;;) {
@@ -81,9 +128,12 @@ void pickPoint(Editor& ed, const std::string& endingKeys) {
             const ViewWindow& w = ed.win;
             switch (code) {
                 case kF3:
+                    // The band leaves out the cross's pixels: it goes and comes with it.
+                    drawBand(ed, ed.cursorX, ed.cursorY);
                     drawCross(ed, ed.cursorX, ed.cursorY);
                     st.smallCross = !st.smallCross;
                     drawCross(ed, ed.cursorX, ed.cursorY);
+                    drawBand(ed, ed.cursorX, ed.cursorY);
                     break;
                 case kUp:
                     ed.cursorY = static_cast<int16_t>(std::min(ed.cursorY + move, w.originY + w.height));
@@ -102,6 +152,10 @@ void pickPoint(Editor& ed, const std::string& endingKeys) {
             }
         }
 
+        if (ed.cursorX != oldX || ed.cursorY != oldY) {
+            drawBand(ed, oldX, oldY);
+            drawBand(ed, ed.cursorX, ed.cursorY);
+        }
         if (ed.cursorX != oldX) {
             if (st.smallCross) {
                 drawCross(ed, oldX, oldY);
@@ -124,6 +178,7 @@ void pickPoint(Editor& ed, const std::string& endingKeys) {
         }
     }
 
+    drawBand(ed, ed.cursorX, ed.cursorY);
     drawCross(ed, ed.cursorX, ed.cursorY);
     g.moveTo(0, statusY(ed));
     g.setWriteMode(plat::kCopyPut);

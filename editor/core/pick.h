@@ -8,6 +8,8 @@ struct Editor;
 
 // endingKeys: key codes below 128 (for instance "\r\x1bW"). Leaves the picked point in
 // cursorX, cursorY and the ending key, in capitals, in pickKey (Space reported as Esc).
+// With the rubber band on (ed.rubberBand), ed.band is shown at the cross-hair in XOR
+// while the pick lasts and taken away before it ends, so the screen is then as without it.
 void pickPoint(Editor& ed, const std::string& endingKeys);
 void drawCross(Editor& ed, int x, int y);
 

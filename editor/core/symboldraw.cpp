@@ -18,6 +18,34 @@ inline int64_t roundDiv(int64_t n, int64_t d) {
 
 }  // namespace
 
+int symbolOffsetAcross(int X, int scale) {
+    return static_cast<int>(roundDiv(static_cast<int64_t>(X) * scale, 5));
+}
+int symbolOffsetUp(int Y, int scale) {
+    return static_cast<int>(roundDiv(static_cast<int64_t>(Y) * scale, 10));
+}
+
+void drawSymbolLines(plat::Graphics& g, const SymbolDef& def, int sx, int sy, int orientation,
+                     int scale, int right, int bottom) {
+    const int count = std::clamp<int>(def.lineCount, 0, static_cast<int>(def.lines.size()));
+    // Offsets are worked in integers so that halves are exact.
+    for (int i = 0; i < count; ++i) {
+        const SymbolLine& l = def.lines[static_cast<size_t>(i)];
+        int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+        turnPoint(orientation, l.x1, l.y1, X1, Y1);
+        turnPoint(orientation, l.x2, l.y2, X2, Y2);
+        const int sx1 = sx + symbolOffsetAcross(X1, scale);
+        const int sx2 = sx + symbolOffsetAcross(X2, scale);
+        const int sy1 = sy - symbolOffsetUp(Y1, scale);
+        const int sy2 = sy - symbolOffsetUp(Y2, scale);
+        // Leave out a line lying wholly beyond one side; clipping does the rest.
+        if ((sx1 > right && sx2 > right) || (sx1 < 0 && sx2 < 0) ||
+            (sy1 > bottom && sy2 > bottom) || (sy1 < 0 && sy2 < 0))
+            continue;
+        g.line(sx1, sy1, sx2, sy2);
+    }
+}
+
 void drawSymbol(Editor& ed, int x, int y, int slot, int orientation, bool draw, int scale) {
     plat::Graphics& g = ed.gfx;
     // Values the editor never stores (a damaged drawing file) draw nothing.
@@ -25,32 +53,9 @@ void drawSymbol(Editor& ed, int x, int y, int slot, int orientation, bool draw, 
         g.setColor(ed.settings.drawColour);
         return;
     }
-    const SymbolDef& def = ed.library.slots[static_cast<size_t>(slot)];
-    const int count = std::clamp<int>(def.lineCount, 0, static_cast<int>(def.lines.size()));
-
-    const int sx0 = worldToScreenX(ed, x);
-    const int sy0 = worldToScreenY(ed, y);
-    const int right = ed.geo.areaRight, bottom = ed.geo.areaBottom;
-
-    // Screen offsets are X * scale / 5 across (two pixels a world unit) and Y * scale / 10 up,
-    // rounded halves away from zero; worked in integers so that halves are exact.
-    const int64_t s = scale;
     if (!draw) g.setColor(0);
-    for (int i = 0; i < count; ++i) {
-        const SymbolLine& l = def.lines[static_cast<size_t>(i)];
-        int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-        turnPoint(orientation, l.x1, l.y1, X1, Y1);
-        turnPoint(orientation, l.x2, l.y2, X2, Y2);
-        const int sx1 = sx0 + static_cast<int>(roundDiv(X1 * s, 5));
-        const int sx2 = sx0 + static_cast<int>(roundDiv(X2 * s, 5));
-        const int sy1 = sy0 - static_cast<int>(roundDiv(Y1 * s, 10));
-        const int sy2 = sy0 - static_cast<int>(roundDiv(Y2 * s, 10));
-        // Leave out a line lying wholly beyond one side of the DrawingArea; clipping does the rest.
-        if ((sx1 > right && sx2 > right) || (sx1 < 0 && sx2 < 0) ||
-            (sy1 > bottom && sy2 > bottom) || (sy1 < 0 && sy2 < 0))
-            continue;
-        g.line(sx1, sy1, sx2, sy2);
-    }
+    drawSymbolLines(g, ed.library.slots[static_cast<size_t>(slot)], worldToScreenX(ed, x),
+                    worldToScreenY(ed, y), orientation, scale, ed.geo.areaRight, ed.geo.areaBottom);
     g.setColor(ed.settings.drawColour);
 }
 

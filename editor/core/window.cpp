@@ -95,7 +95,11 @@ void pickOrChangeWindow(Editor& ed, const std::string& title, const std::string&
                         const std::function<void()>& redraw) {
     pickPoint(ed, "\r\x1bW");
     while (ed.pickKey == 'W') {
+        // NEWIN's own picks show no band: it is the caller's, for the caller's pick.
+        const RubberBand band = ed.band;
+        ed.band = RubberBand{};
         newin(ed);
+        ed.band = band;
         ed.gfx.moveTo(0, statusY(ed));
         clearStatusFrom(ed, 21);
         writeStatus(ed, title + prompt);

@@ -1,5 +1,6 @@
 // The symbol list: the library's named symbols in name order, 20 to a page, in the left half
-// of the screen, with a highlight moved by the arrow keys. The screen is put back on close.
+// of the screen, with a highlight moved by the arrow keys; the right half shows the highlighted
+// symbol. The screen is put back on close.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -8,6 +9,7 @@
 #include "editor/core/input.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
+#include "editor/symbols/preview.h"
 #include "editor/symbols/symbols.h"
 
 namespace zx {
@@ -41,11 +43,17 @@ void invertRow(Editor& ed, ListState& st, int row) {
     ed.gfx.putImage(31, y1, st.highlight, plat::kNotPut);
 }
 
+// The symbol of the cursor row, in the right half.
+void showHighlighted(Editor& ed, const ListState& st) {
+    drawSymbolPreview(ed, entryAt(ed.library, st.top + st.cursor - 1));
+}
+
 // Within the page: the old row's highlight inverted back, the new row's inverted.
 void moveCursor(Editor& ed, ListState& st, int row) {
     invertRow(ed, st, st.cursor);
     st.cursor = row;
     invertRow(ed, st, st.cursor);
+    showHighlighted(ed, st);
 }
 
 // Draws page st.page with the cursor on its first row, or on its last with onLastRow.
@@ -71,6 +79,7 @@ void drawPage(Editor& ed, ListState& st, bool onLastRow) {
     }
     st.cursor = onLastRow ? st.rows : 1;
     invertRow(ed, st, st.cursor);
+    showHighlighted(ed, st);
     discardKeys(ed);
 }
 
@@ -96,8 +105,9 @@ std::string chooseSymbol(Editor& ed) {
     const Geometry& geo = ed.geo;
     std::string result;
     setScreenViewport(ed);
-    plat::Image saved;
+    plat::Image saved, savedRight;
     g.getImage(0, 0, geo.maxX / 2, geo.maxY, saved);
+    g.getImage(geo.maxX / 2 + 1, 0, geo.maxX, geo.maxY, savedRight);
     g.setViewPort(0, 0, geo.maxX / 2, geo.maxY, true);
 
     drawPage(ed, st, false);
@@ -148,6 +158,7 @@ std::string chooseSymbol(Editor& ed) {
 
     setScreenViewport(ed);
     g.putImage(0, 0, saved, plat::kCopyPut);
+    g.putImage(geo.maxX / 2 + 1, 0, savedRight, plat::kCopyPut);
     g.moveTo(0, statusY(ed));
     return result;
 }

@@ -104,7 +104,7 @@ TEST(Conventions, EachProgramsOwnOptionsStillWork) {
 }
 
 TEST(Conventions, TheParserTakesOnlyTheAcceptedSet) {
-    std::vector<std::string> args = {"prog", "--mouse", "--video=headless"};
+    std::vector<std::string> args = {"prog", "--mouse", "--video=headless", "--rubber-band"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -117,6 +117,11 @@ TEST(Conventions, TheParserTakesOnlyTheAcceptedSet) {
     ASSERT_TRUE(plat::parseOptions(3, argv.data(), o, error, plat::kEditorOptions)) << error;
     EXPECT_TRUE(o.mouse);
     EXPECT_EQ(o.video, "headless");
+    ASSERT_TRUE(plat::parseOptions(4, argv.data(), o, error, plat::kEditorOptions)) << error;
+    EXPECT_TRUE(o.rubberBand);
+    // argv from its third entry on: "prog" is taken for "--video=headless".
+    EXPECT_FALSE(plat::parseOptions(2, argv.data() + 2, o, error, plat::kTavrinOptions));
+    EXPECT_EQ(error, "unknown option --rubber-band");
 
     std::vector<std::string> bare = {"prog", "--keys"};
     std::vector<char*> bareArgv;

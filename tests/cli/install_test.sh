@@ -11,6 +11,7 @@ fail() { echo "install_test: FAIL: $*" >&2; exit 1; }
 
 cmake --install "$BUILD" --prefix "$PREFIX" > "$SCRATCH/install.log" || fail "cmake --install: $(cat "$SCRATCH/install.log")"
 for f in bin/zeltorix bin/tavrin bin/zeltorix-cli share/zeltorix/linechar.fon share/zeltorix/electron.sym \
+         share/zeltorix/examples/amplifier.PIC \
          share/man/man1/zeltorix.1 share/man/man1/tavrin.1 share/man/man1/zeltorix-cli.1 \
          share/applications/zeltorix.desktop share/icons/hicolor/scalable/apps/zeltorix.svg; do
     [ -e "$PREFIX/$f" ] || fail "$f was not installed"
@@ -18,6 +19,8 @@ done
 for p in zeltorix tavrin zeltorix-cli; do
     [ -x "$PREFIX/bin/$p" ] || fail "bin/$p is not executable"
 done
+cmp -s "$PREFIX/share/zeltorix/examples/amplifier.PIC" "$(dirname "$0")/../../data/examples/amplifier.PIC" ||
+    fail "the installed example drawing differs from data/examples/amplifier.PIC"
 if command -v groff > /dev/null; then
     for m in "$PREFIX"/share/man/man1/*.1; do
         out=$(groff -man -Tutf8 -ww -z "$m" 2>&1) || fail "$m does not format"
@@ -51,6 +54,8 @@ run_programs() {
     # export and plot find the library and font in the prefix; TAVRIN prints the plot file.
     "$prefix/bin/zeltorix-cli" export WIRE.PIC -o wire.png --dpi 50 || fail "zeltorix-cli export"
     [ -s wire.png ] || fail "zeltorix-cli export wrote no picture"
+    "$prefix/bin/zeltorix-cli" export "$prefix/share/zeltorix/examples/amplifier.PIC" -o amp.png --dpi 50 &&
+        [ -s amp.png ] || fail "zeltorix-cli export of the installed example drawing"
     "$prefix/bin/zeltorix-cli" plot WIRE.PIC --device hpgl --orientation v --width 4 -o WIRE.PLT ||
         fail "zeltorix-cli plot"
     printf 'x' | "$prefix/bin/tavrin" --printer=wire.prn WIRE > /dev/null || fail "tavrin of the plot file"

@@ -144,8 +144,8 @@ TEST(Lisym, FrameOfThePage) {
               "PgUp   PgDn   <RET> select   <ESC> exit");
     for (int y = 0; y <= g.maxY; ++y)
         ASSERT_NE(r.pixel(g.maxX / 2 - 4, y), 0) << "dividing line at y " << y;
-    // The right half is left alone: the menu still shows.
-    EXPECT_EQ(zxtest::readCells(r.screen.fb.pixels, width, g.areaRight + 2, g.menuTextTop, 5), "Drlin");
+    // The right half holds the highlighted symbol's picture: the menu is covered meanwhile.
+    EXPECT_EQ(zxtest::readCells(r.screen.fb.pixels, width, g.areaRight + 2, g.menuTextTop, 5), "");
 }
 
 TEST(Lisym, ClosingPutsTheScreenBackPixelForPixel) {

@@ -197,7 +197,7 @@ std::vector<char*> argvOf(std::vector<std::string>& args) {
 TEST(Options, ReadsEveryOptionAndKeepsPositionalsInOrder) {
     std::vector<std::string> args = {"prog", "font", "--video=headless", "-", "--keys=k.txt",
                                      "--mouse", "--screenshot=a.png", "lib", "--printer=|lpr",
-                                     "--preview=p.png", "-x", "--pointer=follow", "3"};
+                                     "--preview=p.png", "-x", "--pointer=follow", "--rubber-band", "3"};
     std::vector<char*> argv = argvOf(args);
     plat::Options o;
     std::string error;
@@ -210,6 +210,7 @@ TEST(Options, ReadsEveryOptionAndKeepsPositionalsInOrder) {
     EXPECT_EQ(o.printer, "|lpr");
     EXPECT_EQ(o.preview, "p.png");
     EXPECT_EQ(o.pointer, "follow");
+    EXPECT_TRUE(o.rubberBand);
     EXPECT_FALSE(o.help);
     EXPECT_EQ(o.positional, (std::vector<std::string>{"font", "-", "lib", "-x", "3"}));
 }
@@ -227,6 +228,7 @@ TEST(Options, DefaultsAndHelp) {
         EXPECT_FALSE(o.keysGiven);
         EXPECT_FALSE(o.mouse);
         EXPECT_EQ(o.pointer, "dos");
+        EXPECT_FALSE(o.rubberBand);
         EXPECT_EQ(o.printer, "printer.prn");
         EXPECT_TRUE(o.positional.empty());
     }
@@ -240,6 +242,7 @@ TEST(Options, RefusesUnknownAndIncompleteOptions) {
         {"--colour=3", "unknown option --colour=3"},
         {"--", "unknown option --"},
         {"--mouse=yes", "unknown option --mouse=yes"},
+        {"--rubber-band=yes", "unknown option --rubber-band=yes"},
         {"--video=vga", "unknown video backend 'vga' (sdl or headless)"},
         {"--pointer=warp", "unknown pointer model 'warp' (dos or follow)"},
         {"--pointer", "option --pointer needs a value: --pointer=..."},
