@@ -26,9 +26,9 @@ int runEditor(Editor& ed, const std::vector<std::string>& args);
 // The DOS item: <E>xit sets exitRequested, <S>hell runs the shell and redraws.
 void dos(Editor& ed);
 
-// When the run ends otherwise than by <E>xit (the window closed, a termination signal) and
-// the Drawing has unsaved changes: writes it to a new file in the user's state directory,
-// says where on standard error and returns the path; empty when nothing was written.
+// When the run ends (Dos, Exit, the window closed, a termination signal) and the Drawing has
+// unsaved changes: writes it to a new file in the user's state directory, says where on
+// standard error and returns the path; empty when nothing was written.
 std::string keepUnsavedDrawing(const Editor& ed);
 // That file's name: the drawing's name (its last part, plain characters only; "untitled"
 // without one), the local time, a number from the second attempt on, and the extension.

@@ -115,6 +115,8 @@ int mainLoop(Editor& ed) {
             }
             recordCommand(ed, history, start, item.label);
             if (ed.exitRequested) {
+                // Exit asks nothing, so unsaved work is kept first, as a closed window keeps it.
+                keepUnsavedDrawing(ed);
                 ed.gfx.closeGraph();
                 return 0;
             }

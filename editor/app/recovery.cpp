@@ -1,5 +1,5 @@
-// Keeping unsaved work when the run ends without the user's Exit: the Drawing goes to a new
-// file in the user's state directory, and standard error says where.
+// Keeping unsaved work when the run ends: the Drawing goes to a new file in the user's state
+// directory, and standard error says where.
 #include <sys/stat.h>
 
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Unsaved changes: the window title's mark, and the recovery file written when the run ends
-// otherwise than by Dos, Exit.
+// with them.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -102,6 +102,46 @@ TEST(Recovery, NothingIsWrittenWithoutChanges) {
         EXPECT_EQ(closed.said, "") << script;
     }
     EXPECT_FALSE(fs::exists(state / "zeltorix"));
+}
+
+// Dos, Exit ends the run at once, as ever, and keeps unsaved changes first as a close does.
+TEST(Recovery, DosExitKeepsUnsavedChangesAsACloseDoes) {
+    const std::string exit = "<Up> <Enter> E";  // from Drlin
+    struct Case {
+        const char* what;
+        std::string script;
+        bool kept;
+    } cases[] = {
+        {"a line drawn", kDrawLine + exit, true},
+        {"nothing drawn", exit, false},
+        {"saved after drawing", kDrawLine + kSaveDemo + kBackFromSave + exit, false},
+        {"drawn and undone", kDrawLine + "<Code 26> " + exit, false},
+        {"changed after a save", kDrawLine + kSaveDemo + kBackFromSave + kDrawLine + exit, true},
+    };
+    for (const Case& c : cases) {
+        TempCwd cwd;
+        TempDir state;
+        EnvVar xdg("XDG_STATE_HOME", state.path().c_str());
+        HeadlessRun r(c.script);
+        testing::internal::CaptureStderr();
+        const int rc = r.run();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, 0) << c.what;
+        const fs::path dir = state / "zeltorix";
+        std::vector<fs::path> files;
+        if (fs::exists(dir))
+            for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
+        if (!c.kept) {
+            EXPECT_TRUE(files.empty()) << c.what;
+            EXPECT_EQ(said, "") << c.what;
+            continue;
+        }
+        ASSERT_EQ(files.size(), 1u) << c.what;
+        EXPECT_EQ(said, "zeltorix: the unsaved drawing was written to " + files[0].string() + "\n") << c.what;
+        EXPECT_EQ(zxtest::readBytes(files[0]),
+                  std::vector<uint8_t>(r.ed->drawing.image.begin(), r.ed->drawing.image.end()))
+            << c.what;
+    }
 }
 
 TEST(Recovery, TheFileIsNamedAfterTheDrawingAndNeverReplacesAnEarlierOne) {
