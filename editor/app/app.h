@@ -30,6 +30,17 @@ void dos(Editor& ed);
 // unsaved changes: writes it to a new file in the user's state directory, says where on
 // standard error and returns the path; empty when nothing was written.
 std::string keepUnsavedDrawing(const Editor& ed);
+// While the main loop runs, a fault that ends the program (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGABRT) writes a changed Drawing to such a file too, named in advance by
+// nameRecoveryFileAhead, which the main loop calls before each key it waits for.
+class FaultWatch {
+public:
+    explicit FaultWatch(const Editor& ed);
+    ~FaultWatch();
+    FaultWatch(const FaultWatch&) = delete;
+    FaultWatch& operator=(const FaultWatch&) = delete;
+};
+void nameRecoveryFileAhead(const Editor& ed);
 // That file's name: the drawing's name (its last part, plain characters only; "untitled"
 // without one), the local time, a number from the second attempt on, and the extension.
 std::string recoveryFileName(const std::string& drawingName, std::time_t when, int attempt);

@@ -85,7 +85,9 @@ int mainLoop(Editor& ed) {
     UndoHistory history;
     CommandStart start;
     bool stepShown = false;
+    FaultWatch faults(ed);
     for (;;) {
+        nameRecoveryFileAhead(ed);  // the name and the time a fault would give the file
         discardKeys(ed);
         const uint8_t key = readKey(ed);
         if (stepShown) {
