@@ -12,9 +12,13 @@ namespace zx {
 extern const MenuItem kCommandTable[kMenuItems];
 
 // Reads the positional parameters into the settings; returns the driver number asked for.
+// A parameter that names a drawing file (ending in .PIC, in any case) is not one of them.
 int readParameters(Editor& ed, const std::vector<std::string>& args);
-// Start-up (the title screen, font and library, the first redraw) from the positional
-// parameters (font, library, colour, plot device, driver). Returns 0 when the editor is ready,
+// The first parameter that names a drawing file, wherever it stands; empty when none does.
+std::string drawingArgument(const std::vector<std::string>& args);
+// Start-up (the title screen, font and library, a drawing named among the parameters as LOAD
+// reads it, the first redraw) from the positional parameters (font, library, colour, plot
+// device, driver, drawing). Returns 0 when the editor is ready,
 // else the exit code after a fatal start-up error (message already shown).
 int startUp(Editor& ed, const std::vector<std::string>& args);
 // The main loop; returns the exit code after DOS <E>xit.
