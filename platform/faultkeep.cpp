@@ -66,14 +66,25 @@ void keepBlock() {
     writeAll(STDERR_FILENO, said, std::strlen(said));
 }
 
-void onFault(int sig) {
+// What each signal did before: a sanitizer's or a fuzzer's report, or the default.
+struct sigaction previous[NSIG];
+
+void onFault(int sig, siginfo_t* info, void* context) {
     const int saved = errno;
     keepBlock();
     errno = saved;
-    // The handler is back at the default (SA_RESETHAND) and the signal blocked until it
-    // returns: the signal raised again then ends the program, for a raised signal as for a
-    // fault that would come again.
-    raise(sig);
+    // Then the signal goes on as before. The signal stays blocked until this returns: one
+    // raised again then ends the program by its default, and a fault met again on return
+    // goes to the earlier handler.
+    const struct sigaction& before = previous[sig];
+    sigaction(sig, &before, nullptr);
+    if (before.sa_flags & SA_SIGINFO) {
+        before.sa_sigaction(sig, info, context);
+    } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+        before.sa_handler(sig);
+    } else {
+        raise(sig);
+    }
 }
 
 void installHandlers() {
@@ -83,10 +94,13 @@ void installHandlers() {
     sigaltstack(&st, nullptr);
     for (int sig : kFaultSignals) {
         struct sigaction sa {};
-        sa.sa_handler = onFault;
-        sa.sa_flags = SA_RESETHAND | SA_ONSTACK;
+        sa.sa_sigaction = onFault;
+        sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
         sigemptyset(&sa.sa_mask);
-        sigaction(sig, &sa, nullptr);
+        struct sigaction before {};
+        if (sigaction(sig, &sa, &before) != 0) continue;
+        const bool ours = (before.sa_flags & SA_SIGINFO) && before.sa_sigaction == onFault;
+        if (!ours) previous[sig] = before;
     }
 }
 

@@ -1,7 +1,8 @@
 // Keeping a block of memory when a fault ends the program. On SIGSEGV, SIGBUS, SIGFPE,
 // SIGILL or SIGABRT the block, if it differs from its unchanged copy, is written to a file
 // named in advance, with async-signal-safe calls alone (mkdir, open, write, fsync, close);
-// a prepared line on standard error says where, and the program then ends by that signal.
+// a prepared line on standard error says where, and the signal then goes to what handled it
+// before (a sanitizer's report, say), by default ending the program.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -199,15 +199,24 @@ struct FaultedRun {
     std::string said;
 };
 
+// What a sanitizer or a fuzzer would have installed before the editor: it reports, and ends
+// the program its own way.
+void earlierHandler(int) {
+    static const char said[] = "earlier handler\n";
+    (void)!write(STDERR_FILENO, said, sizeof said - 1);
+    _exit(42);
+}
+
 // Runs the script in a child process whose stderr goes to a file; the script ends with the
-// fault, else the child exits with 98.
-FaultedRun runToFault(const std::string& script, const Fault& fault) {
+// fault, else the child exits with 98. earlier: the fault's signal has a handler beforehand.
+FaultedRun runToFault(const std::string& script, const Fault& fault, bool earlier = false) {
     const std::string errFile = "stderr.txt";
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t pid = fork();
     if (pid == 0) {
         for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) std::signal(sig, SIG_DFL);
+        if (earlier) std::signal(fault.signal, earlierHandler);
         const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(97);
         faultBody = fault.body;
@@ -246,6 +255,23 @@ TEST(Recovery, AFaultWritesTheChangedDrawingAndEndsByItsSignal) {
         EXPECT_EQ(files[0].filename().string().rfind("untitled-", 0), 0u) << files[0];
         EXPECT_EQ(run.said, "zeltorix: the unsaved drawing was written to " + files[0].string() + "\n") << f.what;
         EXPECT_EQ(zxtest::readBytes(files[0]), std::vector<uint8_t>(drawn.begin(), drawn.end())) << f.what;
+    }
+}
+
+TEST(Recovery, AFaultGoesOnToTheHandlerThatWasThereBefore) {
+    for (const Fault& f : {kFaults[0], kFaults[4]}) {
+        TempCwd cwd;
+        TempDir state;
+        EnvVar xdg("XDG_STATE_HOME", state.path().c_str());
+        const FaultedRun run = runToFault(kDrawLine + kFaultKeys, f, true);
+        ASSERT_TRUE(WIFEXITED(run.status)) << f.what << ": status " << run.status;
+        EXPECT_EQ(WEXITSTATUS(run.status), 42) << f.what;
+        const std::string written = "zeltorix: the unsaved drawing was written to ";
+        EXPECT_EQ(run.said.rfind(written, 0), 0u) << run.said;
+        const size_t end = run.said.find('\n');
+        ASSERT_NE(end, std::string::npos) << run.said;
+        EXPECT_TRUE(fs::exists(run.said.substr(written.size(), end - written.size()))) << run.said;
+        EXPECT_EQ(run.said.substr(end + 1), "earlier handler\n") << f.what;
     }
 }
 
