@@ -156,6 +156,26 @@ TEST(Program, AFaultyKeyEndsTheRunWithItsMessage) {
     EXPECT_EQ(p.said(), "zeltorix: key script line 1: unknown key name <Nokey>\n");
 }
 
+// Draws a line, types the keys that bring the program to a state, sends it the signal there:
+// it ends by that signal, and a file holds the Drawing with the line.
+void signalAfterALine(const TempDir& dir, Program& p, const std::string& keys, int sig) {
+    p.type(kDrawLine + keys + " <status " + dir / "there.txt" + ">");
+    ASSERT_TRUE(appears(dir / "there.txt"));
+    kill(p.pid(), sig);
+    int status = 0;
+    ASSERT_TRUE(p.ended(std::chrono::seconds(5), status)) << "still running";
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), sig);
+    const std::vector<std::string> files = recoveryFiles(dir);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(p.said(), "zeltorix: the unsaved drawing was written to " + files[0] + "\n");
+    zx::Drawing back;
+    ASSERT_EQ(zx::readPicFile(files[0], back), zx::PicResult::kOk);
+    ASSERT_EQ(back.lineCount(), 1);
+    EXPECT_EQ(back.line(1).x1, 150);
+    EXPECT_EQ(back.line(1).x2, 180);
+}
+
 // In each state a command can wait in, SIGTERM and SIGHUP end the run at once by that
 // signal, and unsaved work is kept in a file that holds the Drawing.
 struct WaitingState {
@@ -171,21 +191,7 @@ TEST_P(ProgramSignal, KeepsTheWorkAndEnds) {
         SCOPED_TRACE("signal " + std::to_string(sig));
         TempDir dir;
         Program p(dir, {"COMSPEC=/bin/sh"});
-        p.type(kDrawLine + GetParam().keys + " <status " + dir / "there.txt" + ">");
-        ASSERT_TRUE(appears(dir / "there.txt"));
-        kill(p.pid(), sig);
-        int status = 0;
-        ASSERT_TRUE(p.ended(std::chrono::seconds(5), status)) << "still running";
-        ASSERT_TRUE(WIFSIGNALED(status));
-        EXPECT_EQ(WTERMSIG(status), sig);
-        const std::vector<std::string> files = recoveryFiles(dir);
-        ASSERT_EQ(files.size(), 1u);
-        EXPECT_EQ(p.said(), "zeltorix: the unsaved drawing was written to " + files[0] + "\n");
-        zx::Drawing back;
-        ASSERT_EQ(zx::readPicFile(files[0], back), zx::PicResult::kOk);
-        ASSERT_EQ(back.lineCount(), 1);
-        EXPECT_EQ(back.line(1).x1, 150);
-        EXPECT_EQ(back.line(1).x2, 180);
+        signalAfterALine(dir, p, GetParam().keys, sig);
     }
 }
 
@@ -207,20 +213,7 @@ TEST(Program, AFaultSignalKeepsTheWorkAndEndsByIt) {
             SCOPED_TRACE("signal " + std::to_string(sig) + " after '" + state + "'");
             TempDir dir;
             Program p(dir);
-            p.type(kDrawLine + state + " <status " + dir / "there.txt" + ">");
-            ASSERT_TRUE(appears(dir / "there.txt"));
-            kill(p.pid(), sig);
-            int status = 0;
-            ASSERT_TRUE(p.ended(std::chrono::seconds(5), status)) << "still running";
-            ASSERT_TRUE(WIFSIGNALED(status));
-            EXPECT_EQ(WTERMSIG(status), sig);
-            const std::vector<std::string> files = recoveryFiles(dir);
-            ASSERT_EQ(files.size(), 1u);
-            EXPECT_EQ(p.said(), "zeltorix: the unsaved drawing was written to " + files[0] + "\n");
-            zx::Drawing back;
-            ASSERT_EQ(zx::readPicFile(files[0], back), zx::PicResult::kOk);
-            ASSERT_EQ(back.lineCount(), 1);
-            EXPECT_EQ(back.line(1).x2, 180);
+            signalAfterALine(dir, p, state, sig);
         }
     }
 }
