@@ -15,6 +15,7 @@
 #include "editor/plot/plotsetup.h"
 #include "editor/plot/printerchannels.h"
 #include "editor/plot/walk.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_console.h"
 #include "platform/printer.h"

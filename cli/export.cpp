@@ -42,6 +42,8 @@ std::string helpText() {
            "      --width LENGTH     picture width with its unit: 8in, 200mm, 20cm, 576pt (default\n"
            "                         8in); the height follows from the area\n"
            "      --dpi N            " + raster + ": pixels per inch (default 150)\n"
+           "      --size N           " + raster + ": N pixels on the longer side, 1 to 32767 (instead\n"
+           "                         of --width and --dpi; a thumbnail, say)\n"
            "      --colours SCHEME   paper: black on white (default); screen: the editor's colours\n"
            "  -h, --help             this text\n"
            "A progress line for each drawing is shown on a terminal.\n"
@@ -63,7 +65,7 @@ int exportCommand(const std::vector<std::string>& args) {
     static const std::vector<OptionSpec> specs = {
         {"output", 'o', true}, {"format", 'f', true}, {"library", 0, true}, {"font", 0, true},
         {"area", 0, true},     {"width", 0, true},    {"dpi", 0, true},     {"colours", 0, true},
-        {"colors", 0, true},   {"help", 'h', false}};
+        {"colors", 0, true},   {"size", 0, true},     {"help", 'h', false}};
     ParsedArgs a;
     std::string error;
     if (!parseArgs(args, specs, a, error)) return usageError("export", error);
@@ -89,6 +91,16 @@ int exportCommand(const std::vector<std::string>& args) {
         if (d.empty() || end != d.c_str() + d.size() || !std::isfinite(spec.dpi) || spec.dpi <= 0)
             return usageError("export", "--dpi needs a positive number, not '" + d + "'");
     }
+    int longerSide = 0;  // --size; 0: from --width and --dpi
+    if (a.has("size")) {
+        const std::string v = a.value("size");
+        char* end = nullptr;
+        const long n = std::strtol(v.c_str(), &end, 10);
+        if (v.empty() || end != v.c_str() + v.size() || n < 1 || n > kMaxPngSide)
+            return usageError("export", "--size needs a whole number of pixels from 1 to 32767, not '" + v + "'");
+        if (a.has("width") || a.has("dpi")) return usageError("export", "--size takes the place of --width and --dpi");
+        longerSide = static_cast<int>(n);
+    }
     const std::string scheme = a.value("colours", a.value("colors", "paper"));
     if (scheme == "screen") {
         // The editor's screen: the drawing colour (palette entry 15, white) on colour 0.
@@ -111,6 +123,8 @@ int exportCommand(const std::vector<std::string>& args) {
             return usageError("export", out + ": give the picture's extension (" +
                                             listPictureFormats(formatExtension, ", ", ", ") + ") or --format");
     }
+    if (longerSide > 0 && spec.format->kind != PictureKind::kRaster)
+        return usageError("export", "--size is for " + listPictureFormats(formatTitle, ", ", " and ", PictureKind::kRaster) + " pictures");
     if (intoDirectory) {
         std::error_code ec;
         std::filesystem::create_directories(out, ec);
@@ -138,8 +152,16 @@ int exportCommand(const std::vector<std::string>& args) {
         }
         const WorldArea shown = areaGiven ? area : drawnArea(scene);
         PictureSpec pic = spec;
-        pic.widthPoints = widthInches * 72;
-        pic.heightPoints = pic.widthPoints * (shown.y2 - shown.y1) / (shown.x2 - shown.x1);
+        const double aspect = static_cast<double>(shown.y2 - shown.y1) / (shown.x2 - shown.x1);
+        if (longerSide > 0) {
+            // One inch on the longer side at that many pixels an inch.
+            pic.dpi = longerSide;
+            pic.widthPoints = aspect <= 1 ? 72 : 72 / aspect;
+            pic.heightPoints = aspect <= 1 ? 72 * aspect : 72;
+        } else {
+            pic.widthPoints = widthInches * 72;
+            pic.heightPoints = pic.widthPoints * aspect;
+        }
         if (pic.format->kind == PictureKind::kRaster) {
             int w = 0, h = 0;
             pngSize(pic, w, h);

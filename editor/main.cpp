@@ -20,13 +20,14 @@
 namespace {
 
 const char* const kUsage =
-    "usage: zeltorix [options] [font [library [colour [plotdevice [driver]]]]]\n"
+    "usage: zeltorix [options] [font [library [colour [plotdevice [driver]]]]] [NAME.PIC]\n"
     "  font        stroke font file without .fon (default linechar)\n"
     "  library     symbol library without .sym (default electron)\n"
     "  colour      colour that F2 steps through, 0 to 15 (default 15)\n"
     "  plotdevice  1 Epson 216, 2 Epson 144, 3 IBM, 4 HPGL file (default 1)\n"
     "  driver      0 detect, 1 CGA, 2 MCGA, 3 EGA, 4 EGA64, 5 EGA mono, 7 Hercules,\n"
     "              9 VGA, 10 3270 PC (default 0)\n"
+    "  NAME.PIC    a drawing to open at start-up, as LOAD does (anywhere among them)\n"
     "options:\n"
     "  --video=sdl|headless   window (default) or no display at all\n"
     "  --keys=FILE            key script to type ('-' for standard input)\n"

@@ -12,6 +12,8 @@ and buttons are real X input events (XTest). The checks:
                and, without changes, leaves no recovery file.
   recovery     a line drawn: the title shows the mark; the close button then writes the
                drawing to a recovery file that holds it, and says so.
+  undo         Ctrl-Z, Ctrl-Shift-Z and Ctrl-Y undo and redo the line: the title's mark
+               goes and comes back.
   script       the same key script headless and in the window gives the same screens.
   pixels       keys typed into the window leave on it what the same keys give headless, every
                framebuffer pixel unmixed somewhere in the window; and the sharp scaling gives
@@ -195,6 +197,17 @@ class Display:
             raise Fail("no key code for " + name)
         xtst.XTestFakeKeyEvent(self.d, code, 1, 0)
         xtst.XTestFakeKeyEvent(self.d, code, 0, 0)
+        x11.XSync(self.d, 0)
+
+    def chord(self, *names):
+        """Keys held down in order, the last pressed and released, then the others let go."""
+        codes = [x11.XKeysymToKeycode(self.d, x11.XStringToKeysym(n.encode())) for n in names]
+        if not all(codes):
+            raise Fail("no key code for one of " + " ".join(names))
+        for code in codes:
+            xtst.XTestFakeKeyEvent(self.d, code, 1, 0)
+        for code in reversed(codes):
+            xtst.XTestFakeKeyEvent(self.d, code, 0, 0)
         x11.XSync(self.d, 0)
 
     def move_to(self, w, x, y):  # in the window's coordinates
@@ -635,6 +648,20 @@ def check_recovery(c):
         raise Fail("standard error does not say where the drawing went: " + said)
 
 
+def check_undo(c):
+    win = c.start(ready=False)
+    steps = Steps(c, "line", DRAW_LINE)
+    steps.headless("headless")
+    win.ready()
+    win.focus()
+    steps.walk(win)
+    wait_until("the title's unsaved mark", lambda: c.x.title(win.w) == "ZELTORIX *")
+    for chord, title in [(("Control_L", "z"), "ZELTORIX"), (("Control_L", "Shift_L", "z"), "ZELTORIX *"),
+                         (("Control_L", "z"), "ZELTORIX"), (("Control_R", "y"), "ZELTORIX *")]:
+        c.x.chord(*chord)
+        wait_until("the title %r after %s" % (title, "+".join(chord)), lambda: c.x.title(win.w) == title)
+
+
 SCRIPT = """<Down*2> <Up*3> <shot mid.png>
 <Down> <Enter> <Right*3> <Enter> <Up*2> <Left> <Enter> <Esc>
 <Down*21> <status status.txt>
@@ -824,6 +851,7 @@ CHECKS = {
     "keys": check_keys,
     "close": check_close,
     "recovery": check_recovery,
+    "undo": check_undo,
     "script": check_script,
     "pixels": check_pixels,
     "mouse": check_mouse,

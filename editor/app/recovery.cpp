@@ -1,5 +1,5 @@
-// Keeping unsaved work when the run ends without the user's Exit: the Drawing goes to a new
-// file in the user's state directory, and standard error says where.
+// Keeping unsaved work when the run ends, by the user or by a fault: the Drawing goes to a
+// new file in the user's state directory, and standard error says where.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/unsaved.h"
 #include "editor/files/picimage.h"
+#include "platform/faultkeep.h"
 #include "platform/files.h"
 #include "platform/userdirs.h"
 
@@ -44,22 +45,62 @@ std::string recoveryFileName(const std::string& drawingName, std::time_t when, i
     return name + kPicExtension;
 }
 
+namespace {
+
+constexpr int kAttempts = 100;
+
+// The first of the file's names that no file has yet; empty when none.
+std::string freeRecoveryPath(const std::string& dir, const std::string& drawingName, std::time_t when) {
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        const std::string path = dir + "/" + recoveryFileName(drawingName, when, attempt);
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0) return path;  // never over an earlier recovery
+    }
+    return {};
+}
+
+std::string writtenLine(const std::string& path) {
+    return "zeltorix: the unsaved drawing was written to " + path + "\n";
+}
+std::string failedLine(const std::string& dir) {
+    return "zeltorix: the unsaved drawing could not be written to " + dir + "\n";
+}
+
+}  // namespace
+
 std::string keepUnsavedDrawing(const Editor& ed) {
     if (!drawingChanged(ed)) return {};
     const std::string dir = userStateDir();
     const std::time_t now = std::time(nullptr);
     if (plat::makeUserDirectories(dir)) {
-        for (int attempt = 1; attempt <= 100; ++attempt) {
-            const std::string path = dir + "/" + recoveryFileName(ed.settings.drawingName, now, attempt);
-            struct stat st;
-            if (lstat(path.c_str(), &st) == 0) continue;  // never over an earlier recovery
-            if (!writePicFile(path, ed.drawing)) break;
-            std::fprintf(stderr, "zeltorix: the unsaved drawing was written to %s\n", path.c_str());
+        const std::string path = freeRecoveryPath(dir, ed.settings.drawingName, now);
+        if (!path.empty() && writePicFile(path, ed.drawing)) {
+            std::fputs(writtenLine(path).c_str(), stderr);
             return path;
         }
     }
-    std::fprintf(stderr, "zeltorix: the unsaved drawing could not be written to %s\n", dir.c_str());
+    std::fputs(failedLine(dir).c_str(), stderr);
     return {};
 }
+
+void nameRecoveryFileAhead(const Editor& ed) {
+    plat::FaultFile file;
+    const std::string dir = userStateDir();
+    // Each directory down to the state directory, for the handler to make when missing.
+    for (size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1))
+        file.directories.push_back(dir.substr(0, slash));
+    file.directories.push_back(dir);
+    file.path = freeRecoveryPath(dir, ed.settings.drawingName, std::time(nullptr));
+    if (file.path.empty()) return;
+    file.written = writtenLine(file.path);
+    file.failed = failedLine(dir);
+    plat::nameFaultFile(file);
+}
+
+FaultWatch::FaultWatch(const Editor& ed) {
+    plat::watchBlockOnFault(ed.drawing.image.data(), ed.unchangedImage.data(), ed.drawing.image.size());
+}
+
+FaultWatch::~FaultWatch() { plat::watchBlockOnFault(nullptr, nullptr, 0); }
 
 }  // namespace zx

@@ -8,6 +8,8 @@
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
 #include "editor/core/unsaved.h"
+#include "editor/files/files.h"
+#include "editor/files/picimage.h"
 #include "editor/symbols/symbols.h"
 #include "platform/directory.h"
 #include "platform/messages.h"
@@ -131,8 +133,17 @@ int startUp(Editor& ed, const std::vector<std::string>& args) {
                      dataFileDetails(ed, st.libraryName + ".sym", "a symbol library"));
     }
 
+    // A drawing named among the parameters, as LOAD reads it: the name without the extension
+    // is the one SAVE offers.
+    const std::string drawingFile = drawingArgument(args);
+    const bool drawingRead =
+        drawingFile.empty() ||
+        readDrawing(ed, drawingFile.substr(0, drawingFile.size() - std::string(kPicExtension).size()), drawingFile);
+
     ed.console.delay(3000);
     rdraw(ed);
+    g.moveTo(0, statusY(ed));
+    if (!drawingRead) showLoadFailure(ed);
     g.moveTo(0, statusY(ed));
     clearStatusFrom(ed, 21);
     return 0;

@@ -8,6 +8,11 @@ struct Editor;
 void dir(Editor& ed);              // the picker as a listing; the result is not used
 void save(Editor& ed);
 void load(Editor& ed);
+// LOAD's two halves, for a drawing named on the command line too: the file read into the
+// Drawing, which then counts as unchanged under the name (false, the Drawing untouched, when
+// it cannot be read), and LOAD's message for a file that could not be read.
+bool readDrawing(Editor& ed, const std::string& name, const std::string& file);
+void showLoadFailure(Editor& ed);
 void merge(Editor& ed);
 // The drawing's name and the file to open: name + ".PIC" for a typed name, the very file
 // chosen in the picker otherwise (names that differ only in case are different files here).

@@ -12,22 +12,31 @@
 
 namespace zx {
 
+bool readDrawing(Editor& ed, const std::string& name, const std::string& file) {
+    // Read whole and checked before it replaces the Drawing, which a failure leaves alone.
+    auto image = std::make_unique<Drawing>();
+    if (readPicFile(file, *image) != PicResult::kOk) return false;
+    ed.drawing = *image;
+    ed.settings.drawingName = name;
+    markDrawingUnchanged(ed);
+    return true;
+}
+
+void showLoadFailure(Editor& ed) {
+    writeStatusLine(ed, "  Unable to load file.  Hit any key ");
+    waitForKey(ed);
+    showCommandPrompt(ed);
+}
+
 void load(Editor& ed) {
     std::string name, file;
     if (!askDrawingName(ed, name, file)) return;
     writeStatusLine(ed, "  Wait . . .");
-    // Read whole and checked before it replaces the Drawing, which a failure leaves alone.
-    auto image = std::make_unique<Drawing>();
-    if (readPicFile(file, *image) == PicResult::kOk) {
-        ed.drawing = *image;
-        ed.settings.drawingName = name;
-        markDrawingUnchanged(ed);
+    if (readDrawing(ed, name, file)) {
         rdraw(ed);
         return;
     }
-    writeStatusLine(ed, "  Unable to load file.  Hit any key ");
-    waitForKey(ed);
-    showCommandPrompt(ed);
+    showLoadFailure(ed);
 }
 
 }  // namespace zx

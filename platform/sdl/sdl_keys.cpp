@@ -52,8 +52,11 @@ std::vector<uint8_t> keyDownCodes(SDL_Keycode sym, SDL_Scancode scancode, Uint16
     if (sym >= SDLK_F1 && sym <= SDLK_F10)
         return extended(static_cast<uint8_t>(kF1 + (sym - SDLK_F1)));
     // Ctrl with a letter, but not AltGr (Ctrl+Alt on some layouts), which types text.
-    if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && sym >= SDLK_a && sym <= SDLK_z)
+    // Ctrl-Shift-Z, the other usual key for redo, gives Ctrl-Y's code.
+    if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && sym >= SDLK_a && sym <= SDLK_z) {
+        if (sym == SDLK_z && (mod & KMOD_SHIFT)) return {static_cast<uint8_t>(SDLK_y - SDLK_a + 1)};
         return {static_cast<uint8_t>(sym - SDLK_a + 1)};
+    }
     return {};
 }
 

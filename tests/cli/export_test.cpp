@@ -281,6 +281,28 @@ TEST(ExportPng, WidthTimesDpi) {
     }
 }
 
+// --size fits the picture into a square of that many pixels, as a thumbnail is asked for.
+TEST(ExportPng, SizeIsTheLongerSide) {
+    TempDir dir("cliexport");
+    const struct {
+        const char* area;
+        const char* size;
+        int width, height;
+    } cases[] = {{"0,0,400,100", "128", 128, 32},
+                 {"0,0,100,400", "128", 32, 128},
+                 {"0,0,300,300", "256", 256, 256},
+                 {"0,0,999,1", "1", 1, 1},
+                 {"0,0,200,100", "1001", 1001, 501}};
+    for (const auto& c : cases) {
+        const clitest::ProgramRun r =
+            runCli({"export", kExample, "-o", "s.png", "--area", c.area, "--size", c.size}, dir.path());
+        ASSERT_EQ(r.code, 0) << r.err;
+        const Png png = readPng(dir / "s.png");
+        EXPECT_EQ(png.width, c.width) << c.area << " " << c.size;
+        EXPECT_EQ(png.height, c.height) << c.area << " " << c.size;
+    }
+}
+
 // ---------------------------------------------------------------- PDF
 
 std::string pdfinfo(const std::string& path) {
@@ -366,6 +388,15 @@ TEST(ExportProgram, UsageErrors) {
          "zeltorix-cli: export: --area needs four whole numbers X1,Y1,X2,Y2 (world units), not '1,2,3'"},
         {{"export", "A.PIC", "--colours", "sepia"}, "zeltorix-cli: export: unknown --colours 'sepia' (paper or screen)"},
         {{"export", "A.PIC", "--dpii", "3"}, "zeltorix-cli: export: unknown option --dpii"},
+        {{"export", "A.PIC", "-o", "a.png", "--size", "0"},
+         "zeltorix-cli: export: --size needs a whole number of pixels from 1 to 32767, not '0'"},
+        {{"export", "A.PIC", "-o", "a.png", "--size", "32768"},
+         "zeltorix-cli: export: --size needs a whole number of pixels from 1 to 32767, not '32768'"},
+        {{"export", "A.PIC", "-o", "a.png", "--size", "12px"},
+         "zeltorix-cli: export: --size needs a whole number of pixels from 1 to 32767, not '12px'"},
+        {{"export", "A.PIC", "-o", "a.png", "--size", "64", "--dpi", "10"},
+         "zeltorix-cli: export: --size takes the place of --width and --dpi"},
+        {{"export", "A.PIC", "-o", "a.svg", "--size", "64"}, "zeltorix-cli: export: --size is for PNG pictures"},
     };
     for (const auto& c : cases) {
         const clitest::ProgramRun r = runCli(c.args, dir.path());

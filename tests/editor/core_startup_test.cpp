@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "editor/app/app.h"
+#include "editor/files/picimage.h"
 #include "harness.h"
 #include "platform/graphics.h"
 #include "platform/snapshot.h"
@@ -31,6 +33,11 @@ TEST(StartUp, Parameters) {
         {{"f", "l", "3x", "2.5", "7 "}, "f", "l", 0, 1, 0},
         {{"f", "l", "+12", "3", "07"}, "f", "l", 12, 3, 7},
         {{"f", "l", "99999", "", "70000"}, "f", "l", 0, 1, 0},
+        // A drawing to open is not counted among them, wherever it stands.
+        {{"amp.PIC", "f", "lib", "7"}, "f", "lib", 7, 1, 0},
+        {{"f", "sub/amp.pic", "lib", "7", "4", "9"}, "f", "lib", 7, 4, 9},
+        {{"f", "lib", "7", "4", "9", "Amp.Pic"}, "f", "lib", 7, 4, 9},
+        {{"f.PICS", "lib.PI"}, "f.PICS", "lib.PI", 15, 1, 0},
     };
     for (const Case& c : cases) {
         HeadlessRun r("");
@@ -179,6 +186,56 @@ TEST(StartUp, FatalErrors) {
             EXPECT_TRUE(known) << message;
         }
     }
+}
+
+// A drawing named among the parameters is read as LOAD reads it: shown at once, its name
+// offered by SAVE and shown in the title; one that cannot be read gives LOAD's message.
+TEST(StartUp, OpensADrawingNamedAmongTheParameters) {
+    zxtest::TempCwd cwd;
+    zx::Drawing amp;
+    amp.appendLine(10, 10, 100, 10);
+    amp.appendLabel(20, 30, 1, "AMP");
+    ASSERT_TRUE(zx::writePicFile("amp.PIC", amp));
+    std::filesystem::create_directory("sub");
+    ASSERT_TRUE(zx::writePicFile("sub/low.pic", amp));
+    zxtest::writeText("short.PIC", "too short for a drawing");
+    const std::string unable = "  Unable to load file.  Hit any key";
+    struct Case {
+        std::vector<std::string> args;
+        bool read;
+        std::string name, title;
+    } cases[] = {
+        {{"amp.PIC"}, true, "amp", "ZELTORIX - amp"},
+        {{"linechar", "amp.PIC", "electron"}, true, "amp", "ZELTORIX - amp"},
+        {{"linechar", "electron", "15", "1", "0", "sub/low.pic"}, true, "sub/low", "ZELTORIX - sub/low"},
+        {{"missing.PIC"}, false, "", "ZELTORIX"},
+        {{"short.PIC"}, false, "", "ZELTORIX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        HeadlessRun r("", c.args);
+        EXPECT_EQ(r.run(), 2);
+        EXPECT_EQ(r.ed->settings.fontName, "linechar");
+        EXPECT_EQ(r.ed->settings.drawingName, c.name);
+        EXPECT_EQ(r.console->title(), c.title);
+        EXPECT_EQ(r.ed->drawing.image, c.read ? amp.image : zx::Drawing().image);
+        if (c.read) {
+            EXPECT_EQ(r.status(), "150  168   Command:");
+            EXPECT_EQ(r.worldPixel(50, 10), r.ed->settings.drawColour) << "drawn at once";
+        } else {
+            EXPECT_EQ(r.status(), unable);
+            HeadlessRun on("x", c.args);
+            EXPECT_EQ(on.run(), 2);
+            EXPECT_EQ(on.status(), "150  168   Command:") << "a key goes on";
+        }
+    }
+    // SAVE offers the name: Enter at once writes the changed drawing back under it.
+    HeadlessRun saved("<Enter> <Enter> <Right*3> <Enter> <Esc> <Down*14> <Enter> D <Enter>", {"amp.PIC"});
+    EXPECT_EQ(saved.run(), 2);
+    zx::Drawing back;
+    ASSERT_EQ(zx::readPicFile("amp.PIC", back), zx::PicResult::kOk);
+    EXPECT_EQ(back.lineCount(), 2);
+    EXPECT_EQ(saved.console->title(), "ZELTORIX - amp");
 }
 
 TEST(StartUp, ExitThroughDosIsTheOnlyWayOut) {

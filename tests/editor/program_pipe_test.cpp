@@ -1,6 +1,6 @@
 // The editor program itself, headless, with its keys coming through a pipe as a person would
-// type them: it acts on each key as it arrives, and a termination signal or the window's close
-// in any state keeps unsaved work and ends the run.
+// type them: it acts on each key as it arrives, and a termination or fault signal, Exit or the
+// window's close in any state keeps unsaved work and ends the run.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -156,6 +156,26 @@ TEST(Program, AFaultyKeyEndsTheRunWithItsMessage) {
     EXPECT_EQ(p.said(), "zeltorix: key script line 1: unknown key name <Nokey>\n");
 }
 
+// Draws a line, types the keys that bring the program to a state, sends it the signal there:
+// it ends by that signal, and a file holds the Drawing with the line.
+void signalAfterALine(const TempDir& dir, Program& p, const std::string& keys, int sig) {
+    p.type(kDrawLine + keys + " <status " + dir / "there.txt" + ">");
+    ASSERT_TRUE(appears(dir / "there.txt"));
+    kill(p.pid(), sig);
+    int status = 0;
+    ASSERT_TRUE(p.ended(std::chrono::seconds(5), status)) << "still running";
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), sig);
+    const std::vector<std::string> files = recoveryFiles(dir);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(p.said(), "zeltorix: the unsaved drawing was written to " + files[0] + "\n");
+    zx::Drawing back;
+    ASSERT_EQ(zx::readPicFile(files[0], back), zx::PicResult::kOk);
+    ASSERT_EQ(back.lineCount(), 1);
+    EXPECT_EQ(back.line(1).x1, 150);
+    EXPECT_EQ(back.line(1).x2, 180);
+}
+
 // In each state a command can wait in, SIGTERM and SIGHUP end the run at once by that
 // signal, and unsaved work is kept in a file that holds the Drawing.
 struct WaitingState {
@@ -171,21 +191,7 @@ TEST_P(ProgramSignal, KeepsTheWorkAndEnds) {
         SCOPED_TRACE("signal " + std::to_string(sig));
         TempDir dir;
         Program p(dir, {"COMSPEC=/bin/sh"});
-        p.type(kDrawLine + GetParam().keys + " <status " + dir / "there.txt" + ">");
-        ASSERT_TRUE(appears(dir / "there.txt"));
-        kill(p.pid(), sig);
-        int status = 0;
-        ASSERT_TRUE(p.ended(std::chrono::seconds(5), status)) << "still running";
-        ASSERT_TRUE(WIFSIGNALED(status));
-        EXPECT_EQ(WTERMSIG(status), sig);
-        const std::vector<std::string> files = recoveryFiles(dir);
-        ASSERT_EQ(files.size(), 1u);
-        EXPECT_EQ(p.said(), "zeltorix: the unsaved drawing was written to " + files[0] + "\n");
-        zx::Drawing back;
-        ASSERT_EQ(zx::readPicFile(files[0], back), zx::PicResult::kOk);
-        ASSERT_EQ(back.lineCount(), 1);
-        EXPECT_EQ(back.line(1).x1, 150);
-        EXPECT_EQ(back.line(1).x2, 180);
+        signalAfterALine(dir, p, GetParam().keys, sig);
     }
 }
 
@@ -197,6 +203,33 @@ INSTANTIATE_TEST_SUITE_P(States, ProgramSignal,
                                            WaitingState{"DosShell", "<Up> <Enter> S"},
                                            WaitingState{"CommandInTheShell", "<Up> <Enter> S sleep<Space>30 <Enter>"}),
                          [](const ::testing::TestParamInfo<WaitingState>& i) { return std::string(i.param.name); });
+
+// A fault's signal, here sent from outside while the editor waits in the menu or in a pick,
+// keeps the work as well and ends the run by that signal. (SIGABRT and SIGILL: a sanitizer
+// build reports the other fault signals its own way, after the file is written.)
+TEST(Program, AFaultSignalKeepsTheWorkAndEndsByIt) {
+    for (int sig : {SIGABRT, SIGILL}) {
+        for (const char* state : {"", "<Enter>"}) {
+            SCOPED_TRACE("signal " + std::to_string(sig) + " after '" + state + "'");
+            TempDir dir;
+            Program p(dir);
+            signalAfterALine(dir, p, state, sig);
+        }
+    }
+}
+
+TEST(Program, DosExitKeepsUnsavedWork) {
+    TempDir dir;
+    Program p(dir);
+    p.type(kDrawLine + "<Up> <Enter> E");
+    int status = 0;
+    ASSERT_TRUE(p.ended(std::chrono::seconds(5), status));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::vector<std::string> files = recoveryFiles(dir);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(p.said(), "zeltorix: the unsaved drawing was written to " + files[0] + "\n");
+}
 
 TEST(Program, ASignalWithoutChangesKeepsNothing) {
     TempDir dir;

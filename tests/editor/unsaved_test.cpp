@@ -1,13 +1,20 @@
 // Unsaved changes: the window title's mark, and the recovery file written when the run ends
-// otherwise than by Dos, Exit.
+// with them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "editor/app/app.h"
+#include "editor/app/undo.h"
 #include "editor/files/picimage.h"
 #include "harness.h"
 #include "testutil.h"
@@ -102,6 +109,197 @@ TEST(Recovery, NothingIsWrittenWithoutChanges) {
         EXPECT_EQ(closed.said, "") << script;
     }
     EXPECT_FALSE(fs::exists(state / "zeltorix"));
+}
+
+// Dos, Exit ends the run at once, as ever, and keeps unsaved changes first as a close does.
+TEST(Recovery, DosExitKeepsUnsavedChangesAsACloseDoes) {
+    const std::string exit = "<Up> <Enter> E";  // from Drlin
+    struct Case {
+        const char* what;
+        std::string script;
+        bool kept;
+    } cases[] = {
+        {"a line drawn", kDrawLine + exit, true},
+        {"nothing drawn", exit, false},
+        {"saved after drawing", kDrawLine + kSaveDemo + kBackFromSave + exit, false},
+        {"drawn and undone", kDrawLine + "<Code 26> " + exit, false},
+        {"changed after a save", kDrawLine + kSaveDemo + kBackFromSave + kDrawLine + exit, true},
+    };
+    for (const Case& c : cases) {
+        TempCwd cwd;
+        TempDir state;
+        EnvVar xdg("XDG_STATE_HOME", state.path().c_str());
+        HeadlessRun r(c.script);
+        testing::internal::CaptureStderr();
+        const int rc = r.run();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, 0) << c.what;
+        const fs::path dir = state / "zeltorix";
+        std::vector<fs::path> files;
+        if (fs::exists(dir))
+            for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
+        if (!c.kept) {
+            EXPECT_TRUE(files.empty()) << c.what;
+            EXPECT_EQ(said, "") << c.what;
+            continue;
+        }
+        ASSERT_EQ(files.size(), 1u) << c.what;
+        EXPECT_EQ(said, "zeltorix: the unsaved drawing was written to " + files[0].string() + "\n") << c.what;
+        EXPECT_EQ(zxtest::readBytes(files[0]),
+                  std::vector<uint8_t>(r.ed->drawing.image.begin(), r.ed->drawing.image.end()))
+            << c.what;
+    }
+}
+
+// ------------------------------------------------------------------ a fault ends the run
+
+// Deliberate faults, each of its own signal, as a command of the menu would meet them.
+void segmentationFault() {
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page != MAP_FAILED) *static_cast<volatile char*>(page) = 1;
+}
+void busError() {
+    // A mapping past the end of an empty file.
+    const int fd = open(".", O_TMPFILE | O_RDWR, 0600);
+    void* page = fd < 0 ? MAP_FAILED : mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0);
+    if (page != MAP_FAILED) (void)*static_cast<volatile char*>(page);
+}
+void illegalInstruction() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_trap();
+#else
+    raise(SIGILL);
+#endif
+}
+void arithmeticFault() { raise(SIGFPE); }
+void abortedRun() { std::abort(); }
+
+struct Fault {
+    const char* what;
+    int signal;
+    void (*body)();
+};
+const Fault kFaults[] = {
+    {"SIGSEGV", SIGSEGV, segmentationFault}, {"SIGBUS", SIGBUS, busError},
+    {"SIGILL", SIGILL, illegalInstruction},  {"SIGFPE", SIGFPE, arithmeticFault},
+    {"SIGABRT", SIGABRT, abortedRun},
+};
+
+// The command table with Space (item 22) run as the fault: each child takes its own copy.
+zx::MenuItem faultyTable[zx::kMenuItems];
+void (*faultBody)() = nullptr;
+void faultCommand(zx::Editor&) {
+    faultBody();
+    _exit(99);  // no fault came
+}
+const std::string kFaultKeys = "<Up*3> <Enter> ";  // from Drlin to Space
+
+struct FaultedRun {
+    int status = 0;
+    std::string said;
+};
+
+// What a sanitizer or a fuzzer would have installed before the editor: it reports, and ends
+// the program its own way.
+void earlierHandler(int) {
+    static const char said[] = "earlier handler\n";
+    (void)!write(STDERR_FILENO, said, sizeof said - 1);
+    _exit(42);
+}
+
+// Runs the script in a child process whose stderr goes to a file; the script ends with the
+// fault, else the child exits with 98. earlier: the fault's signal has a handler beforehand.
+FaultedRun runToFault(const std::string& script, const Fault& fault, bool earlier = false) {
+    const std::string errFile = "stderr.txt";
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) std::signal(sig, SIG_DFL);
+        if (earlier) std::signal(fault.signal, earlierHandler);
+        const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(97);
+        faultBody = fault.body;
+        HeadlessRun r(script);
+        r.run([](zx::Editor& ed) {
+            for (int i = 0; i < zx::kMenuItems; ++i) faultyTable[i] = ed.menu[i];
+            faultyTable[21].command = faultCommand;
+            ed.menu = faultyTable;
+        });
+        _exit(98);
+    }
+    FaultedRun run;
+    waitpid(pid, &run.status, 0);
+    run.said = zxtest::readText(errFile);
+    return run;
+}
+
+TEST(Recovery, AFaultWritesTheChangedDrawingAndEndsByItsSignal) {
+    const zx::DrawingImage drawn = [] {
+        HeadlessRun r(kDrawLine);
+        EXPECT_EQ(r.run(), 2);
+        return r.ed->drawing.image;
+    }();
+    for (const Fault& f : kFaults) {
+        TempCwd cwd;
+        TempDir state;
+        EnvVar xdg("XDG_STATE_HOME", (state / "new/state").c_str());  // made by the handler
+        const FaultedRun run = runToFault(kDrawLine + kFaultKeys, f);
+        ASSERT_TRUE(WIFSIGNALED(run.status)) << f.what << ": status " << run.status;
+        EXPECT_EQ(WTERMSIG(run.status), f.signal) << f.what;
+        const fs::path dir = state / "new/state/zeltorix";
+        std::vector<fs::path> files;
+        if (fs::exists(dir))
+            for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
+        ASSERT_EQ(files.size(), 1u) << f.what;
+        EXPECT_EQ(files[0].filename().string().rfind("untitled-", 0), 0u) << files[0];
+        EXPECT_EQ(run.said, "zeltorix: the unsaved drawing was written to " + files[0].string() + "\n") << f.what;
+        EXPECT_EQ(zxtest::readBytes(files[0]), std::vector<uint8_t>(drawn.begin(), drawn.end())) << f.what;
+    }
+}
+
+TEST(Recovery, AFaultGoesOnToTheHandlerThatWasThereBefore) {
+    for (const Fault& f : {kFaults[0], kFaults[4]}) {
+        TempCwd cwd;
+        TempDir state;
+        EnvVar xdg("XDG_STATE_HOME", state.path().c_str());
+        const FaultedRun run = runToFault(kDrawLine + kFaultKeys, f, true);
+        ASSERT_TRUE(WIFEXITED(run.status)) << f.what << ": status " << run.status;
+        EXPECT_EQ(WEXITSTATUS(run.status), 42) << f.what;
+        const std::string written = "zeltorix: the unsaved drawing was written to ";
+        EXPECT_EQ(run.said.rfind(written, 0), 0u) << run.said;
+        const size_t end = run.said.find('\n');
+        ASSERT_NE(end, std::string::npos) << run.said;
+        EXPECT_TRUE(fs::exists(run.said.substr(written.size(), end - written.size()))) << run.said;
+        EXPECT_EQ(run.said.substr(end + 1), "earlier handler\n") << f.what;
+    }
+}
+
+TEST(Recovery, AFaultWithoutChangesWritesNothing) {
+    for (const std::string& script : {std::string(), kDrawLine + kSaveDemo + kBackFromSave}) {
+        TempCwd cwd;
+        TempDir state;
+        EnvVar xdg("XDG_STATE_HOME", state.path().c_str());
+        const FaultedRun run = runToFault(script + kFaultKeys, kFaults[0]);
+        ASSERT_TRUE(WIFSIGNALED(run.status)) << script << ": status " << run.status;
+        EXPECT_EQ(WTERMSIG(run.status), SIGSEGV) << script;
+        EXPECT_EQ(run.said, "") << script;
+        EXPECT_FALSE(fs::exists(state / "zeltorix")) << script;
+    }
+}
+
+TEST(Recovery, AFaultAfterASaveNamesTheFileAfterTheDrawingAndKeepsEarlierOnes) {
+    TempCwd cwd;
+    TempDir state;
+    EnvVar xdg("XDG_STATE_HOME", state.path().c_str());
+    const std::string script = kDrawLine + kSaveDemo + kBackFromSave + kDrawLine + kFaultKeys;
+    const FaultedRun first = runToFault(script, kFaults[4]);
+    const FaultedRun second = runToFault(script, kFaults[4]);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(state / "zeltorix")) names.push_back(e.path().filename());
+    ASSERT_EQ(names.size(), 2u) << first.said << second.said;
+    for (const std::string& name : names) EXPECT_EQ(name.rfind("DEMO-", 0), 0u) << name;
+    EXPECT_NE(first.said, second.said);
 }
 
 TEST(Recovery, TheFileIsNamedAfterTheDrawingAndNeverReplacesAnEarlierOne) {

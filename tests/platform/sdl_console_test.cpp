@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/screen.h"
 #include "platform/sdl/sdl_console.h"
+#include "platform/sdl/sdl_keys.h"
 
 namespace {
 
@@ -55,6 +57,32 @@ TEST(SdlConsole, PresentShowsTheScreenAtOnce) {
         console->present();
         EXPECT_EQ(middleOfWindow(), 0x0000AAu) << "round " << round;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl with a letter gives its control code; Ctrl-Shift-Z gives Ctrl-Y's, so that both usual
+// redo keys reach the editor as one; AltGr (Ctrl and Alt) types text instead.
+TEST(SdlKeys, CtrlLetters) {
+    struct Case {
+        SDL_Keycode sym;
+        Uint16 mod;
+        std::vector<uint8_t> codes;
+    } cases[] = {
+        {SDLK_a, KMOD_LCTRL, {1}},
+        {SDLK_z, KMOD_LCTRL, {26}},
+        {SDLK_y, KMOD_RCTRL, {25}},
+        {SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, {25}},
+        {SDLK_y, KMOD_LCTRL | KMOD_LSHIFT, {25}},
+        {SDLK_a, KMOD_LCTRL | KMOD_RSHIFT, {1}},
+        {SDLK_z, KMOD_LCTRL | KMOD_RALT, {}},
+        {SDLK_z, KMOD_LSHIFT, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::keyDownCodes(c.sym, SDL_GetScancodeFromKey(c.sym), c.mod), c.codes)
+            << SDL_GetKeyName(c.sym) << " with modifiers " << c.mod;
 }
 
 }  // namespace
