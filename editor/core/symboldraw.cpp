@@ -9,15 +9,6 @@
 
 namespace zx {
 
-namespace {
-
-// Round(n / d) for d > 0, halves away from zero, exactly (no floating point).
-inline int64_t roundDiv(int64_t n, int64_t d) {
-    return n >= 0 ? (2 * n + d) / (2 * d) : -((-2 * n + d) / (2 * d));
-}
-
-}  // namespace
-
 void drawSymbol(Editor& ed, int x, int y, int slot, int orientation, bool draw, int scale) {
     plat::Graphics& g = ed.gfx;
     // Values the editor never stores (a damaged drawing file) draw nothing.
@@ -32,19 +23,19 @@ void drawSymbol(Editor& ed, int x, int y, int slot, int orientation, bool draw, 
     const int sy0 = worldToScreenY(ed, y);
     const int right = ed.geo.areaRight, bottom = ed.geo.areaBottom;
 
-    // Screen offsets are X * scale / 5 across (two pixels a world unit) and Y * scale / 10 up,
-    // rounded halves away from zero; worked in integers so that halves are exact.
-    const int64_t s = scale;
+    // The factors in floating point: fy = scale / 10 up, twice that across (two pixels a world
+    // unit); each offset rounded halves away from zero.
+    const double fy = scale / 10.0, fx = 2 * fy;
     if (!draw) g.setColor(0);
     for (int i = 0; i < count; ++i) {
         const SymbolLine& l = def.lines[static_cast<size_t>(i)];
         int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
         turnPoint(orientation, l.x1, l.y1, X1, Y1);
         turnPoint(orientation, l.x2, l.y2, X2, Y2);
-        const int sx1 = sx0 + static_cast<int>(roundDiv(X1 * s, 5));
-        const int sx2 = sx0 + static_cast<int>(roundDiv(X2 * s, 5));
-        const int sy1 = sy0 - static_cast<int>(roundDiv(Y1 * s, 10));
-        const int sy2 = sy0 - static_cast<int>(roundDiv(Y2 * s, 10));
+        const int sx1 = sx0 + roundHalfAway(X1 * fx);
+        const int sx2 = sx0 + roundHalfAway(X2 * fx);
+        const int sy1 = sy0 - roundHalfAway(Y1 * fy);
+        const int sy2 = sy0 - roundHalfAway(Y2 * fy);
         // Leave out a line lying wholly beyond one side of the DrawingArea; clipping does the rest.
         if ((sx1 > right && sx2 > right) || (sx1 < 0 && sx2 < 0) ||
             (sy1 > bottom && sy2 > bottom) || (sy1 < 0 && sy2 < 0))

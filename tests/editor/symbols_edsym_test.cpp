@@ -304,6 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 0, 2, 0}, {0, 0, 3, 0}, {0, 0, -8, 0}, {0, 0, 0, -13}}},
         CopyCase{"at scale 0.1", "SC<Enter> x", "0.1<Enter> <Enter>", 0, 150, 168,
                  {{0, 0, 1, 0}, {0, 0, -2, 0}, {0, 0, 0, -3}}},
+        CopyCase{"at scale 4.1 in double precision", "SC<Enter> x", "4.1<Enter> <Enter>", 0, 150, 168,
+                 {{0, 0, 12, 0}, {0, 0, 25, 0}, {0, 0, -61, 0}, {0, 0, 0, -102}}},
         CopyCase{"Esc at the scale", "CD<Enter>", "<Esc>", 0, 150, 168, {}},
         CopyCase{"Esc at the reference point", "CD<Enter>", "<Enter> <Esc>", 0, 150, 168, {}}),
     [](const ::testing::TestParamInfo<CopyCase>& p) {
