@@ -65,8 +65,12 @@ void finishScales(PlotSetup& s, int plotDevice) {
     if (plotDevice == kHpglDevice) {
         s.scaleAcross *= kHpglAcross;
         s.scaleAlong *= kHpglAlong;
-        s.limitAlong = roundToPlotRange(s.lengthRows * kHpglAlong);
-        s.limitAcross = roundToPlotRange(s.widthDots * kHpglAcross);
+        // The limits come from the rounded rows and columns; the area's own far edges, worked
+        // from the scales, can lie a unit beyond them and are kept too.
+        s.limitAlong = std::max(roundToPlotRange(s.lengthRows * kHpglAlong),
+                                roundToPlotRange(alongExtent(s) * s.scaleAlong));
+        s.limitAcross = std::max(roundToPlotRange(s.widthDots * kHpglAcross),
+                                 roundToPlotRange(acrossExtent(s) * s.scaleAcross));
     } else {
         s.limitAlong = kStripRows - 1;
         s.limitAcross = s.widthDots;
