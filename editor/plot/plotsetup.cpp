@@ -56,6 +56,18 @@ double scaleForWidth(PlotSetup& s, double widthInches) {
     return length;
 }
 
+double printedLength(const PlotSetup& s, double lengthInches, int plotDevice) {
+    if (plotDevice == kHpglDevice) {
+        PlotSetup hpgl = s;
+        finishScales(hpgl, plotDevice);
+        if (hpgl.limitAlong < kMaxPlotCoordinate) return lengthInches;
+        const double most = kMaxPlotCoordinate / (kHpglAlong * kRowsPerInch);
+        return std::min(lengthInches, most);
+    }
+    if (s.lengthRows < kMaxPlotCoordinate) return lengthInches;
+    return std::min(lengthInches, s.lengthRows / kRowsPerInch);
+}
+
 void applyLength(PlotSetup& s, double lengthInches) {
     s.scaleAlong = lengthInches * kRowsPerInch / alongExtent(s);
     s.lengthRows = roundToPlotRange(kRowsPerInch * lengthInches);
