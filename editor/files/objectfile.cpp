@@ -118,6 +118,17 @@ bool decodePart(Words& in, ObjectPart part, DecodedObject& out, ReadElement elem
     return true;
 }
 
+// An element of five words, a line or a placement, appended to out.
+template <typename Element>
+auto fiveWords(Words& in, std::vector<Element>& out) {
+    return [&in, &out](int) {
+        int16_t w[5];
+        if (!in.next(w, 5)) return false;
+        out.push_back({w[0], w[1], w[2], w[3], w[4]});
+        return true;
+    };
+}
+
 }  // namespace
 
 DecodedObject decodeObject(const uint8_t* bytes, size_t size) {
@@ -125,20 +136,8 @@ DecodedObject decodeObject(const uint8_t* bytes, size_t size) {
     Object& o = out.object;
     Words in(bytes, size);
     const bool sound =
-        decodePart(in, ObjectPart::kLines, out,
-                   [&](int) {
-                       int16_t w[5];
-                       if (!in.next(w, 5)) return false;
-                       o.lines.push_back({w[0], w[1], w[2], w[3], w[4]});
-                       return true;
-                   }) &&
-        decodePart(in, ObjectPart::kPlacements, out,
-                   [&](int) {
-                       int16_t w[5];
-                       if (!in.next(w, 5)) return false;
-                       o.placements.push_back({w[0], w[1], w[2], w[3], w[4]});
-                       return true;
-                   }) &&
+        decodePart(in, ObjectPart::kLines, out, fiveWords(in, o.lines)) &&
+        decodePart(in, ObjectPart::kPlacements, out, fiveWords(in, o.placements)) &&
         decodePart(in, ObjectPart::kLabels, out, [&](int) {
             int16_t w[4];
             if (!in.next(w, 4)) return false;
