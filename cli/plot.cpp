@@ -1,9 +1,11 @@
 // zeltorix-cli plot: the PLOT command without its dialogue. The settings fill a PlotSetup as
 // the PLOT screen fills it, and the editor's own outputs write the bytes.
+#include <algorithm>
 #include <iostream>
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/drawingwalk.h"
 #include "cli/io.h"
 #include "cli/scene.h"
 #include "cli/values.h"
@@ -26,7 +28,9 @@ const char* const kHelp =
     "      --width INCHES       the width on paper, 1 to 8\n"
     "      --length INCHES      the length along the paper, 1 to 20 (default: what the\n"
     "                           width gives, as PLOT shows it)\n"
-    "      --area X1,Y1,X2,Y2   the world area, 0 to 999 (default the whole world)\n"
+    "      --area X1,Y1,X2,Y2   the world area, 0 to 999, corners in any order (default:\n"
+    "                           what is drawn, as export takes it; 'world' for the\n"
+    "                           whole world)\n"
     "      --across INCHES      dot-matrix: whole inches from the left edge to start\n"
     "                           (default 0, at most 8 minus the width)\n"
     "      --down INCHES        dot-matrix: whole inches down to start, 0 to 10 (default 0)\n"
@@ -79,6 +83,23 @@ bool wholeInches(const ParsedArgs& a, const char* name, double max, long& v, std
     return true;
 }
 
+// The part of an area within the world, 0 to 999 on each axis; an axis the area leaves no
+// room on takes the world's whole side.
+WorldArea worldPart(const WorldArea& a) {
+    auto side = [](int lo, int hi, int& outLo, int& outHi) {
+        outLo = std::clamp(lo, 0, 999);
+        outHi = std::clamp(hi, 0, 999);
+        if (outLo >= outHi) {
+            outLo = 0;
+            outHi = 999;
+        }
+    };
+    WorldArea w;
+    side(a.x1, a.x2, w.x1, w.x2);
+    side(a.y1, a.y2, w.y1, w.y2);
+    return w;
+}
+
 }  // namespace
 
 int plotCommand(const std::vector<std::string>& args) {
@@ -93,49 +114,39 @@ int plotCommand(const std::vector<std::string>& args) {
         std::cout << kHelp;
         return kExitOk;
     }
-    if (a.positional.size() != 1) return usageError("plot", "give one drawing");
-    for (const char* required : {"device", "orientation", "width", "output"})
-        if (!a.has(required)) return usageError("plot", std::string("--") + required + " is needed");
 
+    // Every value given is checked before any option is missed: a wrong value is the fault
+    // to name first.
     int device = 0;
-    for (const DeviceName& d : kDevices)
-        if (a.value("device") == d.name) device = d.plotDevice;
-    if (device == 0) return usageError("plot", "unknown --device '" + a.value("device") + "' (hpgl, epson216, epson144, ibm)");
+    if (a.has("device")) {
+        for (const DeviceName& d : kDevices)
+            if (a.value("device") == d.name) device = d.plotDevice;
+        if (device == 0)
+            return usageError("plot", "unknown --device '" + a.value("device") + "' (hpgl, epson216, epson144, ibm)");
+    }
     const std::string orientation = a.value("orientation");
-    if (orientation != "v" && orientation != "V" && orientation != "h" && orientation != "H")
+    if (a.has("orientation") && orientation != "v" && orientation != "V" && orientation != "h" && orientation != "H")
         return usageError("plot", "--orientation is v or h, not '" + orientation + "'");
-
-    zx::PlotSetup s;
+    double width = 0, length = 0;
+    if (a.has("width") && !inchesValue(a, "width", 1, 8, width, error)) return usageError("plot", error);
+    if (a.has("length") && !inchesValue(a, "length", 1, 20, length, error)) return usageError("plot", error);
     WorldArea area{0, 0, 999, 999};
     if (a.has("area")) {
         if (!parseArea(a.value("area"), area, error)) return usageError("plot", error);
         if (area.x1 < 0 || area.y1 < 0 || area.x2 > 999 || area.y2 > 999)
             return usageError("plot", "--area lies within the world, 0 to 999");
     }
-    s.xMin = static_cast<int16_t>(area.x1);
-    s.yMin = static_cast<int16_t>(area.y1);
-    s.xMax = static_cast<int16_t>(area.x2);
-    s.yMax = static_cast<int16_t>(area.y2);
-
-    // As the PLOT screen: the orientation and the device's sequences, the width, the length
-    // if one is given, then the device's units.
-    s.horizontal = orientation == "h" || orientation == "H";
-    zx::setDeviceSequences(s, device);
-    double width = 0;
-    if (!inchesValue(a, "width", 1, 8, width, error)) return usageError("plot", error);
-    zx::scaleForWidth(s, width);
-    if (a.has("length")) {
-        double length = 0;
-        if (!inchesValue(a, "length", 1, 20, length, error)) return usageError("plot", error);
-        zx::applyLength(s, length);
-    }
-    zx::finishScales(s, device);
-    s.writeFailed = false;
     long across = 0, down = 0;
-    if (!wholeInches(a, "across", 8 - width, across, error) || !wholeInches(a, "down", 10, down, error))
+    // Without a width, the distance across is held to what the narrowest width leaves.
+    if (!wholeInches(a, "across", 8 - (a.has("width") ? width : 1), across, error) ||
+        !wholeInches(a, "down", 10, down, error))
         return usageError("plot", error);
     if (device == zx::kHpglDevice && (a.has("across") || a.has("down")))
         return usageError("plot", "--across and --down are for the dot-matrix devices");
+
+    if (a.positional.size() != 1) return usageError("plot", "give one drawing");
+    for (const char* required : {"device", "orientation", "width", "output"})
+        if (!a.has(required)) return usageError("plot", std::string("--") + required + " is needed");
 
     const std::string& in = a.positional.front();
     Scene scene;
@@ -147,6 +158,23 @@ int plotCommand(const std::vector<std::string>& args) {
         complain(in + ": " + error);
         return kExitFailed;
     }
+    // By default the area is what is drawn, as export takes it, within the world.
+    if (!a.has("area")) area = worldPart(drawnArea(scene));
+
+    zx::PlotSetup s;
+    s.xMin = static_cast<int16_t>(area.x1);
+    s.yMin = static_cast<int16_t>(area.y1);
+    s.xMax = static_cast<int16_t>(area.x2);
+    s.yMax = static_cast<int16_t>(area.y2);
+
+    // As the PLOT screen: the orientation and the device's sequences, the width, the length
+    // if one is given, then the device's units.
+    s.horizontal = orientation == "h" || orientation == "H";
+    zx::setDeviceSequences(s, device);
+    zx::scaleForWidth(s, width);
+    if (a.has("length")) zx::applyLength(s, length);
+    zx::finishScales(s, device);
+    s.writeFailed = false;
     const zx::PlotScene ps{scene.drawing, scene.library, scene.font};
     std::string bytes;
     if (device == zx::kHpglDevice) {

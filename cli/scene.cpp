@@ -7,6 +7,7 @@
 
 #include "cli/io.h"
 #include "editor/core/datapath.h"
+#include "editor/files/picimage.h"
 #include "cli/textforms.h"
 #include "platform/ascii.h"
 
@@ -56,18 +57,13 @@ bool loadDrawingFile(const std::string& path, zx::Drawing& out, std::string& err
     std::vector<uint8_t> bytes;
     if (!readInput(path, bytes, error)) return false;
     // As the editor's LOAD reads it: the first 22,014 bytes, refused unless sound.
-    if (bytes.size() < static_cast<size_t>(zx::Drawing::kImageSize)) {
-        error = "damaged drawing: " + std::to_string(bytes.size()) + " bytes long, a drawing holds 22014";
-        return false;
-    }
-    zx::Drawing d;
-    std::copy(bytes.begin(), bytes.begin() + zx::Drawing::kImageSize, d.image.begin());
-    if (!d.isSound()) {
-        error = "damaged drawing: " + drawingProblem(d);
-        return false;
-    }
-    out = d;
-    return true;
+    std::string problem;
+    const zx::PicResult read = zx::decodePicImage(bytes.data(), bytes.size(), out, &problem);
+    if (read == zx::PicResult::kOk) return true;
+    error = "damaged drawing: " + (read == zx::PicResult::kShort
+                                       ? std::to_string(bytes.size()) + " bytes long, a drawing holds 22014"
+                                       : problem);
+    return false;
 }
 
 }  // namespace cli

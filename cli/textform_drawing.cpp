@@ -4,6 +4,7 @@
 
 #include "cli/textforms.h"
 #include "editor/core/drawing.h"
+#include "editor/files/picimage.h"
 
 namespace cli {
 
@@ -14,26 +15,6 @@ using zx::Drawing;
 constexpr int kLineSize = 10, kSymbolSize = 10, kLabelSize = 8;
 
 }  // namespace
-
-std::string drawingProblem(const Drawing& d) {
-    const int lines = d.lineCount(), symbols = d.symbolCount(), labels = d.labelCount();
-    if (lines < 0 || lines > Drawing::kLineSlots)
-        return "line count " + std::to_string(lines) + " lies outside 0 to 1000";
-    if (symbols < 0 || symbols > Drawing::kSymbolSlots)
-        return "symbol count " + std::to_string(symbols) + " lies outside 0 to 500";
-    if (labels < 0 || labels > Drawing::kLabelSlots - 1)
-        return "label count " + std::to_string(labels) + " lies outside 0 to 500";
-    if (d.label(1).textStart != 1)
-        return "the first label text starts at pool index " + std::to_string(d.label(1).textStart) + ", not 1";
-    for (int k = 2; k <= labels + 1; ++k)
-        if (d.label(k).textStart <= d.label(k - 1).textStart)
-            return "label " + std::to_string(k - 1) + " has no characters (its text ends at pool index " +
-                   std::to_string(d.label(k).textStart) + ")";
-    if (d.label(labels + 1).textStart > Drawing::kPoolSize + 1)
-        return "the label texts run past the pool's 3000 characters (to index " +
-               std::to_string(d.label(labels + 1).textStart - 1) + ")";
-    return d.isSound() ? std::string() : std::string("the label table is inconsistent");
-}
 
 namespace {
 
@@ -53,15 +34,12 @@ std::vector<bool> meaningfulBytes(const Drawing& d) {
 }  // namespace
 
 bool dumpDrawing(const std::vector<uint8_t>& bytes, const DumpOptions& opt, std::string& text, std::string& error) {
-    if (bytes.size() < static_cast<size_t>(Drawing::kImageSize)) {
-        error = "is " + std::to_string(bytes.size()) + " bytes long; a drawing holds 22014";
-        return false;
-    }
     Drawing d;
-    std::copy(bytes.begin(), bytes.begin() + Drawing::kImageSize, d.image.begin());
-    const std::string problem = drawingProblem(d);
-    if (!problem.empty()) {
-        error = "damaged drawing: " + problem;
+    std::string problem;
+    const zx::PicResult read = zx::decodePicImage(bytes.data(), bytes.size(), d, &problem);
+    if (read != zx::PicResult::kOk) {
+        error = read == zx::PicResult::kShort ? "is " + std::to_string(bytes.size()) + " bytes long; a drawing holds 22014"
+                                              : "damaged drawing: " + problem;
         return false;
     }
     std::string out = "# " + std::to_string(d.lineCount()) + " lines, " + std::to_string(d.symbolCount()) +

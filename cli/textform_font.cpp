@@ -1,7 +1,4 @@
 // The text form of a .fon stroke font: the 95 glyphs in code order with their strokes.
-#include <algorithm>
-#include <array>
-
 #include "cli/textforms.h"
 #include "editor/core/strokefont.h"
 
@@ -11,14 +8,7 @@ namespace {
 
 constexpr size_t kGlyph = zx::StrokeFont::kGlyphSize;
 constexpr size_t kFile = zx::StrokeFont::kFileSize;
-constexpr int kStrokes = 11, kCountAt = 44, kFirst = 32, kLast = 126;
-
-std::vector<bool> meaningfulBytes(int strokes) {
-    std::vector<bool> m(kGlyph, false);
-    std::fill(m.begin(), m.begin() + 4 * strokes, true);
-    m[kCountAt] = true;
-    return m;
-}
+constexpr int kStrokes = 11, kFirst = 32, kLast = 126;
 
 std::string charComment(int code) {
     if (code == ' ') return "space";
@@ -27,15 +17,14 @@ std::string charComment(int code) {
 
 struct PendingGlyph {
     const TextRecord* head = nullptr;
-    std::vector<std::array<uint8_t, 4>> strokes;
+    zx::Glyph glyph;
     std::vector<const TextRecord*> stale;
 };
 
 bool finishGlyph(const PendingGlyph& p, std::vector<uint8_t>& out, std::string& error) {
     std::vector<uint8_t> g(kGlyph, 0);
-    for (size_t e = 0; e < p.strokes.size(); ++e) std::copy(p.strokes[e].begin(), p.strokes[e].end(), g.begin() + 4 * e);
-    g[kCountAt] = static_cast<uint8_t>(p.strokes.size());
-    const std::vector<bool> m = meaningfulBytes(static_cast<int>(p.strokes.size()));
+    zx::encodeGlyph(p.glyph, g.data());
+    const std::vector<bool> m = zx::glyphFields(p.glyph);
     for (const TextRecord* s : p.stale)
         if (!applyStale(*s, g, m, error)) return false;
     out.insert(out.end(), g.begin(), g.end());
@@ -52,18 +41,19 @@ bool dumpFont(const std::vector<uint8_t>& bytes, std::string& text, std::string&
     std::string out = headerLine("font");
     for (int code = kFirst; code <= kLast; ++code) {
         const uint8_t* g = bytes.data() + (code - kFirst) * kGlyph;
-        const int n = g[kCountAt];
-        if (n > kStrokes) {
-            error = "damaged font: glyph " + std::to_string(code) + " (" + charComment(code) + ") has " +
-                    std::to_string(n) + " strokes (at most 11)";
+        const std::string problem = zx::glyphProblem(g);
+        if (!problem.empty()) {
+            error = "damaged font: glyph " + std::to_string(code) + " (" + charComment(code) + ") " + problem;
             return false;
         }
+        zx::Glyph glyph;
+        zx::decodeGlyph(g, glyph);
         RecordWriter(out, "glyph", code).comment(charComment(code));
-        for (int e = 0; e < n; ++e) {
-            const uint8_t* s = g + 4 * e;
+        for (int e = 0; e < glyph.strokeCount; ++e) {
+            const uint8_t* s = glyph.strokes[e];
             RecordWriter(out, "stroke", e + 1, 2).field("x1", s[0]).field("y1", s[1]).field("x2", s[2]).field("y2", s[3]);
         }
-        writeStale(out, g, kGlyph, meaningfulBytes(n), 2);
+        writeStale(out, g, kGlyph, zx::glyphFields(glyph), 2);
     }
     writeTrailing(out, bytes, kFile);
     text = std::move(out);
@@ -110,15 +100,16 @@ bool loadFont(const std::vector<TextRecord>& records, std::vector<uint8_t>& byte
             pending.stale.push_back(&r);
             continue;
         }
-        if (!checkNumber(r, static_cast<long>(pending.strokes.size()) + 1, error)) return false;
-        if (pending.strokes.size() == static_cast<size_t>(kStrokes)) {
+        const int have = pending.glyph.strokeCount;
+        if (!checkNumber(r, have + 1, error)) return false;
+        if (have == kStrokes) {
             error = atLine(r) + "a glyph has at most 11 strokes";
             return false;
         }
-        std::array<uint8_t, 4> s{};
+        uint8_t* s = pending.glyph.strokes[have];
         if (!f.byte("x1", s[0]) || !f.byte("y1", s[1]) || !f.byte("x2", s[2]) || !f.byte("y2", s[3]) || !f.allUsed())
             return false;
-        pending.strokes.push_back(s);
+        pending.glyph.strokeCount = static_cast<uint8_t>(have + 1);
     }
     if (pending.head != nullptr && !finishGlyph(pending, out, error)) return false;
     if (code != kLast) {

@@ -7,107 +7,50 @@ namespace cli {
 
 namespace {
 
-// Reads the words of an object file in order, naming the place of a short read.
-class WordReader {
-public:
-    explicit WordReader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-    bool next(int16_t& w) {
-        if (at_ + 2 > bytes_.size()) return false;
-        w = static_cast<int16_t>(static_cast<uint16_t>(bytes_[at_] | (bytes_[at_ + 1] << 8)));
-        at_ += 2;
-        return true;
-    }
-    size_t at() const { return at_; }
-
-private:
-    const std::vector<uint8_t>& bytes_;
-    size_t at_ = 0;
-};
-
-void putWord(std::vector<uint8_t>& out, long v) {
-    const uint16_t u = static_cast<uint16_t>(static_cast<int16_t>(v));
-    out.push_back(static_cast<uint8_t>(u & 0xff));
-    out.push_back(static_cast<uint8_t>(u >> 8));
-}
-
-// A count, refused as DROBJ refuses it: below 0 or beyond what any drawing holds.
-bool readCount(WordReader& in, const char* what, int most, int16_t& n, std::string& error) {
-    if (!in.next(n)) {
-        error = std::string("damaged object: the file ends before the ") + what + " count";
-        return false;
-    }
-    if (!zx::plausibleCount(n, most)) {
-        error = std::string("damaged object: the ") + what + " count is " + std::to_string(n) + " (0 to " +
-                std::to_string(most) + ")";
-        return false;
-    }
-    return true;
-}
-
-bool readWords(WordReader& in, int16_t* w, int n, const std::string& what, std::string& error) {
-    for (int k = 0; k < n; ++k)
-        if (!in.next(w[k])) {
-            error = "damaged object: the file ends inside " + what;
-            return false;
-        }
-    return true;
+bool hasField(const TextRecord& r, const char* name) {
+    for (const TextField& f : r.fields)
+        if (f.name == name) return true;
+    return false;
 }
 
 }  // namespace
 
 bool dumpObject(const std::vector<uint8_t>& bytes, std::string& text, std::string& error) {
-    WordReader in(bytes);
+    const zx::DecodedObject obj = zx::decodeObject(bytes);
+    if (!obj.sound()) {
+        error = "damaged object: " + zx::describeDamage(obj.damage);
+        return false;
+    }
+    const zx::Object& o = obj.object;
     std::string body;
-    int16_t n = 0;
-    int16_t w[5];
-    if (!readCount(in, "line", zx::kMaxObjectLines, n, error)) return false;
-    const int lines = n;
-    for (int i = 1; i <= lines; ++i) {
-        if (!readWords(in, w, 5, "line " + std::to_string(i), error)) return false;
-        RecordWriter(body, "line", i).field("x1", w[0]).field("y1", w[1]).field("x2", w[2]).field("y2", w[3])
-            .field("orientation", w[4]);
+    long i = 0;
+    for (const zx::ObjectLine& l : o.lines)
+        RecordWriter(body, "line", ++i).field("x1", l.x1).field("y1", l.y1).field("x2", l.x2).field("y2", l.y2)
+            .field("orientation", l.orientation);
+    i = 0;
+    for (const zx::ObjectPlacement& p : o.placements)
+        RecordWriter(body, "symbol", ++i).field("x", p.x).field("y", p.y).field("symbol", p.symbol)
+            .field("orientation", p.orientation).field("scale", p.scale);
+    i = 0;
+    for (const zx::ObjectLabel& l : o.labels) {
+        RecordWriter w(body, "label", ++i);
+        w.field("x", l.x).field("y", l.y).field("scale", l.scale).text("text", l.text);
+        // The high bytes of the character words, which only a file not written by the
+        // editor has; DROBJ reads the low bytes alone.
+        if (!l.high.empty()) w.hex("high", reinterpret_cast<const uint8_t*>(l.high.data()), l.high.size());
     }
-    if (!readCount(in, "symbol", zx::kMaxObjectPlacements, n, error)) return false;
-    const int symbols = n;
-    for (int i = 1; i <= symbols; ++i) {
-        if (!readWords(in, w, 5, "symbol " + std::to_string(i), error)) return false;
-        RecordWriter(body, "symbol", i).field("x", w[0]).field("y", w[1]).field("symbol", w[2])
-            .field("orientation", w[3]).field("scale", w[4]);
-    }
-    if (!readCount(in, "label", zx::kMaxObjectLabels, n, error)) return false;
-    const int labels = n;
-    for (int i = 1; i <= labels; ++i) {
-        const std::string what = "label " + std::to_string(i);
-        if (!readWords(in, w, 4, what, error)) return false;
-        if (!zx::plausibleCount(w[3], zx::kMaxObjectLabelLength)) {
-            error = "damaged object: " + what + " has a text length of " + std::to_string(w[3]) + " (0 to " +
-                    std::to_string(zx::kMaxObjectLabelLength) + ")";
-            return false;
-        }
-        std::string t;
-        for (int c = 1; c <= w[3]; ++c) {
-            int16_t ch = 0;
-            if (!readWords(in, &ch, 1, what + "'s text", error)) return false;
-            if (ch < 0 || ch > 255) {
-                error = "damaged object: character " + std::to_string(c) + " of " + what + " is the word " +
-                        std::to_string(ch) + ", not a character code 0 to 255";
-                return false;
-            }
-            t.push_back(static_cast<char>(ch));
-        }
-        RecordWriter(body, "label", i).field("x", w[0]).field("y", w[1]).field("scale", w[2]).text("text", t);
-    }
-    std::string out = "# " + std::to_string(lines) + " lines, " + std::to_string(symbols) + " symbols, " +
-                      std::to_string(labels) + " labels; coordinates from the reference point\n";
+    std::string out = "# " + std::to_string(o.lines.size()) + " lines, " + std::to_string(o.placements.size()) +
+                      " symbols, " + std::to_string(o.labels.size()) +
+                      " labels; coordinates from the reference point\n";
     out += headerLine("object") + body;
-    writeTrailing(out, bytes, in.at());
+    writeTrailing(out, bytes, obj.used);
     text = std::move(out);
     return true;
 }
 
 bool loadObject(const std::vector<TextRecord>& records, std::vector<uint8_t>& bytes, std::string& error) {
-    std::vector<uint8_t> lines, symbols, labels, tail;
-    long nl = 0, ns = 0, nt = 0;
+    zx::Object o;
+    std::vector<uint8_t> tail;
     int section = 0;  // lines, then symbols, then labels, in the file's order
     for (size_t k = 1; k < records.size(); ++k) {
         const TextRecord& r = records[k];
@@ -122,55 +65,49 @@ bool loadObject(const std::vector<TextRecord>& records, std::vector<uint8_t>& by
             return false;
         }
         if (kind != 0) section = kind;
-        int16_t v[5];
+        const size_t have = kind == 1 ? o.lines.size() : kind == 2 ? o.placements.size() : o.labels.size();
+        if (kind != 0 && have == static_cast<size_t>(zx::kMaxObjectCount)) {
+            error = atLine(r) + "an object holds at most " + std::to_string(zx::kMaxObjectCount) + " " + r.kind + "s";
+            return false;
+        }
+        if (kind != 0 && !checkNumber(r, static_cast<long>(have) + 1, error)) return false;
         if (kind == 1) {
-            if (!checkNumber(r, nl + 1, error)) return false;
-            if (!f.int16("x1", v[0]) || !f.int16("y1", v[1]) || !f.int16("x2", v[2]) || !f.int16("y2", v[3]) ||
-                !f.int16("orientation", v[4]) || !f.allUsed())
+            zx::ObjectLine l;
+            if (!f.int16("x1", l.x1) || !f.int16("y1", l.y1) || !f.int16("x2", l.x2) || !f.int16("y2", l.y2) ||
+                !f.int16("orientation", l.orientation) || !f.allUsed())
                 return false;
-            for (int16_t x : v) putWord(lines, x);
-            ++nl;
+            o.lines.push_back(l);
         } else if (kind == 2) {
-            if (!checkNumber(r, ns + 1, error)) return false;
-            if (!f.int16("x", v[0]) || !f.int16("y", v[1]) || !f.int16("symbol", v[2]) ||
-                !f.int16("orientation", v[3]) || !f.int16("scale", v[4]) || !f.allUsed())
+            zx::ObjectPlacement p;
+            if (!f.int16("x", p.x) || !f.int16("y", p.y) || !f.int16("symbol", p.symbol) ||
+                !f.int16("orientation", p.orientation) || !f.int16("scale", p.scale) || !f.allUsed())
                 return false;
-            for (int16_t x : v) putWord(symbols, x);
-            ++ns;
+            o.placements.push_back(p);
         } else if (kind == 3) {
-            if (!checkNumber(r, nt + 1, error)) return false;
-            std::string t;
-            if (!f.int16("x", v[0]) || !f.int16("y", v[1]) || !f.int16("scale", v[2]) || !f.text("text", t) ||
-                !f.allUsed())
+            zx::ObjectLabel l;
+            std::vector<uint8_t> high;
+            if (!f.int16("x", l.x) || !f.int16("y", l.y) || !f.int16("scale", l.scale) || !f.text("text", l.text) ||
+                (hasField(r, "high") && !f.hex("high", high)) || !f.allUsed())
                 return false;
-            if (t.size() > static_cast<size_t>(zx::kMaxObjectLabelLength)) {
-                error = atLine(r) + "an object's label text has at most " +
-                        std::to_string(zx::kMaxObjectLabelLength) + " characters";
+            if (l.text.size() > static_cast<size_t>(zx::kMaxObjectCount)) {
+                error = atLine(r) + "an object's label text has at most " + std::to_string(zx::kMaxObjectCount) +
+                        " characters";
                 return false;
             }
-            for (int q = 0; q < 3; ++q) putWord(labels, v[q]);
-            putWord(labels, static_cast<long>(t.size()));
-            for (char c : t) putWord(labels, static_cast<unsigned char>(c));
-            ++nt;
+            if (hasField(r, "high") && high.size() != l.text.size()) {
+                error = atLine(r) + "label: high= gives one byte for each character of the text";
+                return false;
+            }
+            l.high.assign(high.begin(), high.end());
+            o.labels.push_back(std::move(l));
         } else if (r.kind == "trailing") {
             if (!readTrailing(r, tail, error)) return false;
         } else {
             error = atLine(r) + "unknown record '" + r.kind + "' (line, symbol, label, trailing)";
             return false;
         }
-        const long most = kind == 1 ? zx::kMaxObjectLines : kind == 2 ? zx::kMaxObjectPlacements : zx::kMaxObjectLabels;
-        if (kind != 0 && (kind == 1 ? nl : kind == 2 ? ns : nt) > most) {
-            error = atLine(r) + "an object holds at most " + std::to_string(most) + " " + r.kind + "s";
-            return false;
-        }
     }
-    std::vector<uint8_t> out;
-    putWord(out, nl);
-    out.insert(out.end(), lines.begin(), lines.end());
-    putWord(out, ns);
-    out.insert(out.end(), symbols.begin(), symbols.end());
-    putWord(out, nt);
-    out.insert(out.end(), labels.begin(), labels.end());
+    std::vector<uint8_t> out = zx::encodeObject(o);
     out.insert(out.end(), tail.begin(), tail.end());
     bytes = std::move(out);
     return true;

@@ -22,9 +22,6 @@ FileKind kindOfPath(const std::string& path);
 FileKind kindOfName(const std::string& name);
 const char* formName(FileKind kind);  // the header word
 
-// Why a drawing image cannot be used, in words; empty when it is sound.
-std::string drawingProblem(const zx::Drawing& d);
-
 struct DumpOptions {
     bool stale = false;  // drawings: keep the stale bytes too
 };

@@ -25,6 +25,10 @@ bool wholeNumber(const std::string& s, long& v) {
 }  // namespace
 
 bool parseArea(const std::string& text, WorldArea& out, std::string& error) {
+    if (text == "world") {
+        out = {0, 0, 999, 999};
+        return true;
+    }
     std::vector<long> v;
     size_t start = 0;
     for (;;) {

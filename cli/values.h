@@ -4,8 +4,8 @@
 
 namespace cli {
 
-// A world area "X1,Y1,X2,Y2": two opposite corners in any order, as 16-bit numbers; the
-// result has x1 < x2 and y1 < y2.
+// A world area "X1,Y1,X2,Y2": two opposite corners in any order, as 16-bit numbers, or
+// "world" for 0,0,999,999; the result has x1 < x2 and y1 < y2.
 struct WorldArea {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };

@@ -2,6 +2,7 @@
 // scale: drawn and erased directly, and as the items of a Drawing in a redraw and the full view.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "editor/core/label.h"
 #include "editor/core/screen.h"
@@ -15,15 +16,23 @@ using zxfuzz::expect;
 
 zxfuzz::FuzzEditor fe;
 
-// The glyphs as the file holds them: 11 strokes of four bytes, then the count, at most 11.
+// The glyphs as the glyph codec decodes them (11 strokes of four bytes, then the count, at
+// most 11); a glyph that decodes whole encodes back to the same bytes in every field.
 void checkFont(const StrokeFont& font, const uint8_t* data) {
     for (int g = 0; g < 95; ++g) {
+        const std::string code = "code " + std::to_string(g + 32);
         const uint8_t* rec = data + StrokeFont::kGlyphSize * g;
         const zx::Glyph& gl = font.glyphs[static_cast<size_t>(g)];
-        expect(gl.strokeCount == std::min<int>(rec[44], 11), "stroke count of code " + std::to_string(g + 32));
-        for (int e = 0; e < 11; ++e)
-            for (int v = 0; v < 4; ++v)
-                expect(gl.strokes[e][v] == rec[4 * e + v], "stroke of code " + std::to_string(g + 32));
+        zx::Glyph want;
+        zx::decodeGlyph(rec, want);
+        expect(gl.strokeCount == want.strokeCount, "stroke count of " + code);
+        expect(std::equal(&gl.strokes[0][0], &gl.strokes[0][0] + 44, &want.strokes[0][0]), "strokes of " + code);
+        if (!zx::glyphProblem(rec).empty()) continue;
+        uint8_t again[StrokeFont::kGlyphSize];
+        zx::encodeGlyph(want, again);
+        const std::vector<bool> fields = zx::glyphFields(want);
+        for (size_t b = 0; b < fields.size(); ++b)
+            expect(!fields[b] || again[b] == rec[b], code + ": byte " + std::to_string(b) + " encoded back otherwise");
     }
 }
 

@@ -115,6 +115,10 @@ put("obj", "bigtext.OBJ", obj(labels=[(0, 0, 32767, "W" * 90), (0, 0, -32768, "M
 put("obj", "truncated.OBJ", part[:-3])
 put("obj", "halfword.OBJ", words(1, 0, 0, 50) + b"\x00")
 put("obj", "oddbyte.OBJ", part + b"\x07")
+# Whole objects beyond a drawing's limits, as SVOBJ writes them from a loaded drawing that
+# holds more, and character words with a high byte (DROBJ takes the low byte).
+put("obj", "lines150.OBJ", obj(lines=[(i % 50, i // 50, i % 50, i // 50 + 5, 2) for i in range(150)]))
+put("obj", "highbytes.OBJ", words(0, 0, 1, 0, 0, 1, 3, 0x141, 0x7f42, 67))
 put("obj", "shorttext.OBJ", words(0, 0, 1, 0, 0, 1, 5, 65, 66))
 
 # --- symbol libraries: records of 271 bytes

@@ -11,6 +11,7 @@
 #include "editor/core/status.h"
 #include "editor/drawing_invariants.h"
 #include "editor/files/files.h"
+#include "editor/files/objectfile.h"
 #include "fuzz/fuzz_editor.h"
 #include "platform/snapshot.h"
 
@@ -28,107 +29,77 @@ constexpr const char* kTooManySymbols = "  Too many symbols.  Hit any key ";
 constexpr const char* kTooManyLabels = "  Too many labels.  Hit any key ";
 constexpr const char* kTooManyChars = "  Too many characters.  Hit any key ";
 
-// The file's words in order; a read fails at the end, a last odd byte included.
-class Words {
-public:
-    Words(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool next(int& w) {
-        if (size_ - at_ < 2) return false;
-        w = static_cast<int16_t>(static_cast<uint16_t>(data_[at_] | (data_[at_ + 1] << 8)));
-        at_ += 2;
-        return true;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_ = 0;
-};
-
-// How one insertion ends: with no message (the next position is asked for) or with one of
-// the messages given. Where the file claims more than any drawing holds, the editor may call
-// it damaged or too much. poolOpenFrom: a label's text that ended early may have left its
-// characters from there on (below 300), where nothing of the Drawing reads them.
+// How one insertion ends: with no message (the next position is asked for) or with the
+// message given.
 struct Outcome {
-    std::vector<const char*> messages;
-    int poolOpenFrom = 0;
-    bool stopped() const { return !messages.empty(); }
+    const char* message = nullptr;
+    bool stopped() const { return message != nullptr; }
 };
 
 bool inWorld(int v) { return v >= 0 && v <= 999; }
 
-// One insertion of the object at (px, py), worked out on the image's words alone: the
-// counts tested against the room left before any element of their kind is read, elements
-// landing off the world skipped, a label's characters read into the pool from the next free
-// index whether or not the label is then kept. Where the editor chooses, this follows it:
-// negative counts and lengths are damage, a placement of a slot outside 1 to 100 or a turn
-// outside 0 to 3 is skipped, and so is a label without characters.
-Outcome insertObject(Drawing& d, const uint8_t* data, size_t size, int px, int py) {
-    Words in(data, size);
-    int n = 0;
-    auto stop = [](std::vector<const char*> m, int open = 0) { return Outcome{std::move(m), open}; };
+// One insertion of the object at (px, py), worked out on the image's words as the format's
+// decoder reads them: the counts tested against the room left before any element of their
+// kind is inserted (a count is too many only when all its elements are in the file, else
+// the file is damaged), elements landing off the world skipped, a label's characters put
+// into the pool from the next free index whether or not the label is then kept. Where the
+// editor chooses, this follows it: a placement of a slot outside 1 to 100 or a turn outside
+// 0 to 3 is skipped, and so is a label without characters.
+Outcome insertObject(Drawing& d, const zx::DecodedObject& obj, int px, int py) {
+    using zx::ObjectPart;
+    auto check = [&](ObjectPart part, int inUse, int most, const char* tooMany) -> const char* {
+        if (!obj.counted(part)) return kReadFailure;
+        if (inUse + obj.count(part) > most) return obj.whole(part) ? tooMany : kReadFailure;
+        return nullptr;
+    };
+    auto end = [&](ObjectPart part) { return Outcome{obj.whole(part) ? nullptr : kReadFailure}; };
 
-    if (!in.next(n) || n < 0) return stop({kReadFailure});
-    if (n > Drawing::kMaxLines) return stop({kReadFailure, kTooManyLines});
-    if (d.lineCount() + n > Drawing::kMaxLines) return stop({kTooManyLines});
-    for (int i = 0; i < n; ++i) {
-        int w[5];
-        for (int& v : w)
-            if (!in.next(v)) return stop({kReadFailure});
-        const int x1 = w[0] + px, y1 = w[1] + py, x2 = w[2] + px, y2 = w[3] + py;
+    if (const char* m = check(ObjectPart::kLines, d.lineCount(), Drawing::kMaxLines, kTooManyLines)) return {m};
+    for (const zx::ObjectLine& l : obj.object.lines) {
+        const int x1 = l.x1 + px, y1 = l.y1 + py, x2 = l.x2 + px, y2 = l.y2 + py;
         if (!inWorld(x1) || !inWorld(y1) || !inWorld(x2) || !inWorld(y2)) continue;
         const int at = Drawing::kLineTable + 10 * d.lineCount();
-        const int values[5] = {x1, y1, x2, y2, w[4]};
+        const int values[5] = {x1, y1, x2, y2, l.orientation};
         for (int k = 0; k < 5; ++k) d.setWord(at + 2 * k, static_cast<int16_t>(values[k]));
         d.setLineCount(static_cast<int16_t>(d.lineCount() + 1));
     }
+    if (end(ObjectPart::kLines).stopped()) return end(ObjectPart::kLines);
 
-    if (!in.next(n) || n < 0) return stop({kReadFailure});
-    if (n > Drawing::kMaxSymbols) return stop({kReadFailure, kTooManySymbols});
-    if (d.symbolCount() + n > Drawing::kMaxSymbols) return stop({kTooManySymbols});
-    for (int i = 0; i < n; ++i) {
-        int w[5];
-        for (int& v : w)
-            if (!in.next(v)) return stop({kReadFailure});
-        const int x = w[0] + px, y = w[1] + py;
-        if (!inWorld(x) || !inWorld(y) || w[2] < 1 || w[2] > 100 || w[3] < 0 || w[3] > 3) continue;
+    if (const char* m = check(ObjectPart::kPlacements, d.symbolCount(), Drawing::kMaxSymbols, kTooManySymbols))
+        return {m};
+    for (const zx::ObjectPlacement& p : obj.object.placements) {
+        const int x = p.x + px, y = p.y + py;
+        if (!inWorld(x) || !inWorld(y) || p.symbol < 1 || p.symbol > 100 || p.orientation < 0 || p.orientation > 3)
+            continue;
         const int at = Drawing::kSymbolTable + 10 * d.symbolCount();
-        const int values[5] = {x, y, w[2], w[3], w[4]};
+        const int values[5] = {x, y, p.symbol, p.orientation, p.scale};
         for (int k = 0; k < 5; ++k) d.setWord(at + 2 * k, static_cast<int16_t>(values[k]));
         d.setSymbolCount(static_cast<int16_t>(d.symbolCount() + 1));
     }
+    if (end(ObjectPart::kPlacements).stopped()) return end(ObjectPart::kPlacements);
 
-    if (!in.next(n) || n < 0) return stop({kReadFailure});
-    if (n > Drawing::kMaxLabels) return stop({kReadFailure, kTooManyLabels});
-    if (d.labelCount() + n > Drawing::kMaxLabels) return stop({kTooManyLabels});
-    for (int i = 0; i < n; ++i) {
-        int x = 0, y = 0, scale = 0, len = 0;
-        if (!in.next(x) || !in.next(y) || !in.next(scale) || !in.next(len) || len < 0) return stop({kReadFailure});
-        if (len > Drawing::kMaxChars) return stop({kReadFailure, kTooManyChars});
+    if (const char* m = check(ObjectPart::kLabels, d.labelCount(), Drawing::kMaxLabels, kTooManyLabels)) return {m};
+    for (const zx::ObjectLabel& l : obj.object.labels) {
+        const int len = static_cast<int>(l.text.size());
         const int slot = Drawing::kLabelTable + 8 * d.labelCount();  // the sentinel
         const int start = d.word(slot + 6);
-        if (start + len >= Drawing::kMaxChars) return stop({kTooManyChars});
-        for (int k = 0; k < len; ++k) {
-            int c = 0;
-            if (!in.next(c)) return stop({kReadFailure}, start);
-            d.image[static_cast<size_t>(Drawing::kPool + start - 1 + k)] = static_cast<uint8_t>(c & 0xff);
-        }
-        x += px;
-        y += py;
+        if (start + len >= Drawing::kMaxChars) return {kTooManyChars};
+        for (int k = 0; k < len; ++k)
+            d.image[static_cast<size_t>(Drawing::kPool + start - 1 + k)] = static_cast<uint8_t>(l.text[static_cast<size_t>(k)]);
+        const int x = l.x + px, y = l.y + py;
         if (!inWorld(x) || !inWorld(y) || len == 0) continue;
         d.setWord(slot, static_cast<int16_t>(x));
         d.setWord(slot + 2, static_cast<int16_t>(y));
-        d.setWord(slot + 4, static_cast<int16_t>(scale));
+        d.setWord(slot + 4, l.scale);
         d.setWord(slot + 8 + 6, static_cast<int16_t>(start + len));
         d.setLabelCount(static_cast<int16_t>(d.labelCount() + 1));
     }
-    return {};
+    return end(ObjectPart::kLabels);
 }
 
 // The Drawing after DROBJ is the one worked out, byte for byte: the old items, every slot
-// beyond the counts and the pool from 300 on as they were. Only pool bytes from poolOpenFrom
-// to 299 may differ, beyond the characters in use.
-void checkDrawing(const Drawing& want, const Drawing& got, int poolOpenFrom, const std::string& when) {
+// beyond the counts and the pool beyond the characters put in as they were.
+void checkDrawing(const Drawing& want, const Drawing& got, const std::string& when) {
     const std::string fault = zxtest::limitsFault(got);
     expect(fault.empty(), when + ": " + fault);
     auto same = [&](int from, int to) {
@@ -137,14 +108,8 @@ void checkDrawing(const Drawing& want, const Drawing& got, int poolOpenFrom, con
     expect(same(Drawing::kLineTable, Drawing::kSymbolTable), when + ": the line table");
     expect(same(Drawing::kSymbolTable, Drawing::kLabelTable), when + ": the symbol table");
     expect(same(Drawing::kLabelTable, Drawing::kPool), when + ": the label table");
+    expect(same(Drawing::kPool, Drawing::kLineCountAt), when + ": the pool");
     expect(same(Drawing::kLineCountAt, Drawing::kImageSize), when + ": the counts");
-    if (poolOpenFrom == 0) {
-        expect(same(Drawing::kPool, Drawing::kLineCountAt), when + ": the pool");
-    } else {
-        expect(poolOpenFrom >= got.nextFreeIndex(), when + ": an open pool range in use");
-        expect(same(Drawing::kPool, Drawing::kPool + poolOpenFrom - 1), when + ": the pool in use");
-        expect(same(Drawing::kPool + Drawing::kMaxChars - 1, Drawing::kLineCountAt), when + ": the pool from 300 on");
-    }
 }
 
 std::string rtrim(std::string s) {
@@ -161,9 +126,8 @@ void checkStatus(const std::string& line, const Outcome& o, const std::string& w
         expect(endsWith("DROBJ  Position object"), when + ": the StatusLine shows \"" + line + "\"");
         return;
     }
-    bool shown = false;
-    for (const char* m : o.messages) shown = shown || endsWith(rtrim(std::string("DROBJ") + m));
-    expect(shown, when + ": the StatusLine shows \"" + line + "\", not " + o.messages.front());
+    const bool shown = endsWith(rtrim(std::string("DROBJ") + o.message));
+    expect(shown, when + ": the StatusLine shows \"" + line + "\", not " + o.message);
 }
 
 // The screen's pixels in two parts: within the DrawingArea, and outside it above the
@@ -243,7 +207,18 @@ Drawing nearlyFull() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // A file beyond the largest read is refused before its first word.
+    if (size > zx::kMaxObjectFileBytes) return 0;
     zxfuzz::writeFile("IN.OBJ", data, size);
+    // The decoder gives back what it read: a sound object encodes to the bytes it took, and
+    // those are all of the file but what follows the last element.
+    const zx::DecodedObject obj = zx::decodeObject(data, size);
+    expect(obj.used <= size, "the decoder went past the file");
+    if (obj.sound()) {
+        const std::vector<uint8_t> again = zx::encodeObject(obj.object);
+        expect(again.size() == obj.used && std::equal(again.begin(), again.end(), data),
+               "a sound object does not encode to its own bytes");
+    }
     const Keys insert = Keys().key(13).text("IN").key(13);
 
     // An empty drawing: at (500, 500), then, unless that ended the command, at (463, 512),
@@ -256,11 +231,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         keys.list.insert(keys.list.end(), insert.list.begin(), insert.list.end());
 
         Drawing want = before;
-        Outcome o = insertObject(want, data, size, 500, 500);
+        Outcome o = insertObject(want, obj, 500, 500);
         const bool twice = !o.stopped();
-        if (twice) o = insertObject(want, data, size, 463, 512);
+        if (twice) o = insertObject(want, obj, 463, 512);
         const std::string status = runDrobj(ed, keys, "two insertions");
-        checkDrawing(want, ed.drawing, o.poolOpenFrom, "two insertions");
+        checkDrawing(want, ed.drawing, "two insertions");
         checkStatus(status, o, "two insertions");
         expect(ed.cursorX == (twice ? 463 : 500) && ed.cursorY == (twice ? 512 : 500), "the cursor after DROBJ");
         saveAndLoadBack(ed, "after two insertions");
@@ -271,9 +246,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const Drawing before = nearlyFull();
         zx::Editor& ed = prepare(before, 700, 300, 999, 450);
         Drawing want = before;
-        const Outcome o = insertObject(want, data, size, 999, 450);
+        const Outcome o = insertObject(want, obj, 999, 450);
         const std::string status = runDrobj(ed, insert, "near the limits");
-        checkDrawing(want, ed.drawing, o.poolOpenFrom, "near the limits");
+        checkDrawing(want, ed.drawing, "near the limits");
         checkStatus(status, o, "near the limits");
         saveAndLoadBack(ed, "after an insertion near the limits");
     }

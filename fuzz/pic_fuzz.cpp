@@ -2,12 +2,12 @@
 // (NEWIN's and the command itself) and a SAVE of the result.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "editor/core/screen.h"
 #include "editor/core/window.h"
 #include "editor/files/files.h"
+#include "editor/files/picimage.h"
 #include "editor/drawing_invariants.h"
 #include "fuzz/fuzz_editor.h"
 
@@ -99,8 +99,7 @@ void checkMerge(const Drawing& before, const Drawing& src, const Drawing& after)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zxfuzz::writeFile("IN.PIC", data, size);
     Drawing file;
-    if (size >= Drawing::kImageSize) std::memcpy(file.image.data(), data, Drawing::kImageSize);
-    const bool loadable = size >= Drawing::kImageSize && zxtest::structureFault(file).empty();
+    const bool loadable = zx::decodePicImage(data, size, file) == zx::PicResult::kOk;
 
     // LOAD replaces the Drawing with a sound image and leaves it alone otherwise.
     {

@@ -2,6 +2,7 @@
 // a DRSYM of every listed symbol, chosen in the list, and every slot drawn in every turn.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "editor/core/input.h"
 #include "editor/core/screen.h"
@@ -18,23 +19,25 @@ using zxfuzz::Keys;
 
 zxfuzz::FuzzEditor fe;
 
-int16_t wordAt(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
-
-// Record k as the file holds it: name and description cut to their fields, at most 30 lines.
+// Record k as the record codec decodes it (name and description cut to their fields, at most
+// 30 lines); a record that decodes whole encodes back to the same bytes in every field.
 void checkSlot(const SymbolDef& def, const uint8_t* rec, int k) {
     const std::string at = "slot " + std::to_string(k) + ": ";
-    const std::string name(reinterpret_cast<const char*>(rec + 1), std::min<size_t>(rec[0], 2));
-    const std::string description(reinterpret_cast<const char*>(rec + 4), std::min<size_t>(rec[3], 25));
-    expect(def.name == name, at + "name");
-    expect(def.description == description, at + "description");
-    const int lines = std::clamp<int>(wordAt(rec + 29), 0, 30);
-    expect(def.lineCount == lines, at + "line count");
-    for (int e = 0; e < lines; ++e) {
-        const uint8_t* p = rec + 31 + 8 * e;
-        const zx::SymbolLine& l = def.lines[static_cast<size_t>(e)];
-        expect(l.x1 == wordAt(p) && l.y1 == wordAt(p + 2) && l.x2 == wordAt(p + 4) && l.y2 == wordAt(p + 6),
-               at + "line " + std::to_string(e + 1));
+    SymbolDef want;
+    zx::decodeSymbolRecord(rec, want);
+    expect(def.name == want.name, at + "name");
+    expect(def.description == want.description, at + "description");
+    expect(def.lineCount == want.lineCount, at + "line count");
+    for (int e = 0; e < want.lineCount; ++e) {
+        const zx::SymbolLine &l = def.lines[static_cast<size_t>(e)], &w = want.lines[static_cast<size_t>(e)];
+        expect(l.x1 == w.x1 && l.y1 == w.y1 && l.x2 == w.x2 && l.y2 == w.y2, at + "line " + std::to_string(e + 1));
     }
+    if (!zx::symbolRecordProblem(rec).empty()) return;
+    uint8_t again[SymbolLibrary::kRecordSize];
+    zx::encodeSymbolRecord(want, again);
+    const std::vector<bool> fields = zx::symbolRecordFields(want);
+    for (size_t b = 0; b < fields.size(); ++b)
+        expect(!fields[b] || again[b] == rec[b], at + "byte " + std::to_string(b) + " encoded back otherwise");
 }
 
 bool nameBefore(const std::string& a, const std::string& b) {

@@ -73,10 +73,11 @@ std::string writableCopy(const std::string& path,
 }
 
 std::string libraryWriteTarget(const std::string& path, const std::string& programDataDir) {
-    const std::string source = plat::resolvePath(path);
-    const bool shipped = plat::liesInDirectory(source, programDataDir);
-    const std::string target = writableCopy(
-        path, [shipped](const std::string& p) { return !shipped && plat::canWriteInPlace(p); });
+    if (path.empty()) return path;
+    // Any other library is changed where the user finds it: a record write needs only the
+    // file, and where that cannot be written the write fails with nothing changed.
+    if (!plat::liesInDirectory(plat::resolvePath(path), programDataDir)) return path;
+    const std::string target = writableCopy(path, [](const std::string&) { return false; });
     return plat::liesInDirectory(plat::resolvePath(target), programDataDir) ? std::string() : target;
 }
 

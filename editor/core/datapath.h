@@ -31,8 +31,9 @@ std::string writableCopy(const std::string& path,
 // The file a library's records are written to. The program's own data directory holds the
 // shipped files, which are never changed in place (even where the user may write there, as
 // in a build tree): a library from it is written through its copy in the user's data
-// directory. Any other library is written as writableCopy says. Empty when the only file
-// left to write would be the shipped one.
+// directory, which the search finds first from then on. Any other library is written where
+// it is, in place, whatever its directory allows; a file the user cannot write fails there.
+// Empty when the only file left to write would be the shipped one.
 std::string libraryWriteTarget(const std::string& path, const std::string& programDataDir);
 
 }  // namespace zx

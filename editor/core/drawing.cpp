@@ -204,15 +204,23 @@ void Drawing::appendSymbol(int16_t x, int16_t y, int16_t symbolSlot, int16_t ori
     setSymbolCount(static_cast<int16_t>(n + 1));
 }
 
-bool Drawing::isSound() const {
+std::string Drawing::problem() const {
     const int lines = lineCount(), symbols = symbolCount(), labels = labelCount();
-    if (lines < 0 || lines > kLineSlots) return false;
-    if (symbols < 0 || symbols > kSymbolSlots) return false;
-    if (labels < 0 || labels > kLabelSlots - 1) return false;
-    if (label(1).textStart != 1) return false;
+    if (lines < 0 || lines > kLineSlots) return "line count " + std::to_string(lines) + " lies outside 0 to 1000";
+    if (symbols < 0 || symbols > kSymbolSlots)
+        return "symbol count " + std::to_string(symbols) + " lies outside 0 to 500";
+    if (labels < 0 || labels > kLabelSlots - 1)
+        return "label count " + std::to_string(labels) + " lies outside 0 to 500";
+    if (label(1).textStart != 1)
+        return "the first label text starts at pool index " + std::to_string(label(1).textStart) + ", not 1";
     for (int k = 2; k <= labels + 1; ++k)
-        if (label(k).textStart <= label(k - 1).textStart) return false;
-    return label(labels + 1).textStart <= kPoolSize + 1;
+        if (label(k).textStart <= label(k - 1).textStart)
+            return "label " + std::to_string(k - 1) + " has no characters (its text ends at pool index " +
+                   std::to_string(label(k).textStart) + ")";
+    if (label(labels + 1).textStart > kPoolSize + 1)
+        return "the label texts run past the pool's 3000 characters (to index " +
+               std::to_string(label(labels + 1).textStart - 1) + ")";
+    return "";
 }
 
 }  // namespace zx

@@ -84,7 +84,10 @@ public:
 
     // An image that can be used safely: counts within the tables, label textStart values
     // rising strictly from 1 to a sentinel inside the pool.
-    bool isSound() const;
+    bool isSound() const { return problem().empty(); }
+    // What makes the image unsound, in words ("label count 501 lies outside 0 to 500");
+    // empty when it is sound.
+    std::string problem() const;
 
     int16_t word(int offset) const {
         return static_cast<int16_t>(image[offset] | (image[offset + 1] << 8));

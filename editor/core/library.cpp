@@ -84,6 +84,27 @@ void encodeSymbolRecord(const SymbolDef& def, uint8_t* record) {
     }
 }
 
+std::string symbolRecordProblem(const uint8_t* record) {
+    const int name = record[kNameAt], description = record[kDescriptionAt];
+    const int lines = getWord(record + kLineCountAt);
+    if (name > static_cast<int>(kNameMax))
+        return "has a name of " + std::to_string(name) + " characters (at most 2)";
+    if (description > static_cast<int>(kDescriptionMax))
+        return "has a description of " + std::to_string(description) + " characters (at most 25)";
+    if (lines < 0 || lines > kLineMax) return "has a line count of " + std::to_string(lines) + " (0 to 30)";
+    return "";
+}
+
+std::vector<bool> symbolRecordFields(const SymbolDef& def) {
+    std::vector<bool> m(SymbolLibrary::kRecordSize, false);
+    auto mark = [&m](size_t from, size_t n) { std::fill(m.begin() + from, m.begin() + from + n, true); };
+    mark(kNameAt, 1 + std::min(def.name.size(), kNameMax));
+    mark(kDescriptionAt, 1 + std::min(def.description.size(), kDescriptionMax));
+    mark(kLineCountAt, 2);
+    mark(kLinesAt, 8 * static_cast<size_t>(std::clamp<int>(def.lineCount, 0, kLineMax)));
+    return m;
+}
+
 bool readLibraryFile(const std::string& path, SymbolLibrary& lib) {
     plat::File f;
     if (!f.open(path)) return false;

@@ -33,6 +33,13 @@ struct SymbolLibrary {
 // says; the bytes past the name's and the description's lengths are zero.
 void decodeSymbolRecord(const uint8_t* record, SymbolDef& out);
 void encodeSymbolRecord(const SymbolDef& def, uint8_t* record);
+// What decoding would cut in a record (a name longer than 2 characters, a description longer
+// than 25, a line count outside 0 to 30), as "has a name of 3 characters (at most 2)"; empty
+// when the record decodes whole.
+std::string symbolRecordProblem(const uint8_t* record);
+// Which of a record's 271 bytes the decoded fields hold: the name and the description with
+// their length bytes, the line count, and the lines up to lineCount.
+std::vector<bool> symbolRecordFields(const SymbolDef& def);
 
 // Reads a whole .SYM file into lib (slots, count, sorted index). On any failure lib is left
 // exactly as it was. Does not touch libraryName or filePath.

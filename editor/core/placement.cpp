@@ -24,9 +24,9 @@ int roundHalfAway(double v) {
     return static_cast<int>(r);
 }
 
-long long scaleTenths(long long v, long long scale) {
-    const long long n = v * scale;
-    return n >= 0 ? (n + 5) / 10 : -((-n + 5) / 10);
+int scaleTenths(int v, int scale) {
+    const double s = scale / 10.0;
+    return roundHalfAway(v * s);
 }
 
 }  // namespace zx

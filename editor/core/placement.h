@@ -7,8 +7,9 @@ namespace zx {
 void turnPoint(int orientation, int x, int y, int& X, int& Y);
 // Round, halves away from zero.
 int roundHalfAway(double v);
-// Round(v * scale / 10): a coordinate at a scale in tenths, halves away from zero, worked
-// exactly in integers (so that a half is always a half).
-long long scaleTenths(long long v, long long scale);
+// Round(v * s) with s = scale / 10 in double precision: a coordinate at a scale in tenths.
+// The factor is not exact for most scales, so a product that would be a half can round
+// down (15 at 4.1 gives 61).
+int scaleTenths(int v, int scale);
 
 }  // namespace zx

@@ -10,17 +10,38 @@ constexpr int kStrokes = 11;
 constexpr int kCountAt = 44;
 }  // namespace
 
+void decodeGlyph(const uint8_t* rec, Glyph& out) {
+    Glyph gl;
+    for (int e = 0; e < kStrokes; ++e)
+        for (int v = 0; v < 4; ++v) gl.strokes[e][v] = rec[4 * e + v];
+    // A damaged file may claim more strokes than the glyph holds.
+    gl.strokeCount = std::min<uint8_t>(rec[kCountAt], kStrokes);
+    out = gl;
+}
+
+void encodeGlyph(const Glyph& gl, uint8_t* rec) {
+    std::fill(rec, rec + StrokeFont::kGlyphSize, 0);
+    for (int e = 0; e < kStrokes; ++e)
+        for (int v = 0; v < 4; ++v) rec[4 * e + v] = gl.strokes[e][v];
+    rec[kCountAt] = std::min<uint8_t>(gl.strokeCount, kStrokes);
+}
+
+std::string glyphProblem(const uint8_t* rec) {
+    if (rec[kCountAt] <= kStrokes) return "";
+    return "has " + std::to_string(rec[kCountAt]) + " strokes (at most 11)";
+}
+
+std::vector<bool> glyphFields(const Glyph& gl) {
+    std::vector<bool> m(StrokeFont::kGlyphSize, false);
+    std::fill(m.begin(), m.begin() + 4 * std::min<int>(gl.strokeCount, kStrokes), true);
+    m[kCountAt] = true;
+    return m;
+}
+
 bool decodeFont(const std::vector<uint8_t>& bytes, StrokeFont& out) {
     if (bytes.size() < static_cast<size_t>(StrokeFont::kFileSize)) return false;
     StrokeFont font;
-    for (size_t g = 0; g < font.glyphs.size(); ++g) {
-        const uint8_t* rec = bytes.data() + g * StrokeFont::kGlyphSize;
-        Glyph& gl = font.glyphs[g];
-        for (int e = 0; e < kStrokes; ++e)
-            for (int v = 0; v < 4; ++v) gl.strokes[e][v] = rec[4 * e + v];
-        // A damaged file may claim more strokes than the glyph holds.
-        gl.strokeCount = std::min<uint8_t>(rec[kCountAt], kStrokes);
-    }
+    for (size_t g = 0; g < font.glyphs.size(); ++g) decodeGlyph(bytes.data() + g * StrokeFont::kGlyphSize, font.glyphs[g]);
     out = font;
     return true;
 }
@@ -28,12 +49,11 @@ bool decodeFont(const std::vector<uint8_t>& bytes, StrokeFont& out) {
 std::vector<uint8_t> encodeFont(const StrokeFont& font) {
     std::vector<uint8_t> bytes(StrokeFont::kFileSize, 0);
     for (size_t g = 0; g < font.glyphs.size(); ++g) {
-        uint8_t* rec = bytes.data() + g * StrokeFont::kGlyphSize;
-        const Glyph& gl = font.glyphs[g];
-        const int n = std::min<int>(gl.strokeCount, kStrokes);
-        for (int e = 0; e < n; ++e)
-            for (int v = 0; v < 4; ++v) rec[4 * e + v] = gl.strokes[e][v];
-        rec[kCountAt] = static_cast<uint8_t>(n);
+        // The strokes beyond the count are written as zeros.
+        Glyph gl = font.glyphs[g];
+        for (int e = std::min<int>(gl.strokeCount, kStrokes); e < kStrokes; ++e)
+            for (int v = 0; v < 4; ++v) gl.strokes[e][v] = 0;
+        encodeGlyph(gl, bytes.data() + g * StrokeFont::kGlyphSize);
     }
     return bytes;
 }

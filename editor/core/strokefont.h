@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zx {
@@ -25,5 +26,14 @@ struct StrokeFont {
 // above 11 in a damaged file is taken as 11.
 bool decodeFont(const std::vector<uint8_t>& bytes, StrokeFont& out);
 std::vector<uint8_t> encodeFont(const StrokeFont& font);
+// One glyph to and from its 48 bytes: the 11 strokes of four bytes (all of them, whatever
+// the count says), then the count at byte 44; the other bytes encode as zeros.
+void decodeGlyph(const uint8_t* bytes, Glyph& out);
+void encodeGlyph(const Glyph& glyph, uint8_t* bytes);
+// What decoding would cut in a glyph (a stroke count above 11), as "has 12 strokes (at most
+// 11)"; empty when the glyph decodes whole.
+std::string glyphProblem(const uint8_t* bytes);
+// Which of a glyph's 48 bytes its decoded fields hold: the strokes in use and the count.
+std::vector<bool> glyphFields(const Glyph& glyph);
 
 }  // namespace zx

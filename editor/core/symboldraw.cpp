@@ -9,26 +9,14 @@
 
 namespace zx {
 
-namespace {
-
-// Round(n / d) for d > 0, halves away from zero, exactly (no floating point).
-inline int64_t roundDiv(int64_t n, int64_t d) {
-    return n >= 0 ? (2 * n + d) / (2 * d) : -((-2 * n + d) / (2 * d));
-}
-
-}  // namespace
-
-int symbolOffsetAcross(int X, int scale) {
-    return static_cast<int>(roundDiv(static_cast<int64_t>(X) * scale, 5));
-}
-int symbolOffsetUp(int Y, int scale) {
-    return static_cast<int>(roundDiv(static_cast<int64_t>(Y) * scale, 10));
-}
+// The factors in floating point: scale / 10 up, twice that across (two pixels a world unit);
+// each offset rounded halves away from zero.
+int symbolOffsetAcross(int X, int scale) { return roundHalfAway(X * (2 * (scale / 10.0))); }
+int symbolOffsetUp(int Y, int scale) { return roundHalfAway(Y * (scale / 10.0)); }
 
 void drawSymbolLines(plat::Graphics& g, const SymbolDef& def, int sx, int sy, int orientation,
                      int scale, int right, int bottom) {
     const int count = std::clamp<int>(def.lineCount, 0, static_cast<int>(def.lines.size()));
-    // Offsets are worked in integers so that halves are exact.
     for (int i = 0; i < count; ++i) {
         const SymbolLine& l = def.lines[static_cast<size_t>(i)];
         int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;

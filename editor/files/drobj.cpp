@@ -26,15 +26,24 @@ struct Stop {
     const char* message = nullptr;
 };
 
-Stop insertLines(Editor& ed, ObjectReader& file, int px, int py) {
+// The part's count against the room left, before any element of the part is inserted;
+// elements that will be skipped as out of the world count too. A count is only too many
+// when all its elements are in the file; a damaged part is a read failure.
+Stop checkCount(const DecodedObject& obj, ObjectPart part, int inUse, int most, const char* tooMany) {
+    if (!obj.counted(part)) return {kReadFailure};
+    if (inUse + obj.count(part) > most) return {obj.whole(part) ? tooMany : kReadFailure};
+    return {};
+}
+
+// What ends a part whose elements were all inserted: nothing, or the damage inside it.
+Stop endOfPart(const DecodedObject& obj, ObjectPart part) { return {obj.whole(part) ? nullptr : kReadFailure}; }
+
+Stop insertLines(Editor& ed, const DecodedObject& obj, int px, int py) {
     Drawing& d = ed.drawing;
-    int16_t count = 0;
-    if (!file.readCount(count) || !plausibleCount(count, kMaxObjectLines)) return {kReadFailure};
-    // Lines that will be skipped as out of the world count here too.
-    if (d.lineCount() + count > Drawing::kMaxLines) return {"  Too many lines.  Hit any key "};
-    for (int i = 0; i < count; ++i) {
-        ObjectLine l;
-        if (!file.readLine(l)) return {kReadFailure};
+    const Stop stop = checkCount(obj, ObjectPart::kLines, d.lineCount(), Drawing::kMaxLines,
+                                 "  Too many lines.  Hit any key ");
+    if (stop.message) return stop;
+    for (const ObjectLine& l : obj.object.lines) {
         const int x1 = l.x1 + px, y1 = l.y1 + py, x2 = l.x2 + px, y2 = l.y2 + py;
         if (!inWorld(x1) || !inWorld(y1) || !inWorld(x2) || !inWorld(y2)) continue;
         // The orientation code is kept as read; ERLIN's hit test never divides or indexes by it.
@@ -45,17 +54,15 @@ Stop insertLines(Editor& ed, ObjectReader& file, int px, int py) {
         d.setLineCount(static_cast<int16_t>(n));
         ed.gfx.line(worldToScreenX(ed, x1), worldToScreenY(ed, y1), worldToScreenX(ed, x2), worldToScreenY(ed, y2));
     }
-    return {};
+    return endOfPart(obj, ObjectPart::kLines);
 }
 
-Stop insertPlacements(Editor& ed, ObjectReader& file, int px, int py) {
+Stop insertPlacements(Editor& ed, const DecodedObject& obj, int px, int py) {
     Drawing& d = ed.drawing;
-    int16_t count = 0;
-    if (!file.readCount(count) || !plausibleCount(count, kMaxObjectPlacements)) return {kReadFailure};
-    if (d.symbolCount() + count > Drawing::kMaxSymbols) return {"  Too many symbols.  Hit any key "};
-    for (int i = 0; i < count; ++i) {
-        ObjectPlacement p;
-        if (!file.readPlacement(p)) return {kReadFailure};
+    const Stop stop = checkCount(obj, ObjectPart::kPlacements, d.symbolCount(), Drawing::kMaxSymbols,
+                                 "  Too many symbols.  Hit any key ");
+    if (stop.message) return stop;
+    for (const ObjectPlacement& p : obj.object.placements) {
         const int x = p.x + px, y = p.y + py;
         if (!inWorld(x) || !inWorld(y)) continue;
         // A slot or turn that no library holds is skipped like an element outside the world.
@@ -63,33 +70,29 @@ Stop insertPlacements(Editor& ed, ObjectReader& file, int px, int py) {
         d.appendSymbol(static_cast<int16_t>(x), static_cast<int16_t>(y), p.symbol, p.orientation, p.scale);
         drawSymbol(ed, x, y, p.symbol, p.orientation, true, p.scale);
     }
-    return {};
+    return endOfPart(obj, ObjectPart::kPlacements);
 }
 
-Stop insertLabels(Editor& ed, ObjectReader& file, int px, int py) {
+Stop insertLabels(Editor& ed, const DecodedObject& obj, int px, int py) {
     Drawing& d = ed.drawing;
-    int16_t count = 0;
-    if (!file.readCount(count) || !plausibleCount(count, kMaxObjectLabels)) return {kReadFailure};
-    if (d.labelCount() + count > Drawing::kMaxLabels) return {"  Too many labels.  Hit any key "};
-    for (int i = 0; i < count; ++i) {
-        ObjectLabelHead h;
-        if (!file.readLabelHead(h) || !plausibleCount(h.length, kMaxObjectLabelLength)) return {kReadFailure};
+    const Stop stop = checkCount(obj, ObjectPart::kLabels, d.labelCount(), Drawing::kMaxLabels,
+                                 "  Too many labels.  Hit any key ");
+    if (stop.message) return stop;
+    for (const ObjectLabel& l : obj.object.labels) {
         const int start = d.nextFreeIndex();
+        const int length = static_cast<int>(l.text.size());
         // Admits a label only while at most 298 characters are in use afterwards.
-        if (start + h.length >= Drawing::kMaxChars) return {"  Too many characters.  Hit any key "};
-        std::string text;
-        if (!file.readText(h.length, text)) return {kReadFailure};
+        if (start + length >= Drawing::kMaxChars) return {"  Too many characters.  Hit any key "};
         // The characters go into the pool from the next free index on, which only a stored
         // label makes its own.
-        for (size_t k = 0; k < text.size(); ++k)
-            d.setPoolChar(start + static_cast<int>(k), static_cast<uint8_t>(text[k]));
-        const int x = h.x + px, y = h.y + py;
+        for (int k = 0; k < length; ++k) d.setPoolChar(start + k, static_cast<uint8_t>(l.text[static_cast<size_t>(k)]));
+        const int x = l.x + px, y = l.y + py;
         // A label without characters is no label: the pool's order needs at least one.
-        if (!inWorld(x) || !inWorld(y) || text.empty()) continue;
-        d.appendLabel(static_cast<int16_t>(x), static_cast<int16_t>(y), h.scale, text);
-        drawLabel(ed, x, y, text.substr(0, kMaxDrawnChars), h.scale, true);
+        if (!inWorld(x) || !inWorld(y) || l.text.empty()) continue;
+        d.appendLabel(static_cast<int16_t>(x), static_cast<int16_t>(y), l.scale, l.text);
+        drawLabel(ed, x, y, l.text.substr(0, kMaxDrawnChars), l.scale, true);
     }
-    return {};
+    return endOfPart(obj, ObjectPart::kLabels);
 }
 
 }  // namespace
@@ -111,15 +114,14 @@ void drobj(Editor& ed) {
         setAreaViewport(ed);
         ed.gfx.setColor(ed.settings.drawColour);
 
-        ObjectReader reader;
+        DecodedObject obj;
         Stop stop;
-        if (!reader.open(file)) {
+        if (!readObjectFile(file, obj)) {
             stop.message = kReadFailure;
         } else {
-            stop = insertLines(ed, reader, px, py);
-            if (!stop.message) stop = insertPlacements(ed, reader, px, py);
-            if (!stop.message) stop = insertLabels(ed, reader, px, py);
-            reader.close();
+            stop = insertLines(ed, obj, px, py);
+            if (!stop.message) stop = insertPlacements(ed, obj, px, py);
+            if (!stop.message) stop = insertLabels(ed, obj, px, py);
         }
         setScreenViewport(ed);
         ed.gfx.moveTo(0, statusY(ed));

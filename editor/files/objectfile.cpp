@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "editor/core/editor.h"
+#include "platform/files.h"
 
 namespace zx {
 
@@ -32,7 +33,7 @@ Object objectFromSelection(const Drawing& d, const BoxSelection& box, int rx, in
     }
     for (int i : box.labels) {
         const Label l = d.label(i);
-        o.labels.push_back({relative(l.x, rx), relative(l.y, ry), l.scale, d.labelText(i)});
+        o.labels.push_back({relative(l.x, rx), relative(l.y, ry), l.scale, d.labelText(i), {}});
     }
     return o;
 }
@@ -52,7 +53,10 @@ std::vector<uint8_t> encodeObject(const Object& o) {
         for (int v : {static_cast<int>(l.x), static_cast<int>(l.y), static_cast<int>(l.scale),
                       static_cast<int>(l.text.size())})
             putWord(out, v);
-        for (char c : l.text) putWord(out, static_cast<unsigned char>(c));
+        for (size_t k = 0; k < l.text.size(); ++k) {
+            const int high = k < l.high.size() ? static_cast<unsigned char>(l.high[k]) : 0;
+            putWord(out, static_cast<unsigned char>(l.text[k]) | (high << 8));
+        }
     }
     return out;
 }
@@ -62,66 +66,128 @@ bool writeObjectFile(const std::string& path, const Object& object) {
     return plat::writeFileAtomically(path, bytes.data(), bytes.size());
 }
 
-bool ObjectReader::open(const std::string& path) {
-    // Only an ordinary file: a pipe or a device could block or read without end.
-    return plat::fileExists(path) && file_.open(path);
-}
+namespace {
 
-bool ObjectReader::readLine(ObjectLine& l) {
-    return file_.readWord(l.x1) && file_.readWord(l.y1) && file_.readWord(l.x2) && file_.readWord(l.y2) &&
-           file_.readWord(l.orientation);
-}
+// The words of the bytes in order; a word needs both its bytes.
+class Words {
+public:
+    Words(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {}
+    bool next(int16_t& w) {
+        if (size_ - at_ < 2) return false;
+        w = static_cast<int16_t>(static_cast<uint16_t>(bytes_[at_] | (bytes_[at_ + 1] << 8)));
+        at_ += 2;
+        return true;
+    }
+    bool next(int16_t* w, int n) {
+        for (int k = 0; k < n; ++k)
+            if (!next(w[k])) return false;
+        return true;
+    }
+    size_t at() const { return at_; }
 
-bool ObjectReader::readPlacement(ObjectPlacement& p) {
-    return file_.readWord(p.x) && file_.readWord(p.y) && file_.readWord(p.symbol) &&
-           file_.readWord(p.orientation) && file_.readWord(p.scale);
-}
+private:
+    const uint8_t* bytes_;
+    size_t size_;
+    size_t at_ = 0;
+};
 
-bool ObjectReader::readLabelHead(ObjectLabelHead& h) {
-    return file_.readWord(h.x) && file_.readWord(h.y) && file_.readWord(h.scale) && file_.readWord(h.length);
-}
-
-bool ObjectReader::readText(int length, std::string& text) {
-    text.clear();
-    if (!plausibleCount(length, kMaxObjectLabelLength)) return false;
-    for (int k = 0; k < length; ++k) {
-        int16_t w = 0;
-        if (!file_.readWord(w)) return false;
-        text.push_back(static_cast<char>(static_cast<uint16_t>(w) & 0xff));
+// Decodes one part: its count, then its elements with element(k) reading element k (from
+// 1); element gives false when the file ends inside it. False on damage, noted in out.
+template <typename ReadElement>
+bool decodePart(Words& in, ObjectPart part, DecodedObject& out, ReadElement element) {
+    ObjectDamage& d = out.damage;
+    d.part = part;
+    int16_t n = 0;
+    if (!in.next(n)) {
+        d.kind = ObjectDamage::Kind::kEndsEarly;
+        return false;
+    }
+    out.counts[static_cast<int>(part)] = n;
+    if (n < 0) {
+        d.kind = ObjectDamage::Kind::kNegativeCount;
+        d.value = n;
+        return false;
+    }
+    for (int k = 1; k <= n; ++k) {
+        if (!element(k)) {
+            d.element = k;
+            if (d.kind == ObjectDamage::Kind::kNone) d.kind = ObjectDamage::Kind::kEndsEarly;
+            return false;
+        }
     }
     return true;
 }
 
-bool readObjectFile(const std::string& path, Object& out) {
-    ObjectReader r;
-    if (!r.open(path)) return false;
-    Object o;
-    int16_t n = 0;
-    bool ok = r.readCount(n) && plausibleCount(n, kMaxObjectLines);
-    for (int i = 0; ok && i < n; ++i) {
-        ObjectLine l;
-        ok = r.readLine(l);
-        if (ok) o.lines.push_back(l);
+// An element of five words, a line or a placement, appended to out.
+template <typename Element>
+auto fiveWords(Words& in, std::vector<Element>& out) {
+    return [&in, &out](int) {
+        int16_t w[5];
+        if (!in.next(w, 5)) return false;
+        out.push_back({w[0], w[1], w[2], w[3], w[4]});
+        return true;
+    };
+}
+
+}  // namespace
+
+DecodedObject decodeObject(const uint8_t* bytes, size_t size) {
+    DecodedObject out;
+    Object& o = out.object;
+    Words in(bytes, size);
+    const bool sound =
+        decodePart(in, ObjectPart::kLines, out, fiveWords(in, o.lines)) &&
+        decodePart(in, ObjectPart::kPlacements, out, fiveWords(in, o.placements)) &&
+        decodePart(in, ObjectPart::kLabels, out, [&](int) {
+            int16_t w[4];
+            if (!in.next(w, 4)) return false;
+            if (w[3] < 0) {
+                out.damage.kind = ObjectDamage::Kind::kNegativeLength;
+                out.damage.value = w[3];
+                return false;
+            }
+            ObjectLabel l{w[0], w[1], w[2], {}, {}};
+            std::string high;
+            for (int c = 0; c < w[3]; ++c) {
+                int16_t ch = 0;
+                if (!in.next(ch)) {
+                    out.damage.text = true;
+                    return false;
+                }
+                const uint16_t u = static_cast<uint16_t>(ch);
+                l.text.push_back(static_cast<char>(u & 0xff));
+                high.push_back(static_cast<char>(u >> 8));
+            }
+            if (high.find_first_not_of('\0') != std::string::npos) l.high = std::move(high);
+            o.labels.push_back(std::move(l));
+            return true;
+        });
+    if (sound) out.damage = ObjectDamage{};
+    out.used = in.at();
+    return out;
+}
+
+std::string describeDamage(const ObjectDamage& d) {
+    static const char* const kNames[] = {"line", "symbol", "label"};
+    const std::string kind = kNames[static_cast<int>(d.part)];
+    const std::string element = kind + " " + std::to_string(d.element);
+    switch (d.kind) {
+    case ObjectDamage::Kind::kNone: return "";
+    case ObjectDamage::Kind::kNegativeCount: return "the " + kind + " count is " + std::to_string(d.value);
+    case ObjectDamage::Kind::kNegativeLength:
+        return element + " has a text length of " + std::to_string(d.value);
+    case ObjectDamage::Kind::kEndsEarly:
+        if (d.element == 0) return "the file ends before the " + kind + " count";
+        return "the file ends inside " + element + (d.text ? "'s text" : "");
     }
-    ok = ok && r.readCount(n) && plausibleCount(n, kMaxObjectPlacements);
-    for (int i = 0; ok && i < n; ++i) {
-        ObjectPlacement p;
-        ok = r.readPlacement(p);
-        if (ok) o.placements.push_back(p);
-    }
-    ok = ok && r.readCount(n) && plausibleCount(n, kMaxObjectLabels);
-    for (int i = 0; ok && i < n; ++i) {
-        ObjectLabelHead h;
-        ObjectLabel l;
-        ok = r.readLabelHead(h) && r.readText(h.length, l.text);
-        l.x = h.x;
-        l.y = h.y;
-        l.scale = h.scale;
-        if (ok) o.labels.push_back(l);
-    }
-    r.close();
-    if (!ok) return false;
-    out = std::move(o);
+    return "";
+}
+
+bool readObjectFile(const std::string& path, DecodedObject& out) {
+    std::vector<uint8_t> bytes;
+    // Only an ordinary file: a pipe or a device could block or read without end.
+    if (!plat::fileExists(path) || !plat::readWholeFile(path, bytes, kMaxObjectFileBytes)) return false;
+    out = decodeObject(bytes);
     return true;
 }
 

@@ -4,12 +4,12 @@
 // orientation, scale); the label count and, a label, x, y, scale, its length and one word a
 // character (the code in the low byte). No header, nothing after the last element.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "editor/core/drawing.h"
-#include "platform/files.h"
 
 namespace zx {
 struct BoxSelection;
@@ -17,11 +17,11 @@ struct BoxSelection;
 // The extension of object files; names are resolved without regard to case.
 inline constexpr const char* kObjExtension = ".OBJ";
 
-// The most that any drawing can take of each kind: a file that claims more is damaged.
-inline constexpr int kMaxObjectLines = Drawing::kMaxLines;
-inline constexpr int kMaxObjectPlacements = Drawing::kMaxSymbols;
-inline constexpr int kMaxObjectLabels = Drawing::kMaxLabels;
-inline constexpr int kMaxObjectLabelLength = Drawing::kMaxChars;
+// The most of each kind an object file can state: its counts and text lengths are words.
+inline constexpr int kMaxObjectCount = 32767;
+// The largest object file read: far beyond anything the editor writes (an object of every
+// slot of a drawing image is under 26,000 bytes).
+inline constexpr size_t kMaxObjectFileBytes = 1u << 20;
 
 struct ObjectLine {
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -33,15 +33,12 @@ struct ObjectPlacement {
     int16_t symbol = 0, orientation = 0, scale = 10;
 };
 
-// A label's words before its characters.
-struct ObjectLabelHead {
-    int16_t x = 0, y = 0, scale = 1;
-    int16_t length = 0;
-};
-
 struct ObjectLabel {
     int16_t x = 0, y = 0, scale = 1;
-    std::string text;
+    std::string text;  // the low byte of each character word
+    // The high bytes of the character words, one each, when any is not zero (the editor
+    // writes zeros and reads only the low bytes); empty otherwise.
+    std::string high;
 };
 
 struct Object {
@@ -61,31 +58,44 @@ std::vector<uint8_t> encodeObject(const Object& object);
 // written completely; false on any failure.
 bool writeObjectFile(const std::string& path, const Object& object);
 
-// Reads an object file word by word, as an insertion needs it: each call reads one item and
-// fails at the end of the file (a last odd byte included) or on a read error. Nothing is
-// read beyond the file.
-class ObjectReader {
-public:
-    bool open(const std::string& path);
-    void close() { file_.close(); }
+enum class ObjectPart { kLines, kPlacements, kLabels };
 
-    // A count of lines, placements or labels that follow.
-    bool readCount(int16_t& count) { return file_.readWord(count); }
-    bool readLine(ObjectLine& line);
-    bool readPlacement(ObjectPlacement& placement);
-    bool readLabelHead(ObjectLabelHead& head);
-    // length character words, each giving its low byte; length 0 to 300.
-    bool readText(int length, std::string& text);
-
-private:
-    plat::File file_;
+// What makes an object file damaged: a negative count or text length, or a file that ends
+// before what its counts and lengths state (in the middle of a word too). Bytes after the
+// last element are no damage; they are not part of the object.
+struct ObjectDamage {
+    enum class Kind { kNone, kNegativeCount, kNegativeLength, kEndsEarly };
+    Kind kind = Kind::kNone;
+    ObjectPart part = ObjectPart::kLines;
+    int element = 0;    // the element (from 1) where the damage lies; 0: the part's count
+    bool text = false;  // in that label's characters
+    int value = 0;      // the negative count or length
 };
 
-// Whether a count read from a file lies within 0 and what a drawing can hold.
-inline bool plausibleCount(int count, int most) { return count >= 0 && count <= most; }
+// An object file's bytes decoded as far as they are sound.
+struct DecodedObject {
+    Object object;          // every element read whole before any damage, in file order
+    int counts[3] = {};     // the counts as the file states them, where they were read
+    ObjectDamage damage;
+    size_t used = 0;        // the bytes the object takes; the rest follows it
 
-// The whole object at once; false when the file cannot be read or is damaged (a count or
-// length beyond what a drawing can hold, or a file that ends early).
-bool readObjectFile(const std::string& path, Object& out);
+    bool sound() const { return damage.kind == ObjectDamage::Kind::kNone; }
+    int count(ObjectPart p) const { return counts[static_cast<int>(p)]; }
+    // Whether every element of the part, as its count states, is in the file.
+    bool whole(ObjectPart p) const { return sound() || damage.part > p; }
+    // Whether the part's count was read and is not negative.
+    bool counted(ObjectPart p) const { return whole(p) || (damage.part == p && damage.element > 0); }
+};
+
+// The one decoder of the format, for DROBJ, zeltorix-cli and every test.
+DecodedObject decodeObject(const uint8_t* bytes, size_t size);
+inline DecodedObject decodeObject(const std::vector<uint8_t>& bytes) { return decodeObject(bytes.data(), bytes.size()); }
+
+// The damage in words, as "the file ends inside line 3" or "the symbol count is -3".
+std::string describeDamage(const ObjectDamage& damage);
+
+// Reads and decodes an object file; false when it cannot be opened or read, or is larger
+// than kMaxObjectFileBytes.
+bool readObjectFile(const std::string& path, DecodedObject& out);
 
 }  // namespace zx

@@ -1,6 +1,9 @@
 // Drawing images on disk and the merge of one image into another.
 #include "editor/files/picimage.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/ascii.h"
 #include "platform/files.h"
 
@@ -12,19 +15,30 @@ bool hasExtension(const std::string& path, const std::string& ext) {
     return plat::endsWithIgnoringCase(path, ext);
 }
 
+PicResult decodePicImage(const uint8_t* bytes, size_t size, Drawing& out, std::string* problem) {
+    if (size < static_cast<size_t>(Drawing::kImageSize)) return PicResult::kShort;
+    Drawing image;
+    std::copy(bytes, bytes + Drawing::kImageSize, image.image.begin());
+    const std::string why = image.problem();
+    if (!why.empty()) {
+        if (problem != nullptr) *problem = why;
+        return PicResult::kDamaged;
+    }
+    out = image;
+    return PicResult::kOk;
+}
+
 PicResult readPicFile(const std::string& path, Drawing& out) {
     // Only an ordinary file: opening a pipe or a device could block or read without end.
     if (!plat::fileExists(path)) return PicResult::kCannotOpen;
     plat::File file;
     if (!file.open(path)) return PicResult::kCannotOpen;
-    file.setRecordSize(Drawing::kImageSize);
-    Drawing image;
-    const bool whole = file.readRecord(image.image.data());
+    std::vector<uint8_t> bytes(Drawing::kImageSize);
+    size_t got = 0;
+    const bool read = file.readBlock(bytes.data(), bytes.size(), got);
     file.close();
-    if (!whole) return PicResult::kShort;
-    if (!image.isSound()) return PicResult::kDamaged;
-    out = image;
-    return PicResult::kOk;
+    if (!read) return PicResult::kShort;
+    return decodePicImage(bytes.data(), got, out);
 }
 
 bool writePicFile(const std::string& path, const Drawing& drawing) {

@@ -1,5 +1,7 @@
 // Reading and writing .PIC drawing images, pure of any screen work.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "editor/core/drawing.h"
@@ -16,7 +18,10 @@ bool hasExtension(const std::string& path, const std::string& ext);
 
 enum class PicResult { kOk, kCannotOpen, kShort, kDamaged };
 
-// Reads the first 22,014 bytes of the file; refuses an image that is not sound.
+// The drawing image in the first 22,014 of size bytes (what follows is not read); refuses an
+// image that is not sound, saying why in problem when given. out is changed only on success.
+PicResult decodePicImage(const uint8_t* bytes, size_t size, Drawing& out, std::string* problem = nullptr);
+// Reads the first 22,014 bytes of the file, decoded as above.
 PicResult readPicFile(const std::string& path, Drawing& out);
 // Writes the whole image; the old file stays whole unless the new one was written completely.
 bool writePicFile(const std::string& path, const Drawing& drawing);

@@ -69,15 +69,17 @@ Answer askOutput(Editor& ed, PlotSetup& s) {
 
     double width = 0;
     if (!askInches(ed, 5, "Enter drawing width (1..8 in.):  ", 8, width)) return Answer::kPlotScreen;
-    const double length = scaleForWidth(s, width);
+    // A length beyond what the plot coordinates reach is said as the length that prints.
+    const double length = printedLength(s, scaleForWidth(s, width), ed.settings.plotDevice);
     char figure[32];
     std::snprintf(figure, sizeof figure, "%5.2f", length);
+    const std::string shown = std::string("Length = ") + figure + " in.";
     clearRowFrom(ed, 1, 7);
-    ed.text.write(std::string("Length = ") + figure + " in.    " + "<RET> if OK  <L> set length  <ESC> to re-scale");
+    ed.text.write(shown + "    " + "<RET> if OK  <L> set length  <ESC> to re-scale");
 
     const uint8_t answer = plotScreenKey(ed);
     if (answer == kEsc) return Answer::kPlotScreen;
-    clearRowFrom(ed, 19, 7);
+    clearRowFrom(ed, static_cast<int>(shown.size()) + 1, 7);
     if (answer == 'L') {
         double typed = 0;
         if (!askInches(ed, 7, "Enter drawing length (1..20 in.):  ", 20, typed)) return Answer::kPlotScreen;

@@ -56,6 +56,18 @@ double scaleForWidth(PlotSetup& s, double widthInches) {
     return length;
 }
 
+double printedLength(const PlotSetup& s, double lengthInches, int plotDevice) {
+    if (plotDevice == kHpglDevice) {
+        PlotSetup hpgl = s;
+        finishScales(hpgl, plotDevice);
+        if (hpgl.limitAlong < kMaxPlotCoordinate) return lengthInches;
+        const double most = kMaxPlotCoordinate / (kHpglAlong * kRowsPerInch);
+        return std::min(lengthInches, most);
+    }
+    if (s.lengthRows < kMaxPlotCoordinate) return lengthInches;
+    return std::min(lengthInches, s.lengthRows / kRowsPerInch);
+}
+
 void applyLength(PlotSetup& s, double lengthInches) {
     s.scaleAlong = lengthInches * kRowsPerInch / alongExtent(s);
     s.lengthRows = roundToPlotRange(kRowsPerInch * lengthInches);
@@ -65,8 +77,12 @@ void finishScales(PlotSetup& s, int plotDevice) {
     if (plotDevice == kHpglDevice) {
         s.scaleAcross *= kHpglAcross;
         s.scaleAlong *= kHpglAlong;
-        s.limitAlong = roundToPlotRange(s.lengthRows * kHpglAlong);
-        s.limitAcross = roundToPlotRange(s.widthDots * kHpglAcross);
+        // The limits come from the rounded rows and columns; the area's own far edges, worked
+        // from the scales, can lie a unit beyond them and are kept too.
+        s.limitAlong = std::max(roundToPlotRange(s.lengthRows * kHpglAlong),
+                                roundToPlotRange(alongExtent(s) * s.scaleAlong));
+        s.limitAcross = std::max(roundToPlotRange(s.widthDots * kHpglAcross),
+                                 roundToPlotRange(acrossExtent(s) * s.scaleAcross));
     } else {
         s.limitAlong = kStripRows - 1;
         s.limitAcross = s.widthDots;

@@ -65,6 +65,9 @@ int acrossExtent(const PlotSetup& s);
 // widthDots, scaleAcross, scaleAlong and lengthRows for a width in inches; returns the
 // length in inches that these give.
 double scaleForWidth(PlotSetup& s, double widthInches);
+// The length in inches that the output reaches: the length given, or less where the rows
+// (for HP-GL its units along) are held at the largest plot coordinate.
+double printedLength(const PlotSetup& s, double lengthInches, int plotDevice);
 // A length typed in: scaleAlong and lengthRows stretch the drawing along the paper.
 void applyLength(PlotSetup& s, double lengthInches);
 // The device's units and the clipping limits: HP-GL's 1/1000 inch, or one strip of rows.

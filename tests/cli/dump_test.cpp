@@ -220,6 +220,23 @@ TEST(DumpOthers, ObjectComesBackWhole) {
     EXPECT_NE(text.find("\nlabel 1 x=0 y=10 scale=1 text=\"Ab\\xe9\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nlabel 2 x=-7 y=-8 scale=5 text=\"\\\"\"\n"), std::string::npos) << text;
 
+    // Counts beyond a drawing's limits, as SVOBJ writes them from a loaded drawing that holds
+    // more, and character words with a high byte, which DROBJ reads by their low bytes.
+    std::vector<int> large = {1000};
+    for (int i = 0; i < 1000; ++i)
+        for (int v : {i, 0, i, 5, 2}) large.push_back(v);
+    large.push_back(500);
+    for (int i = 0; i < 500; ++i)
+        for (int v : {i, 1, 3, 0, 10}) large.push_back(v);
+    for (int v : {2, 1, 2, 3, 2900}) large.push_back(v);
+    for (int k = 0; k < 2900; ++k) large.push_back('a' + k % 26);
+    for (int v : {0, 0, 1, 3, 65, 0x141, 0x7f00}) large.push_back(v);  // "A", "A" high 1, 0 high 7f
+    writeBytes(dir / "large.OBJ", words(large));
+    EXPECT_EQ(roundTrip(dir, "large.OBJ", "back.obj"), words(large));
+    const std::string big = readText(dir / "text.txt");
+    EXPECT_NE(big.find("\nline 1000 x1=999 y1=0 x2=999 y2=5 orientation=2\n"), std::string::npos);
+    EXPECT_NE(big.find("\nlabel 2 x=0 y=0 scale=1 text=\"AA\\x00\" high=00017f\n"), std::string::npos) << big;
+
     writeBytes(dir / "empty.OBJ", words({0, 0, 0}));
     EXPECT_EQ(roundTrip(dir, "empty.OBJ", "back.obj"), words({0, 0, 0}));
     Bytes tail = words({0, 0, 0});
@@ -288,14 +305,18 @@ std::vector<DamagedCase> damagedCases() {
         {"empty object", "a.OBJ", Bytes{}, "damaged object: the file ends before the line count"},
         {"object cut in a line", "a.obj", words({1, 0, 0, 5}), "damaged object: the file ends inside line 1"},
         {"object cut before labels", "a.obj", words({0, 0}), "damaged object: the file ends before the label count"},
-        {"negative object count", "a.obj", words({0, -3}), "damaged object: the symbol count is -3 (0 to 50)"},
-        {"more lines than a drawing holds", "a.obj", words({101}), "damaged object: the line count is 101 (0 to 100)"},
+        {"negative object count", "a.obj", words({0, -3}), "damaged object: the symbol count is -3"},
+        {"more lines than the file holds", "a.obj", words({101, 0, 0}), "damaged object: the file ends inside line 1"},
         {"negative text length", "a.obj", words({0, 0, 1, 0, 0, 1, -2}),
-         "damaged object: label 1 has a text length of -2 (0 to 300)"},
-        {"text longer than the pool", "a.obj", words({0, 0, 1, 0, 0, 1, 301}),
-         "damaged object: label 1 has a text length of 301 (0 to 300)"},
-        {"character beyond a byte", "a.obj", words({0, 0, 1, 0, 0, 1, 2, 'A', 0x141}),
-         "damaged object: character 2 of label 1 is the word 321, not a character code 0 to 255"},
+         "damaged object: label 1 has a text length of -2"},
+        {"text longer than the file", "a.obj", words({0, 0, 1, 0, 0, 1, 301, 'A'}),
+         "damaged object: the file ends inside label 1's text"},
+        {"text cut inside a word", "a.obj", [] {
+             Bytes b = words({0, 0, 1, 0, 0, 1, 2, 'A'});
+             b.push_back('B');
+             return b;
+         }(),
+         "damaged object: the file ends inside label 1's text"},
     };
 }
 
@@ -399,12 +420,14 @@ std::vector<BadText> badTexts() {
          "line 2: glyph 32 comes next (glyphs in code order from 32 to 126, each with its code)"},
         {"stroke beyond a byte", "zeltorix font\nglyph 32\nstroke 1 x1=0 y1=0 x2=256 y2=0\n",
          "line 3: stroke: x2=256 lies outside 0 to 255"},
-        {"101 object lines", "zeltorix object\n" + [] {
+        {"32768 object lines", "zeltorix object\n" + [] {
              std::string s;
-             for (int k = 0; k < 101; ++k) s += "line x1=0 y1=0 x2=1 y2=1 orientation=0\n";
+             for (int k = 0; k < 32768; ++k) s += "line x1=0 y1=0 x2=1 y2=1 orientation=0\n";
              return s;
          }(),
-         "line 102: an object holds at most 100 lines"},
+         "line 32769: an object holds at most 32767 lines"},
+        {"high bytes not one a character", "zeltorix object\nlabel 1 x=0 y=0 scale=1 text=\"AB\" high=01\n",
+         "line 2: label: high= gives one byte for each character of the text"},
         {"object out of order", "zeltorix object\nlabel 1 x=0 y=0 scale=1 text=\"A\"\nline 1 x1=0 y1=0 x2=1 y2=1 orientation=0\n",
          "line 3: an object holds its lines, then its symbols, then its labels"},
     };

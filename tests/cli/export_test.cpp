@@ -140,6 +140,8 @@ TEST(ExportSvg, PathsAreTheWalksSegments) {
     } cases[] = {
         {"60,100,880,460", 60, 100, 880, 460, "8in", 576},       // all of it
         {"150,150,450,380", 150, 150, 450, 380, "100mm", 283.4645669},  // cut through: clipped
+        {"880,460,60,100", 60, 100, 880, 460, "8in", 576},         // corners the other way round
+        {"150,380,450,150", 150, 150, 450, 380, "100mm", 283.4645669},
     };
     for (const auto& c : cases) {
         const clitest::ProgramRun r =
@@ -172,6 +174,12 @@ TEST(ExportSvg, DefaultAreaIsWhatIsDrawnWithAMargin) {
     EXPECT_NEAR(line.width, 210, 1e-3);
     EXPECT_NEAR(line.height, 110, 1e-3);
     expectSameSegments(line.segs, {{5, 105, 205, 5}}, 0.01);
+
+    ASSERT_EQ(runCli({"export", "line.PIC", "-o", "world.svg", "--width", "999pt", "--area", "world"}, dir.path()).code,
+              0);
+    const Svg world = parseSvg(readText(dir / "world.svg"));
+    EXPECT_NEAR(world.height, 999, 1e-3) << "the whole world, one point a unit";
+    expectSameSegments(world.segs, {{100, 899, 300, 799}}, 0.01);
 
     const Svg none = parseSvg(readText(dir / "empty.svg"));
     EXPECT_NEAR(none.height, none.width, 1e-3) << "nothing drawn: the whole world";

@@ -129,6 +129,14 @@ TEST(PlotProgram, UsageErrors) {
          "zeltorix-cli: plot: --area lies within the world, 0 to 999"},
         {{"--device", "hpgl", "--orientation", "v", "--width", "6", "--area", "5,5,5,9"},
          "zeltorix-cli: plot: --area 5,5,5,9 has no width or no height"},
+        // A wrong value is named before an option that is missing.
+        {{"--device", "laser"}, "zeltorix-cli: plot: unknown --device 'laser' (hpgl, epson216, epson144, ibm)"},
+        {{"--orientation", "d"}, "zeltorix-cli: plot: --orientation is v or h, not 'd'"},
+        {{"--device", "ibm", "--width", "9"}, "zeltorix-cli: plot: --width needs a number of inches from 1 to 8, not '9'"},
+        {{"--length", "21"}, "zeltorix-cli: plot: --length needs a number of inches from 1 to 20, not '21'"},
+        {{"--area", "0,0,1000,500"}, "zeltorix-cli: plot: --area lies within the world, 0 to 999"},
+        {{"--device", "ibm", "--across", "8"}, "zeltorix-cli: plot: --across needs whole inches from 0 to 7, not '8'"},
+        {{"--device", "hpgl", "--down", "1"}, "zeltorix-cli: plot: --across and --down are for the dot-matrix devices"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = base;
@@ -138,6 +146,42 @@ TEST(PlotProgram, UsageErrors) {
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.first);
         EXPECT_FALSE(std::filesystem::exists(dir / "x.PLT"));
     }
+}
+
+// Without --area the plot covers what is drawn, with export's margin; --area world is the
+// whole world; corners in either order give one area.
+TEST(PlotProgram, TheAreaByDefaultAndGiven) {
+    zxtest::TempDir dir("cliplot");
+    zx::Drawing d;
+    d.appendLine(100, 100, 300, 200);
+    d.appendLine(300, 200, 300, 100);
+    zxtest::writeBytes(dir / "two.PIC", std::vector<uint8_t>(d.image.begin(), d.image.end()));
+    auto plot = [&](const std::vector<std::string>& area, const std::string& device = "hpgl") {
+        std::vector<std::string> args = {"plot", "two.PIC", "--device", device, "--orientation", "v", "--width", "4",
+                                         "-o", "out.bin"};
+        args.insert(args.end(), area.begin(), area.end());
+        const clitest::ProgramRun r = runCli(args, dir.path());
+        EXPECT_EQ(r.code, 0) << r.err;
+        return readBytes(dir / "out.bin");
+    };
+    for (const std::string device : {"hpgl", "epson216"}) {
+        // The lines span 100 to 300 and 100 to 200; the margin is 5 world units.
+        const std::vector<uint8_t> drawn = plot({}, device);
+        EXPECT_EQ(drawn, plot({"--area", "95,95,305,205"}, device)) << device;
+        EXPECT_EQ(drawn, plot({"--area", "305,205,95,95"}, device)) << device;
+        EXPECT_EQ(plot({"--area", "world"}, device), plot({"--area", "0,0,999,999"}, device)) << device;
+        EXPECT_NE(drawn, plot({"--area", "world"}, device)) << device;
+        const std::vector<uint8_t> part = plot({"--area", "100,100,700,500"}, device);
+        EXPECT_EQ(plot({"--area", "100,500,700,100"}, device), part) << device;
+        EXPECT_EQ(plot({"--area", "700,100,100,500"}, device), part) << device;
+    }
+    // The first pen-up of the default: the first line's start (100, 100) lies 105 units down
+    // from the area's top and 5 in from its left, at 4 inches (480 dots) across 210 units.
+    const std::string text(reinterpret_cast<const char*>(plot({}).data()), plot({}).size());
+    const double across = 480 / 210.0, along = 1.2 * across;
+    const std::string first = "PU " + std::to_string(zx::roundHalfAway(105 * along * 6.944)) + "," +
+                              std::to_string(zx::roundHalfAway(5 * across * 8.333)) + ";";
+    EXPECT_NE(text.find(first), std::string::npos) << text;
 }
 
 TEST(PlotProgram, DamagedDrawingAndMissingLibrary) {

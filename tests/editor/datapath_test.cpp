@@ -249,4 +249,28 @@ TEST_F(WritableCopy, TheShippedLibraryIsWrittenThroughTheUsersCopy) {
     EXPECT_EQ(zx::libraryWriteTarget(copyPath(), shipped), copyPath());
 }
 
+// Only the shipped library is copied: any other is written where it is, whatever its
+// directory or the file allows, so that an edit is never split from the file the next run
+// loads. A write that the file refuses fails there.
+TEST_F(WritableCopy, AnyOtherLibraryIsWrittenWhereItIs) {
+    // As an ordinary user, who may create the copy but not write the library or its directory.
+    const std::string theirs = root / "ro/theirs.sym";
+    writeText(theirs, "theirs");
+    fs::create_directories(user);
+    zxtest::giveToOrdinaryUser(root.path());
+    zxtest::giveToOrdinaryUser(user);
+    ASSERT_EQ(chmod(theirs.c_str(), 0444), 0);
+    ASSERT_EQ(chmod((root / "ro").c_str(), 0555), 0);
+    const std::string shippedDir = shipped;
+    auto target = [&] {
+        return zxtest::runAsOrdinaryUser([&] { return zx::libraryWriteTarget(theirs, shippedDir) == theirs ? 0 : 1; });
+    };
+    EXPECT_EQ(target(), 0);
+    EXPECT_FALSE(fs::exists(user + "/zeltorix/theirs.sym")) << "no copy";
+    // Also where a copy of that name was made by an earlier version.
+    writeText(user + "/zeltorix/theirs.sym", "theirs");
+    EXPECT_EQ(target(), 0);
+    chmod((root / "ro").c_str(), 0755);
+}
+
 }  // namespace

@@ -7,29 +7,10 @@
 
 namespace zxtest {
 
-// The image can be used at all: counts within the tables, label textStart values rising
-// strictly from 1 in slot 1 to a sentinel inside the pool.
-inline std::string structureFault(const zx::Drawing& d) {
-    using zx::Drawing;
-    const int lines = d.lineCount(), symbols = d.symbolCount(), labels = d.labelCount();
-    if (lines < 0 || lines > Drawing::kLineSlots) return "line count " + std::to_string(lines);
-    if (symbols < 0 || symbols > Drawing::kSymbolSlots) return "symbol count " + std::to_string(symbols);
-    if (labels < 0 || labels > Drawing::kLabelSlots - 1) return "label count " + std::to_string(labels);
-    if (d.label(1).textStart != 1) return "slot 1 textStart " + std::to_string(d.label(1).textStart);
-    for (int k = 2; k <= labels + 1; ++k) {
-        if (d.label(k).textStart <= d.label(k - 1).textStart)
-            return "textStart of slot " + std::to_string(k) + " (" + std::to_string(d.label(k).textStart) +
-                   ") not above slot " + std::to_string(k - 1) + " (" +
-                   std::to_string(d.label(k - 1).textStart) + ")";
-    }
-    if (d.nextFreeIndex() > Drawing::kPoolSize + 1) return "sentinel " + std::to_string(d.nextFreeIndex());
-    return {};
-}
-
 // The editor's limits: 100 lines, 50 symbols, 50 labels, 300 label characters.
 inline std::string limitsFault(const zx::Drawing& d) {
     using zx::Drawing;
-    std::string fault = structureFault(d);
+    std::string fault = d.problem();  // the image is sound first
     if (!fault.empty()) return fault;
     if (d.lineCount() > Drawing::kMaxLines) return "line count " + std::to_string(d.lineCount()) + " over the limit";
     if (d.symbolCount() > Drawing::kMaxSymbols)

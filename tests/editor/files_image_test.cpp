@@ -201,6 +201,15 @@ TEST(PicImage, DamagedImagesAreRefused) {
         const Drawing before = out;
         EXPECT_EQ(zx::readPicFile(path, out), c.result) << c.what;
         EXPECT_EQ(out.image, c.result == PicResult::kOk ? bad.image : before.image) << c.what;
+        // The bytes decoded as zeltorix-cli decodes them, with bytes after the image.
+        std::vector<uint8_t> bytes = imageBytes(bad);
+        bytes.push_back(7);
+        Drawing decoded;
+        std::string problem;
+        EXPECT_EQ(zx::decodePicImage(bytes.data(), bytes.size(), decoded, &problem), c.result) << c.what;
+        EXPECT_EQ(problem.empty(), c.result == PicResult::kOk) << c.what << ": " << problem;
+        EXPECT_EQ(problem, bad.problem()) << c.what;
+        EXPECT_EQ(zx::decodePicImage(bytes.data(), 22013, decoded), PicResult::kShort) << c.what;
     }
 }
 

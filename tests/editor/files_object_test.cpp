@@ -314,7 +314,40 @@ TEST(Drobj, CountTestsComeBeforeAnyElementOfTheirKind) {
     tenLines.push_back(0);
     const std::vector<int> twoSymbols = {1, 0, 0, 5, 0, 1, 2, 0, 0, 3, 0, 10, 5, 5, 3, 0, 10, 1, 0, 0, 1, 1, 'Q'};
     const std::vector<int> twoLabels = {1, 0, 0, 5, 0, 1, 1, 0, 0, 3, 0, 10, 2, 0, 0, 1, 1, 'Q', 0, 8, 1, 1, 'R'};
+    // Objects larger than any drawing's limits, each part whole: as SVOBJ writes them from a
+    // loaded drawing that holds more.
+    auto many = [](int lines, int symbols, int labels, int length) {
+        std::vector<int> o = {lines};
+        for (int i = 0; i < lines; ++i)
+            for (int v : {i, 0, i, 5, 2}) o.push_back(v);
+        o.push_back(symbols);
+        for (int i = 0; i < symbols; ++i)
+            for (int v : {i, 0, 3, 0, 10}) o.push_back(v);
+        o.push_back(labels);
+        for (int i = 0; i < labels; ++i) {
+            for (int v : {i, 20, 1, length}) o.push_back(v);
+            for (int k = 0; k < length; ++k) o.push_back('a' + k % 26);
+        }
+        return o;
+    };
+    std::vector<int> tenCut(tenLines.begin(), tenLines.begin() + 1 + 5 * 3);  // three of the ten lines
     const Case cases[] = {
+        {"150 lines", 0, 0, 0, many(150, 0, 0, 1), "  Too many lines.  Hit any key", 0, 0, 0},
+        {"1000 lines", 0, 0, 0, many(1000, 2, 2, 1), "  Too many lines.  Hit any key", 0, 0, 0},
+        {"60 placements", 0, 0, 0, many(1, 60, 0, 1), "  Too many symbols.  Hit any key", 1, 0, 0},
+        {"500 labels", 0, 0, 0, many(1, 1, 500, 1), "  Too many labels.  Hit any key", 1, 1, 0},
+        {"a label of 400 characters", 0, 0, 0, many(1, 1, 1, 400), "  Too many characters.  Hit any key", 1, 1, 0},
+        {"a label of 3000 characters", 0, 0, 0, many(0, 0, 2, 3000), "  Too many characters.  Hit any key", 0, 0,
+         0},
+        {"95 lines and ten more of which three are in the file", 95, 0, 0, tenCut,
+         "  Unable to read file.  Hit any key", 95, 0, 0},
+        {"60 labels, the last one cut", 0, 0, 0,
+         [&] {
+             std::vector<int> o = many(1, 0, 60, 2);
+             o.pop_back();
+             return o;
+         }(),
+         "  Unable to read file.  Hit any key", 1, 0, 0},
         {"95 lines and ten more, five out of the world", 95, 0, 0, withRest,
          "  Too many lines.  Hit any key", 95, 0, 0},
         {"90 lines and ten more fit", 90, 0, 0, withRest, nullptr, 95, 2, 1},
@@ -341,6 +374,30 @@ TEST(Drobj, CountTestsComeBeforeAnyElementOfTheirKind) {
         EXPECT_EQ(r.ed->drawing.symbolCount(), c.symbolsAfter) << c.what;
         EXPECT_EQ(r.ed->drawing.labelCount(), c.labelsAfter) << c.what;
     }
+}
+
+// The editor takes a drawing beyond its own limits from a file, writes an object of it with
+// SVOBJ and then gives DROBJ's limit message for it, not a read failure.
+TEST(Drobj, ObjectOfALoadedLargeDrawingIsTooManyNotUnreadable) {
+    TempCwd cwd;
+    Drawing big;
+    for (int i = 0; i < 150; ++i) {
+        const int16_t x = static_cast<int16_t>(100 + i % 50), y = static_cast<int16_t>(100 + 10 * (i / 50));
+        big.setLine(i + 1, zx::DrawingLine{x, y, x, static_cast<int16_t>(y + 5), 2});
+    }
+    big.setLineCount(150);
+    zxtest::writeBytes("BIG.PIC", std::vector<uint8_t>(big.image.begin(), big.image.end()));
+    // LOAD, SVOBJ of the box (90, 90) to (160, 140) with the reference point at its corner,
+    // then DROBJ of the object at (160, 140).
+    HeadlessRun r("<Down*15> <Enter> BIG <Enter> <Up> <Enter> O <Enter> " + moveKeys(90, 90, 160, 140) +
+                  "<Enter> <Enter> BIG <Enter> <Up*7> <Enter> <Enter> BIG <Enter>");
+    ASSERT_EQ(r.run([](zx::Editor& ed) { placeCursor(ed, 90, 90); }), 2);
+    const zx::DecodedObject written = zx::decodeObject(zxtest::readBytes("BIG.OBJ"));
+    ASSERT_TRUE(written.sound());
+    ASSERT_EQ(written.object.lines.size(), 150u);
+    EXPECT_EQ(written.object.lines[149].x1, 149 % 50 + 100 - 160);
+    EXPECT_EQ(r.status(), "160  140   Command: DROBJ  Too many lines.  Hit any key");
+    EXPECT_EQ(r.ed->drawing.lineCount(), 150) << "nothing of the object inserted";
 }
 
 TEST(Drobj, StopEndsTheCommandAndKeepsWhatWasInserted) {
@@ -545,21 +602,75 @@ TEST(ObjectFile, EncodesAndReadsBackWordForWord) {
     zx::Object o;
     o.lines.push_back({-5, 0, 50, -999, 2});
     o.placements.push_back({1, 2, 100, 3, 25});
-    o.labels.push_back({-1, -2, 5, "A\xff"});
+    o.labels.push_back({-1, -2, 5, "A\xff", {}});
+    o.labels.push_back({0, 0, 1, "AB", std::string("\x01\0", 2)});
     const std::vector<uint8_t> bytes = zx::encodeObject(o);
-    EXPECT_EQ(bytes, bytesOf({1, -5, 0, 50, -999, 2, 1, 1, 2, 100, 3, 25, 1, -1, -2, 5, 2, 'A', 0xff}));
+    EXPECT_EQ(bytes, bytesOf({1, -5, 0, 50, -999, 2, 1, 1, 2, 100, 3, 25, 2, -1, -2, 5, 2, 'A', 0xff, 0, 0, 1, 2,
+                              0x141, 'B'}));
     TempCwd cwd;
     ASSERT_TRUE(zx::writeObjectFile("X.OBJ", o));
-    zx::Object back;
+    zx::DecodedObject back;
     ASSERT_TRUE(zx::readObjectFile("x.obj", back));
-    EXPECT_EQ(zx::encodeObject(back), bytes);
-    EXPECT_EQ(back.labels[0].text, "A\xff");
+    ASSERT_TRUE(back.sound());
+    EXPECT_EQ(back.used, bytes.size());
+    EXPECT_EQ(zx::encodeObject(back.object), bytes);
+    EXPECT_EQ(back.object.labels[0].text, "A\xff");
+    EXPECT_TRUE(back.object.labels[0].high.empty()) << "no high bytes where all are zero";
+    EXPECT_EQ(back.object.labels[1].text, "AB") << "the low bytes are the characters";
+    EXPECT_FALSE(zx::readObjectFile("NONE.OBJ", back));
+}
 
-    zxtest::writeBytes("T.OBJ", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1));
-    zx::Object untouched;
-    untouched.lines.push_back({7, 7, 7, 7, 7});
-    EXPECT_FALSE(zx::readObjectFile("T.OBJ", untouched)) << "a truncated file";
-    EXPECT_EQ(untouched.lines.size(), 1u) << "left as it was";
+// What the decoder makes of sound and damaged files: how far each part is whole, the counts
+// it read, and the damage in words.
+TEST(ObjectFile, DecoderTellsLargeFromDamaged) {
+    std::vector<int> lines150 = {150};
+    for (int i = 0; i < 150; ++i)
+        for (int v : {i, 0, i, 5, 2}) lines150.push_back(v);
+    std::vector<int> large = lines150;
+    for (int v : {0, 1, 0, 0, 1, 400}) large.push_back(v);
+    for (int k = 0; k < 400; ++k) large.push_back('a');
+    std::vector<uint8_t> odd = bytesOf({0, 0, 1, 0, 0, 1, 1});
+    odd.push_back('A');
+    std::vector<uint8_t> tail = bytesOf({0, 0, 0});
+    tail.push_back(9);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::string damage;  // empty: sound
+        int wholeParts;      // parts whose every element is in the file
+        int lines, placements, labels;  // elements decoded
+        size_t used;
+    };
+    const Case cases[] = {
+        {"150 lines and a label of 400 characters", bytesOf(large), "", 3, 150, 0, 1, 2 * large.size()},
+        {"three zero counts and a byte after them", tail, "", 3, 0, 0, 0, 6},
+        {"empty", {}, "the file ends before the line count", 0, 0, 0, 0, 0},
+        {"a count of lines past the end", bytesOf({101, 0, 0}), "the file ends inside line 1", 0, 0, 0, 0, 6},
+        {"cut in line 2", bytesOf({2, 0, 0, 5, 0, 1, 0, 0}), "the file ends inside line 2", 0, 1, 0, 0, 16},
+        {"negative symbol count", bytesOf({0, -3, 0}), "the symbol count is -3", 1, 0, 0, 0, 4},
+        {"negative text length", bytesOf({0, 0, 1, 0, 0, 1, -2}), "label 1 has a text length of -2", 2, 0, 0, 0, 14},
+        {"a text past the end", bytesOf({0, 0, 1, 0, 0, 1, 301, 'A'}), "the file ends inside label 1's text", 2, 0,
+         0, 0, 16},
+        {"a text cut inside its last word", odd, "the file ends inside label 1's text", 2, 0, 0, 0, 14},
+    };
+    using zx::ObjectPart;
+    for (const Case& c : cases) {
+        const zx::DecodedObject d = zx::decodeObject(c.bytes);
+        EXPECT_EQ(d.sound(), c.damage.empty()) << c.what;
+        EXPECT_EQ(zx::describeDamage(d.damage), c.damage) << c.what;
+        int whole = 0;
+        for (ObjectPart p : {ObjectPart::kLines, ObjectPart::kPlacements, ObjectPart::kLabels}) whole += d.whole(p);
+        EXPECT_EQ(whole, c.wholeParts) << c.what;
+        EXPECT_EQ(d.object.lines.size(), static_cast<size_t>(c.lines)) << c.what;
+        EXPECT_EQ(d.object.placements.size(), static_cast<size_t>(c.placements)) << c.what;
+        EXPECT_EQ(d.object.labels.size(), static_cast<size_t>(c.labels)) << c.what;
+        EXPECT_EQ(d.used, c.used) << c.what;
+    }
+    const zx::DecodedObject d = zx::decodeObject(bytesOf({101, 0, 0}));
+    EXPECT_TRUE(d.counted(ObjectPart::kLines));
+    EXPECT_EQ(d.count(ObjectPart::kLines), 101);
+    EXPECT_FALSE(d.counted(ObjectPart::kPlacements)) << "the count after the damage is not read";
+    EXPECT_FALSE(zx::decodeObject(bytesOf({-1})).counted(ObjectPart::kLines));
 }
 
 }  // namespace

@@ -55,4 +55,16 @@ TEST(Placement, RoundsHalvesAwayFromZero) {
     for (const Case& c : cases) EXPECT_EQ(zx::roundHalfAway(c.v), c.r) << c.v;
 }
 
+TEST(Placement, ScaleInTenthsWorkedInDoublePrecision) {
+    struct Case {
+        int v, scale, r;
+    };
+    // 4.1 and 2.3 are a little below their value as doubles: 15 x 4.1 is 61.4999...
+    const Case cases[] = {
+        {15, 41, 61}, {-15, 41, -61}, {25, 41, 102}, {25, 23, 57}, {-25, 97, -242}, {3, 5, 2},  {-3, 5, -2},
+        {3, 15, 5},   {1, 15, 2},     {6, 1, 1},     {3, 1, 0},    {7, 10, 7},      {5, 41, 21}, {0, 41, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(zx::scaleTenths(c.v, c.scale), c.r) << c.v << " at " << c.scale;
+}
+
 }  // namespace

@@ -160,6 +160,33 @@ TEST(PlotScreen, TextsAtTheirColumnsAndRows) {
     EXPECT_EQ(s[9][6], kLengthPrompt);
 }
 
+// A narrow tall area at a large width is thousands of inches long; the rows (and HP-GL's
+// units) are held at the largest plot coordinate, and the screen says what prints.
+TEST(PlotScreen, ALengthBeyondThePlotRangeIsShownAsPrinted) {
+    // Full-view columns 100 and 101 on EGA: the world from x 334 to 337, y 0 to 999.
+    const std::string narrow = plottest::plotArea(100, 0, 101, 335);
+    struct Case {
+        const char* name;
+        std::string device;  // keys on the PLOT screen before V
+        std::string length;
+    };
+    const Case cases[] = {
+        {"8-pin: 32767 rows", "", "227.55"},
+        {"HP-GL: 32767 units", "P 4 ", "32.77"},
+        {"HP-GL back to the 8-pin", "P 4 P 1 ", "227.55"},
+    };
+    for (const Case& c : cases) {
+        PlotRun r(narrow + c.device + "V 8 <Enter> <Enter> <Esc> <Esc>");
+        EXPECT_EQ(r.run(), 2) << c.name;
+        EXPECT_EQ(r.screensShowing(7, "Length = " + c.length + " in." + kScalePrompt), 1) << c.name;
+        EXPECT_EQ(r.screensShowing(7, "Length = " + c.length + " in."), 1) << c.name << ": the figure kept whole";
+    }
+    // Within the range the figure is the length the scales give, for HP-GL too.
+    PlotRun r(kSmallArea + "P 4 V 8 <Enter> <Esc> <Esc>");
+    EXPECT_EQ(r.run(), 2);
+    EXPECT_EQ(r.screensShowing(7, "Length =  4.00 in." + kScalePrompt), 1);
+}
+
 TEST(PlotScreen, WidthAnswers) {
     struct Case {
         const char* name;

@@ -1,12 +1,15 @@
 // The HP-GL writer on its own: pen records, the pen position and a failing sink.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "editor/core/drawing.h"
 #include "editor/core/library.h"
+#include "editor/core/placement.h"
 #include "editor/core/strokefont.h"
 #include "editor/plot/hpgl.h"
 
@@ -71,6 +74,41 @@ TEST(PlotHpgl, RecordsOfTheWalk) {
         want.insert(want.end(), c.records.begin(), c.records.end());
         want.push_back("PU 0,0; SP;");
         EXPECT_EQ(out.lines, want) << c.name;
+    }
+}
+
+// A frame on the area's edges keeps all four sides at every width and length: the limits
+// cover the far edges, which the scales can put a unit beyond the rounded rows.
+TEST(PlotHpgl, TheAreasFarEdgesAreKept) {
+    for (bool horizontal : {false, true}) {
+        for (int hundredths = 100; hundredths <= 800; ++hundredths) {
+            for (double length : {0.0, 3.3}) {
+                Plot p;
+                p.s = zx::PlotSetup{};
+                p.s.xMin = 0;
+                p.s.yMin = 0;
+                p.s.xMax = p.s.yMax = 999;
+                p.s.horizontal = horizontal;
+                zx::scaleForWidth(p.s, hundredths / 100.0);
+                if (length > 0) zx::applyLength(p.s, length);
+                zx::finishScales(p.s, zx::kHpglDevice);
+                for (const auto& l : {std::array<int16_t, 4>{0, 0, 999, 0}, {999, 0, 999, 999}, {999, 999, 0, 999},
+                                      {0, 999, 0, 0}})
+                    p.drawing.appendLine(l[0], l[1], l[2], l[3]);
+                Lines out;
+                ASSERT_TRUE(p.write(out));
+                int sides = 0, farAlong = 0;
+                for (const std::string& line : out.lines) {
+                    if (line.rfind("PD ", 0) != 0) continue;
+                    ++sides;
+                    farAlong = std::max(farAlong, std::stoi(line.substr(3)));
+                }
+                const std::string what = std::string(horizontal ? "H" : "V") + " at " + std::to_string(hundredths) +
+                                         " hundredths" + (length > 0 ? ", 3.3 inches long" : "");
+                EXPECT_EQ(sides, 4) << what;
+                EXPECT_EQ(farAlong, zx::roundHalfAway(999 * p.s.scaleAlong)) << what;
+            }
+        }
     }
 }
 

@@ -54,6 +54,10 @@ TEST(PlotPrint, BandsStripsAndBytes) {
         {"431 rows: 27 bands from one walk", kThinArea, 104, "V 1 <Enter> L 2.9931 <Enter> ", 120, 431},
         {"432 rows: a 28th band from a second walk", kThinArea, 104, "V 1 <Enter> L 3 <Enter> ", 120, 432},
         {"8 inches: 960 columns a pass", kThinArea, 104, "V 8 <Enter> <Enter> ", 959, 120},
+        // The world from y 30 to 134; the left edge runs on below the area, into the rows of
+        // the last band (144 to 159) beyond lengthRows, which print blank.
+        {"the last band blank beyond the area", plottest::plotArea(0, 10, 299, 45), 134, "V 1 <Enter> L 1 <Enter> ",
+         120, 144},
     };
     for (const Case& c : cases) {
         PlotRun r(c.corners + c.answers + kStartAtTopLeft);

@@ -61,7 +61,7 @@ std::vector<SymRecord> testRecords() {
     return {
         symRecord("P8", "Eight lines", eightLines()),
         symRecord("TS", "Turned and scaled", {{0, 0, 3, 1}}),
-        symRecord("R5", "Rounded", {{0, 0, 3, 0}}),
+        symRecord("R5", "Rounded", {{0, 0, 3, 0}, {0, 0, 0, 15}}),
         symRecord("", "removed", 0, {{9, 9, 9, 9}}),
         symRecord("EX", "Exists", {{0, 0, 1, 1}}),
     };
@@ -156,7 +156,13 @@ std::vector<EntryCase> entryCases() {
                          d.appendSymbol(100, 100, 3, 0, 5);
                          d.appendSymbol(150, 100, 3, 2, 5);
                      },
-                     {80, 80}, {170, 120}, {100, 100}, {{0, 0, 2, 0}, {50, 0, 48, 0}}});
+                     {80, 80}, {170, 120}, {100, 100}, {{0, 0, 2, 0}, {0, 0, 0, 8}, {50, 0, 48, 0}, {50, 0, 50, -8}}});
+    cases.push_back({"rounded in double precision at scale 4.1",
+                     [](zx::Drawing& d) {
+                         d.appendSymbol(100, 100, 3, 0, 41);
+                         d.appendSymbol(150, 100, 3, 3, 41);
+                     },
+                     {80, 80}, {170, 120}, {100, 100}, {{0, 0, 12, 0}, {0, 0, 0, 61}, {50, 0, 50, -12}, {50, 0, 111, 0}}});
     cases.push_back({"placements the editor never stores",
                      [](zx::Drawing& d) {
                          d.appendSymbol(100, 100, 0, 0, 10);

@@ -304,6 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 0, 2, 0}, {0, 0, 3, 0}, {0, 0, -8, 0}, {0, 0, 0, -13}}},
         CopyCase{"at scale 0.1", "SC<Enter> x", "0.1<Enter> <Enter>", 0, 150, 168,
                  {{0, 0, 1, 0}, {0, 0, -2, 0}, {0, 0, 0, -3}}},
+        CopyCase{"at scale 4.1 in double precision", "SC<Enter> x", "4.1<Enter> <Enter>", 0, 150, 168,
+                 {{0, 0, 12, 0}, {0, 0, 25, 0}, {0, 0, -61, 0}, {0, 0, 0, -102}}},
         CopyCase{"Esc at the scale", "CD<Enter>", "<Esc>", 0, 150, 168, {}},
         CopyCase{"Esc at the reference point", "CD<Enter>", "<Enter> <Esc>", 0, 150, 168, {}}),
     [](const ::testing::TestParamInfo<CopyCase>& p) {
@@ -416,46 +418,53 @@ TEST_F(Edsym, AWriteCutShortLeavesFileAndMemory) {
     }
 }
 
-// A library the user may not write: the write goes into a copy in the user's data
-// directory when one can be made there, and fails with the message when not. Run as an
-// unprivileged user, since root may write anything.
-TEST_F(Edsym, AReadOnlyLibraryIsWrittenThroughACopyOrNotAtAll) {
-    for (const bool copyPossible : {true, false}) {
+// A library outside the program's data directory is changed where it is: in place when the
+// user may write the file, also in a directory they may not write, and otherwise refused
+// with the message, nothing changed and no copy made. The next run finds the change in the
+// same file. Run as an unprivileged user, since root may write anything.
+TEST_F(Edsym, ALibraryIsChangedWhereItIsOrNotAtAll) {
+    for (const bool fileWritable : {true, false}) {
         for (const WriteCase& c : kWrites) {
-            SCOPED_TRACE(std::string(c.what) + (copyPossible ? ", copy possible" : ", no copy"));
+            SCOPED_TRACE(std::string(c.what) + (fileWritable ? ", the file writable" : ", read-only"));
             LibraryWorkspace w{testRecords()};
             const std::string copy = w.userData / "zeltorix/test.sym";
-            ASSERT_EQ(chmod(w.libraryPath().c_str(), 0444), 0);
-            ASSERT_EQ(chmod(w.cwd.path().c_str(), 0555), 0);
-            if (copyPossible && geteuid() == 0) {
+            if (geteuid() == 0) {
+                ASSERT_EQ(chown(w.libraryPath().c_str(), 65534, 65534), 0);
                 ASSERT_EQ(chown(w.userData.path().c_str(), 65534, 65534), 0);
             }
-            ASSERT_EQ(chmod(w.userData.path().c_str(), copyPossible ? 0755 : 0555), 0);
+            ASSERT_EQ(chmod(w.libraryPath().c_str(), fileWritable ? 0644 : 0444), 0);
+            ASSERT_EQ(chmod(w.cwd.path().c_str(), 0555), 0);
 
             const std::string s = statusFile("child");
             const int rc = zxtest::inChild([&] {
                 if (!zxtest::dropToUnprivileged()) return zxtest::kChildSkipped;
-                if (access(w.libraryPath().c_str(), W_OK) == 0) return zxtest::kChildSkipped;
+                if ((access(w.libraryPath().c_str(), W_OK) == 0) != fileWritable) return zxtest::kChildSkipped;
+                if (access(w.cwd.path().c_str(), W_OK) == 0) return zxtest::kChildSkipped;
                 HeadlessRun r = w.editor(kEdsymKeys + c.keys + " <status " + s + "> x");
                 if (r.run() != 2) return 1;
                 const std::string status = fromColumn21(readStatusFile(s));
                 const bool failed = status == "EDSYM  Unable to save record.  Hit any key";
-                if (failed == copyPossible) return 2;
+                if (failed == fileWritable) return 2;
                 const zx::SymbolDef& def = r.ed->library.slots[5];
                 const bool unchanged = def.name == "SC" && def.description == "Scale test";
                 if (unchanged != failed) return 3;
+                // The next run loads the same file: a change made is there.
+                HeadlessRun next = w.editor("<Esc>");
+                next.run();
+                const zx::SymbolDef& again = next.ed->library.slots[5];
+                if ((again.name == def.name && again.description == def.description) != true) return 4;
                 return 0;
             });
             if (rc == zxtest::kChildSkipped) GTEST_SKIP() << "no unprivileged user here";
-            EXPECT_EQ(rc, 0) << "1 the run, 2 the message, 3 the slot in memory";
-            EXPECT_EQ(w.libraryBytes(), original) << "the read-only file is never written";
-            if (copyPossible) {
-                const std::vector<uint8_t> copied = zxtest::readBytes(copy);
-                ASSERT_EQ(copied.size(), original.size());
-                EXPECT_NE(copied, original) << "the write landed in the copy";
-                EXPECT_TRUE(std::equal(original.begin(), original.begin() + 4 * 271, copied.begin()));
+            EXPECT_EQ(rc, 0) << "1 the run, 2 the message, 3 the slot in memory, 4 the next run";
+            EXPECT_FALSE(fs::exists(copy)) << "no copy is made of a library of the user's own";
+            const std::vector<uint8_t> now = w.libraryBytes();
+            if (fileWritable) {
+                ASSERT_EQ(now.size(), original.size());
+                EXPECT_NE(now, original) << "the write landed in the file itself";
+                EXPECT_TRUE(std::equal(original.begin(), original.begin() + 4 * 271, now.begin()));
             } else {
-                EXPECT_FALSE(fs::exists(copy));
+                EXPECT_EQ(now, original) << "the read-only file is never written";
             }
             chmod(w.cwd.path().c_str(), 0755);
         }
