@@ -10,6 +10,7 @@
 #include "editor/files/objectfile.h"
 #include "files_fixtures.h"
 #include "harness.h"
+#include "menu.h"
 #include "testutil.h"
 
 namespace {
@@ -17,14 +18,15 @@ namespace {
 namespace fs = std::filesystem;
 using zx::Drawing;
 using zxtest::HeadlessRun;
+using zxtest::menuKeys;
+using zxtest::menuRow;
 using zxtest::readStatusFile;
 using zxtest::redrawAsMainLoop;
 using zxtest::statusFile;
 using zxtest::TempCwd;
 
-constexpr int kDrobjRow = 7, kSaveRow = 14;
-const std::string kSvobj = "<Down*14> <Enter> O ";
-const std::string kDrobj = "<Down*7> <Enter> ";
+const std::string kSvobj = menuKeys("Save") + "O ";
+const std::string kDrobj = menuKeys("Drobj");
 
 std::string arrows(int n, const char* up, const char* down) {
     if (n == 0) return "";
@@ -130,7 +132,7 @@ TEST(Svobj, PromptsTheDefaultNameAndTheWindowChange) {
                       name = statusFile("name"), again = statusFile("again");
     // The box, W at the reference point, NEWIN left with Esc; the name; SVOBJ again offers it.
     HeadlessRun r(kSvobj + "<status " + c1 + "> <Enter> <Right*5> <Enter> <status " + ref + "> W <Esc> <status " +
-                  win + "> <Enter> <status " + name + "> ONE <Enter> " + kSvobj.substr(10) +
+                  win + "> <Enter> <status " + name + "> ONE <Enter> " + menuKeys("Save", "Save") + "O " +
                   "<Enter> <Enter> <Enter> <status " + again + "> <Esc>");
     ASSERT_EQ(r.run([](zx::Editor& ed) { redrawAsMainLoop(ed); }), 2);
     EXPECT_EQ(readStatusFile(c1), "150  168   Command: SAVE   Corner 1");
@@ -244,7 +246,7 @@ TEST(Drobj, InsertsAtOnePositionAfterAnotherAndSkipsWhatLeavesTheWorld) {
     EXPECT_EQ(lineOf(d, 2), (std::vector<int>{700, 340, 750, 340, 1}));
     EXPECT_EQ(r.worldPixel(925, 500), r.ed->settings.drawColour) << "drawn at once";
     EXPECT_EQ(r.worldPixel(980, 500), 0);
-    EXPECT_EQ(r.ed->settings.menuRow, kDrobjRow + 1) << "Esc at the position ended DROBJ";
+    EXPECT_EQ(r.ed->settings.menuRow, menuRow("Drobj") + 1) << "Esc at the position ended DROBJ";
     EXPECT_TRUE(r.ed->settings.objectName.empty()) << "DROBJ leaves the object name alone";
 }
 
@@ -263,8 +265,7 @@ TEST(Drobj, ObjectSavedHereInsertsIntoAnotherDrawing) {
     ASSERT_TRUE(fs::exists("PART.OBJ"));
 
     // Another drawing with elements of its own; the object goes in at (200, 50).
-    HeadlessRun r(kDrobj + "<Enter> PART <Enter> <Esc> <Down*" + std::to_string(kSaveRow - kDrobjRow) +
-                  "> <Enter> D OUT <Enter>");
+    HeadlessRun r(kDrobj + "<Enter> PART <Enter> <Esc> " + menuKeys("Save", "Drobj") + "D OUT <Enter>");
     ASSERT_EQ(r.run([](zx::Editor& ed) {
                   smallSymbol(ed);
                   ed.drawing.appendLine(10, 10, 10, 90);
@@ -359,7 +360,7 @@ TEST(Drobj, StopEndsTheCommandAndKeepsWhatWasInserted) {
     EXPECT_EQ(lineOf(d, 1), (std::vector<int>{900, 500, 950, 500, 1}));
     EXPECT_EQ(lineOf(d, 2), (std::vector<int>{800, 500, 805, 500, 1}));
     EXPECT_EQ(d.labelCount(), 49);
-    EXPECT_EQ(r.ed->settings.menuRow, kDrobjRow + 1) << "the key after the message ends DROBJ";
+    EXPECT_EQ(r.ed->settings.menuRow, menuRow("Drobj") + 1) << "the key after the message ends DROBJ";
     EXPECT_EQ(r.worldPixel(802, 500), r.ed->settings.drawColour) << "the inserted line stays on the screen";
 }
 
@@ -473,7 +474,7 @@ TEST(Drobj, LineOrientationCodeIsKeptAsRead) {
     // hits such a line (ERBOX can still erase it).
     TempCwd cwd;
     zxtest::writeBytes("ODD.OBJ", bytesOf({2, 0, 0, 50, 0, 7, 0, 0, 0, 30, -300, 0, 0}));
-    HeadlessRun r(kDrobj + "<Enter> ODD <Enter> <Esc> <Up*6> <Enter> <Right*2> <Enter> <Esc>");
+    HeadlessRun r(kDrobj + "<Enter> ODD <Enter> <Esc> " + menuKeys("Erlin", "Drobj") + "<Right*2> <Enter> <Esc>");
     ASSERT_EQ(r.run(farWindow), 2);
     ASSERT_EQ(r.ed->drawing.lineCount(), 2);
     EXPECT_EQ(lineOf(r.ed->drawing, 1), (std::vector<int>{900, 500, 950, 500, 7}));
@@ -504,7 +505,7 @@ TEST(Drobj, EscAtTheNameEndsTheCommand) {
     HeadlessRun r(kDrobj + "<Enter> AB <Esc> <Down>");
     ASSERT_EQ(r.run(farWindow), 2);
     EXPECT_EQ(r.status(), "900  500   Command:");
-    EXPECT_EQ(r.ed->settings.menuRow, kDrobjRow + 1);
+    EXPECT_EQ(r.ed->settings.menuRow, menuRow("Drobj") + 1);
 }
 
 // SVOBJ and DROBJ by mouse on every driver: SAVE and DROBJ reached by moving the mouse, the
@@ -516,10 +517,10 @@ TEST(ObjectFiles, ByMouseOnEveryDriver) {
         return s;
     };
     // From (100, 50): box (100, 50) to (150, 100), reference (100, 50) by moving back; then
-    // DROBJ from SAVE's row (seven up) at (150, 100), after moving there again.
-    const std::string script = moves(kSaveRow, "0 10") + "<lclick> O <lclick> " + moves(5, "20 0") + moves(5, "0 -10") +
+    // DROBJ, up from SAVE's row, at (150, 100), after moving there again.
+    const std::string script = moves(menuRow("Save"), "0 10") + "<lclick> O <lclick> " + moves(5, "20 0") + moves(5, "0 -10") +
                                "<lclick> " + moves(5, "-20 0") + moves(5, "0 10") + "<lclick> M <lclick> " +
-                               moves(kSaveRow - kDrobjRow, "0 -10") + "<lclick> " + moves(5, "20 0") + moves(5, "0 -10") +
+                               moves(menuRow("Save") - menuRow("Drobj"), "0 -10") + "<lclick> " + moves(5, "20 0") + moves(5, "0 -10") +
                                "<lclick> M <lclick> <rclick>";
     for (const char* driver : {"1", "3", "7"}) {
         SCOPED_TRACE(::testing::Message() << "driver " << driver);
@@ -534,7 +535,7 @@ TEST(ObjectFiles, ByMouseOnEveryDriver) {
         EXPECT_EQ(wordsOf(zxtest::readBytes("M.OBJ")), (std::vector<int>{1, 10, 10, 40, 40, 0, 0, 0}));
         ASSERT_EQ(r.ed->drawing.lineCount(), 2);
         EXPECT_EQ(lineOf(r.ed->drawing, 2), (std::vector<int>{160, 110, 190, 140, 0}));
-        EXPECT_EQ(r.ed->settings.menuRow, kDrobjRow + 1) << "DROBJ ended";
+        EXPECT_EQ(r.ed->settings.menuRow, menuRow("Drobj") + 1) << "DROBJ ended";
         EXPECT_EQ(r.worldPixel(175, 125), r.ed->settings.drawColour);
     }
 }
