@@ -7,6 +7,7 @@
 
 #include "editor/app/app.h"
 #include "harness.h"
+#include "menu.h"
 #include "platform/graphics.h"
 #include "platform/snapshot.h"
 
@@ -182,7 +183,7 @@ TEST(StartUp, FatalErrors) {
 }
 
 TEST(StartUp, ExitThroughDosIsTheOnlyWayOut) {
-    HeadlessRun r("<Up><Enter>E");
+    HeadlessRun r(zxtest::menuKeys("Dos") + "E");
     EXPECT_EQ(r.run(), 0);
     EXPECT_FALSE(r.gfx.isOpen());
     EXPECT_TRUE(r.screen.textMode);
