@@ -397,11 +397,11 @@ TEST(Drobj, PoolTestPerLabel) {
 }
 
 // Damaged object files: each ends the insertion with the read failure, or skips elements,
-// keeping what was inserted before.
+// keeping what was inserted before; a file that is not there is a read failure too.
 TEST(Drobj, DamagedFiles) {
     struct Case {
         const char* what;
-        std::vector<uint8_t> bytes;
+        std::optional<std::vector<uint8_t>> bytes;  // none: no file
         bool failure;
         int lines, symbols, labels;  // inserted
     };
@@ -411,8 +411,9 @@ TEST(Drobj, DamagedFiles) {
     std::vector<uint8_t> halfWord = w({1, 0, 0, 50});
     halfWord.push_back(0);
     const Case cases[] = {
-        {"empty file", {}, true, 0, 0, 0},
-        {"one byte", {1}, true, 0, 0, 0},
+        {"no file", std::nullopt, true, 0, 0, 0},
+        {"empty file", std::vector<uint8_t>{}, true, 0, 0, 0},
+        {"one byte", std::vector<uint8_t>{1}, true, 0, 0, 0},
         {"ends inside a line", halfWord, true, 0, 0, 0},
         {"ends after the lines", w({1, 0, 0, 50, 0, 1}), true, 1, 0, 0},
         {"ends inside a label's characters", w({1, 0, 0, 50, 0, 1, 1, 0, 0, 3, 0, 10, 1, 0, 0, 1, 3, 'A'}), true, 1,
@@ -434,7 +435,7 @@ TEST(Drobj, DamagedFiles) {
     };
     for (const Case& c : cases) {
         TempCwd cwd;
-        zxtest::writeBytes("BAD.OBJ", c.bytes);
+        if (c.bytes) zxtest::writeBytes("BAD.OBJ", *c.bytes);
         HeadlessRun r(kDrobj + "<Enter> BAD <Enter>");
         ASSERT_EQ(r.run([](zx::Editor& ed) {
                       smallSymbol(ed);
@@ -460,13 +461,6 @@ TEST(Drobj, DamagedFiles) {
             EXPECT_EQ(d.labelText(1), "Z") << c.what;
         }
     }
-}
-
-TEST(Drobj, MissingFileIsAReadFailure) {
-    TempCwd cwd;
-    HeadlessRun r(kDrobj + "<Enter> NONE <Enter>");
-    ASSERT_EQ(r.run(farWindow), 2);
-    EXPECT_EQ(r.status(), "900  500   Command: DROBJ  Unable to read file.  Hit any key");
 }
 
 TEST(Drobj, LineOrientationCodeIsKeptAsRead) {
