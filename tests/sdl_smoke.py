@@ -34,6 +34,7 @@ Usage: sdl_smoke.py PATH_TO_ZELTORIX
 import ctypes
 import operator
 import os
+import re
 import shutil
 import signal
 import struct
@@ -53,6 +54,34 @@ WAIT = 20.0               # the longest any expected state may take to show
 
 class Fail(Exception):
     pass
+
+
+# What the checks read of the editor's 640 by 350 EGA screen: the command menu's strip, one
+# item every 14 rows from the top, in the columns from 600 to the right edge.
+FB_W, FB_H = 640, 350
+MENU_FIRST_COLUMN, MENU_END_COLUMN = 600, 639   # the strip's columns, the last excluded
+MENU_ROW_HEIGHT = 14
+# Framebuffer points the pointer is put over: the middle of the menu's sixth item (75 // 14 is
+# row 5), the first item's top, and a point in the drawing area (world (200, 235)).
+OVER_MENU_ROW_5 = (620, 75)
+OVER_MENU_ROW_0 = (620, 5)
+IN_THE_DRAWING_AREA = (400, 100)
+# The drawing file a recovery writes: the first line's four words at its start, and the
+# three record counts at its end.
+PIC_SIZE = 22014
+PIC_COUNTS_AT = 22008
+
+
+def read_menu():
+    """The command menu's items, from the top, as the one command table lists them."""
+    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "editor", "app", "commandtable.cpp")
+    items = re.findall(r'\{"(\w+)", \w+\}', open(table).read())
+    if not items:
+        raise Fail("no menu items found in " + table)
+    return items
+
+
+MENU = read_menu()
 
 
 def wait_until(what, test, limit=WAIT, every=0.01):
@@ -173,7 +202,7 @@ class Display:
         x0 = 0
         if menu_only:
             aw = ht * 4 // 3 if wd * 3 > ht * 4 else wd
-            x0 = (wd - aw) // 2 + 599 * aw // 640
+            x0 = (wd - aw) // 2 + (MENU_FIRST_COLUMN - 1) * aw // FB_W
         im = x11.XGetImage(self.d, w, x0, 0, wd - x0, ht, 0xFFFFFFFF, 2)  # ZPixmap
         if not im:
             return None
@@ -269,14 +298,16 @@ class Picture:
 
     def menu_lit(self):
         """Lit samples in the top half of the command menu's strip (the title leaves it dark)."""
-        xs, ys = self.sampled(640, 350)
-        return sum(1 for y in ys[:175] for x in xs[600:639] if self.at(x, y))
+        xs, ys = self.sampled(FB_W, FB_H)
+        return sum(1 for y in ys[:FB_H // 2] for x in xs[MENU_FIRST_COLUMN:MENU_END_COLUMN] if self.at(x, y))
 
     def row(self):
-        """The highlighted menu item, 0 to 23 (EGA and VGA geometry)."""
-        xs, ys = self.sampled(640, 350)
-        lit = [sum(1 for y in ys[14 * r + 1:14 * r + 13] for x in xs[600:639] if self.at(x, y))
-               for r in range(24)]
+        """The highlighted menu item's row, from 0 at the top (EGA and VGA geometry): the
+        item with the most lit samples inside its rows."""
+        xs, ys = self.sampled(FB_W, FB_H)
+        lit = [sum(1 for y in ys[MENU_ROW_HEIGHT * r + 1:MENU_ROW_HEIGHT * (r + 1) - 1]
+                   for x in xs[MENU_FIRST_COLUMN:MENU_END_COLUMN] if self.at(x, y))
+               for r in range(len(MENU))]
         return lit.index(max(lit))
 
     def rows(self, fw, fh):
@@ -516,9 +547,9 @@ class Window:
         return wait_until("the highlight on item %d" % row, lambda: self.picture(True).row() == row, limit)
 
     def to_window(self, fx, fy):
-        """The window point over the middle of framebuffer pixel (fx, fy) of 640 by 350."""
+        """The window point over the middle of framebuffer pixel (fx, fy)."""
         p = self.picture()
-        return p.ax + (2 * fx + 1) * p.aw // 1280, p.ay + (2 * fy + 1) * p.ah // 700
+        return p.ax + (2 * fx + 1) * p.aw // (2 * FB_W), p.ay + (2 * fy + 1) * p.ah // (2 * FB_H)
 
 
 class Steps:
@@ -587,9 +618,22 @@ def exits(c, win, key, what):
     return took
 
 
+def menu_moves(item, start="Drlin"):
+    """The keys that move the highlight from item start to item, Down or Up the shorter way
+    round the menu."""
+    n = len(MENU)
+    down = (MENU.index(item) - MENU.index(start)) % n
+    return ["Up"] * (n - down) if n - down < down else ["Down"] * down
+
+
+def run_item(item, start="Drlin"):
+    """Steps that move the highlight to item and run it."""
+    return keys(*menu_moves(item, start), "Return")
+
+
 # From the main loop with Drlin highlighted: a line from the centre three steps right.
-DRAW_LINE = keys("Return", "Return", "Right", "Right", "Right", "Return", "Escape")
-TO_DOS = keys("Up", "Return")  # from Drlin: the highlight wraps to Dos, Enter: the DOS choice
+DRAW_LINE = run_item("Drlin") + keys("Return", "Right", "Right", "Right", "Return", "Escape")
+TO_DOS = run_item("Dos")  # from Drlin (the highlight wraps round), Enter: the DOS choice
 
 
 # ---------------------------------------------------------------- the checks
@@ -639,7 +683,7 @@ def check_recovery(c):
     if len(files) != 1:
         raise Fail("%d recovery files, expected 1" % len(files))
     data = open(files[0], "rb").read()
-    counts = struct.unpack("<hhh", data[22008:22014]) if len(data) == 22014 else None
+    counts = struct.unpack("<hhh", data[PIC_COUNTS_AT:PIC_SIZE]) if len(data) == PIC_SIZE else None
     line = struct.unpack("<hhhh", data[0:8])
     if counts != (1, 0, 0) or line != (150, 168, 180, 168):
         raise Fail("the recovery file does not hold the line drawn: counts %s, line %s" % (counts, line))
@@ -744,7 +788,7 @@ def check_pixels(c):
 def check_mouse(c):
     win = c.start(ready=False)
     dos = Steps(c, "dos", [(lambda w: c.x.click(1), "<lclick>")])
-    dos.headless("headless", "--mouse", before="<Up>")
+    dos.headless("headless", "--mouse", before=" ".join("<%s>" % k for k in menu_moves("Dos")))
     win.ready()
     win.focus()
     g = c.x.geometry(win.w)
@@ -755,17 +799,18 @@ def check_mouse(c):
     start = row
     # Each move goes past the vertical threshold: one Down or Up each. Forty moves down go
     # three times the window's height, far past where a pointer left to itself would stop.
-    for step in [60] * 40 + [-60] * 17:
+    down, up = 40, 17
+    for step in [60] * down + [-60] * up:
         c.x.move_by(0, step)
-        row = (row + (1 if step > 0 else -1)) % 24
+        row = (row + (1 if step > 0 else -1)) % len(MENU)
         win.row_is(row, 5)
-    if row != (start + 23) % 24:
+    if row != (start + down - up) % len(MENU):
         raise Fail("the highlight is on item %d" % row)
     # Down to Dos with the keys; the left button is Enter there (the DOS choice), and E ends.
-    while row != 23:
+    while row != MENU.index("Dos"):
         win.settle()
         c.x.press("Down")
-        row = (row + 1) % 24
+        row = (row + 1) % len(MENU)
         win.row_is(row)
     win.settle()
     dos.walk(win)
@@ -773,16 +818,16 @@ def check_mouse(c):
 
 
 def check_follow(c):
-    # The pointer over row 5, over row 0, a click (DRLIN), then over framebuffer pixel
-    # (400, 100): the cross-hair at the nearest point on the step there.
+    # The pointer over row 5, over row 0, a click (DRLIN), then over a point of the drawing
+    # area: the cross-hair at the nearest point on the step there.
     win = c.start("--pointer=follow", ready=False)
 
-    def to(fx, fy):
-        return lambda w: c.x.move_to(w.w, *w.to_window(fx, fy))
+    def over(point):
+        """The pointer over a framebuffer point, in the window and in the script."""
+        return (lambda w: c.x.move_to(w.w, *w.to_window(*point)), "<pointer %d %d>" % point)
 
-    steps = Steps(c, "follow", [(to(620, 75), "<pointer 620 75>"), (to(620, 5), "<pointer 620 5>"),
-                                (lambda w: c.x.click(1), "<lclick>"), (to(400, 100), "<pointer 400 100>"),
-                                (lambda w: c.x.click(3), "<rclick>")] + TO_DOS)
+    steps = Steps(c, "follow", [over(OVER_MENU_ROW_5), over(OVER_MENU_ROW_0), (lambda w: c.x.click(1), "<lclick>"),
+                                over(IN_THE_DRAWING_AREA), (lambda w: c.x.click(3), "<rclick>")] + TO_DOS)
     steps.headless("headless", "--mouse", "--pointer=follow")
     win.ready()
     win.focus()
@@ -859,8 +904,8 @@ CHECKS = {
     "shell": check_shell,
     "signal": check_signal,
     "exit-pick": exit_in("a pick", keys("Return")),
-    "exit-field": exit_in("a text field", keys(*["Down"] * 14, "Return", "d")),
-    "exit-picker": exit_in("the file picker", keys(*["Down"] * 15, "Return", "Return")),
+    "exit-field": exit_in("a text field", run_item("Save") + keys("d")),
+    "exit-picker": exit_in("the file picker", run_item("Load") + keys("Return")),
     "exit-shell": exit_in("the shell", TO_DOS + keys("s"), SHELL_ENV),
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli_harness.h"
+#include "editor/menu.h"
 #include "platform/options.h"
 #include "testutil.h"
 
@@ -95,7 +96,7 @@ TEST(Conventions, EachProgramsOwnOptionsStillWork) {
     zxtest::TempDir dir("cliconv");
     const clitest::ProgramRun editor =
         runProgram(kEditor, {"--video=headless", "--keys=-", "--printer=/dev/null", "--mouse"}, dir.path(),
-                   "<Up> <Enter> E");
+                   zxtest::menuKeys("Dos") + "E");
     EXPECT_EQ(editor.code, 0) << editor.err;
     const clitest::ProgramRun tavrin = runProgram(kTavrin, {"--printer=/dev/null", "--preview=p.png", "nothing"},
                                                   dir.path(), "x");

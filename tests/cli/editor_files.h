@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/harness.h"
+#include "editor/menu.h"
 #include "testutil.h"
 
 namespace clitest {
@@ -14,11 +15,12 @@ namespace clitest {
 // Runs the editor in dir: the store holds erased items, then DRLIN, DRSYM and DRTXT add two
 // lines, a resistor and a label, and SAVE writes name.PIC. Returns the file's bytes.
 inline std::vector<uint8_t> editorMadeDrawing(const std::string& dir, const std::string& name = "EDIT") {
+    using zxtest::menuKeys;
     const std::string script =
-        "<Enter> <Enter> <Right*5> <Enter> <Enter> <Up*5> <Enter> <Esc>"  // DRLIN: two lines
-        " <Down*3> <Enter> RE<Enter> <Enter> <Enter> <Esc>"               // DRSYM: a resistor
-        " <Down*2> <Enter> ab <Enter> <Enter> <Enter> <Enter>"            // DRTXT: a label
-        " <Down*9> <Enter> D " + name + " <Enter>";                        // SAVE
+        menuKeys("Drlin") + "<Enter> <Right*5> <Enter> <Enter> <Up*5> <Enter> <Esc> " +  // two lines
+        menuKeys("Drsym", "Drlin") + "RE<Enter> <Enter> <Enter> <Esc> " +                // a resistor
+        menuKeys("Drtxt", "Drsym") + "ab <Enter> <Enter> <Enter> <Enter> " +             // a label
+        menuKeys("Save", "Drtxt") + "D " + name + " <Enter>";
     std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     zxtest::HeadlessRun r(script);
@@ -49,7 +51,7 @@ inline std::vector<uint8_t> editorMadeDrawing(const std::string& dir, const std:
 inline std::vector<uint8_t> editorMadeObject(const std::string& dir) {
     // SAVE, O, the box from (90, 80) to (160, 150), the reference point (100, 100), the name.
     const std::string script =
-        "<Down*14> <Enter> O <Enter> <Right*7> <Up*7> <Enter> <Left*6> <Down*5> <Enter> part <Enter>";
+        zxtest::menuKeys("Save") + "O <Enter> <Right*7> <Up*7> <Enter> <Left*6> <Down*5> <Enter> part <Enter>";
     std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     zxtest::HeadlessRun r(script);

@@ -11,6 +11,7 @@
 #include "editor/core/placement.h"
 #include "editor/core/window.h"
 #include "editor/harness.h"
+#include "editor/menu.h"
 #include "testutil.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST_P(PlotMatchesEditor, SameBytes) {
     const PlotCase& c = GetParam();
     zxtest::TempCwd cwd("cliplot");
     const std::string printerFile = cwd / "printer.prn";
-    std::string script = "<Down*12> <Enter> " + moves(c.dx1, c.dy1) + "<Enter> " + moves(c.dx2, c.dy2) +
+    std::string script = zxtest::menuKeys("Plot") + moves(c.dx1, c.dy1) + "<Enter> " + moves(c.dx2, c.dy2) +
                          "<Enter> P " + std::to_string(c.device) + " " + c.orientation + " " + c.width + " <Enter> ";
     script += c.length.empty() ? "<Enter> " : "L " + c.length + " <Enter> ";
     script += c.device == 4 ? "OUT <Enter> " : c.across + " <Enter> " + c.down + " <Enter> x ";

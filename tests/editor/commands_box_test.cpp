@@ -6,20 +6,19 @@
 #include <vector>
 
 #include "harness.h"
+#include "menu.h"
 #include "testutil.h"
 
 namespace {
 
 using zx::Drawing;
 using zxtest::HeadlessRun;
+using zxtest::menuKeys;
+using zxtest::menuRow;
 using zxtest::readStatusFile;
 using zxtest::redrawAsMainLoop;
 using zxtest::statusFile;
 using zxtest::TempCwd;
-
-constexpr int kErboxRow = 8, kCoboxRow = 9, kMoboxRow = 10, kSaveRow = 14;
-
-std::string menuKeys(int row) { return "<Down*" + std::to_string(row) + "> <Enter> "; }
 
 std::string arrows(int n, const char* up, const char* down) {
     if (n == 0) return "";
@@ -41,8 +40,8 @@ std::string boxKeys(int fromX, int fromY, int x1, int y1, int x2, int y2) {
     return moveKeys(fromX, fromY, x1, y1) + "<Enter> " + moveKeys(x1, y1, x2, y2) + "<Enter> ";
 }
 
-// After a command that ended on its row, SAVE the drawing as OUT.
-std::string saveKeys(int row) { return menuKeys(kSaveRow - row) + "D OUT <Enter> "; }
+// After a command that ended on its item, SAVE the drawing as OUT.
+std::string saveKeys(const std::string& from) { return menuKeys("Save", from) + "D OUT <Enter> "; }
 
 Drawing savedDrawing() {
     const std::vector<uint8_t> bytes = zxtest::readBytes("OUT.PIC");
@@ -111,7 +110,7 @@ void erboxDrawing(zx::Editor& ed) {
 
 TEST(Erbox, ErasesEachListFromItsEnd) {
     TempCwd cwd;
-    HeadlessRun r(menuKeys(kErboxRow) + boxKeys(150, 168, 50, 90, 190, 130) + "<Esc> " + saveKeys(kErboxRow));
+    HeadlessRun r(menuKeys("Erbox") + boxKeys(150, 168, 50, 90, 190, 130) + "<Esc> " + saveKeys("Erbox"));
     ASSERT_EQ(r.run(erboxDrawing), 2);
     const Drawing d = savedDrawing();
     expectLines(d, {{20, 20, 20, 40, 2},
@@ -143,12 +142,12 @@ TEST(Erbox, ErasesEachListFromItsEnd) {
 
 TEST(Erbox, GoesOnToTheNextBox) {
     const std::string next = statusFile("next");
-    HeadlessRun r(menuKeys(kErboxRow) + boxKeys(150, 168, 50, 90, 190, 130) + "<status " + next + "> " +
+    HeadlessRun r(menuKeys("Erbox") + boxKeys(150, 168, 50, 90, 190, 130) + "<status " + next + "> " +
                   boxKeys(190, 130, 0, 0, 100, 60) + "<Esc> <Down>");
     ASSERT_EQ(r.run(erboxDrawing), 2);
     EXPECT_EQ(readStatusFile(next), "190  130   Command: ERBOX  Corner 1");
     EXPECT_EQ(r.ed->drawing.lineCount(), 5) << "lines 1, 2 and 4 went with the second box";
-    EXPECT_EQ(r.ed->settings.menuRow, kErboxRow + 1) << "Esc at Corner 1 ended ERBOX";
+    EXPECT_EQ(r.ed->settings.menuRow, menuRow("Erbox") + 1) << "Esc at Corner 1 ended ERBOX";
     EXPECT_EQ(r.status(), "100   60   Command:");
 }
 
@@ -178,7 +177,7 @@ TEST(Cobox, LineTableFullNamesItAndGoesOnWithTheOtherKinds) {
     };
     for (const Case& c : {Case{87, 5, true}, Case{84, 8, false}, Case{92, 0, true}}) {
         TempCwd cwd;
-        const std::string keys = menuKeys(kCoboxRow) + boxKeys(10, 10, 10, 10, 70, 60) +
+        const std::string keys = menuKeys("Cobox") + boxKeys(10, 10, 10, 10, 70, 60) +
                                  moveKeys(70, 60, 110, 160) + "<Enter> ";
         HeadlessRun shown(keys);
         ASSERT_EQ(shown.run([&](zx::Editor& ed) { coboxDrawing(ed, c.preloaded); }), 2);
@@ -186,7 +185,7 @@ TEST(Cobox, LineTableFullNamesItAndGoesOnWithTheOtherKinds) {
                                             : "110  160   Command: COBOX  New upper left corner    <W> changes window")
             << c.preloaded;
 
-        HeadlessRun r(keys + (c.message ? "x " : "") + "<Esc> " + saveKeys(kCoboxRow));
+        HeadlessRun r(keys + (c.message ? "x " : "") + "<Esc> " + saveKeys("Cobox"));
         ASSERT_EQ(r.run([&](zx::Editor& ed) { coboxDrawing(ed, c.preloaded); }), 2);
         const Drawing d = savedDrawing();
         const int total = c.preloaded + 8 + c.copied;
@@ -227,7 +226,7 @@ TEST(Cobox, PlacementAndLabelTablesFullNameThemInTurn) {
         redrawAsMainLoop(ed);
         placeCursor(ed, 10, 10);
     };
-    const std::string keys = menuKeys(kCoboxRow) + boxKeys(10, 10, 10, 10, 70, 60) + moveKeys(70, 60, 110, 160) + "<Enter> ";
+    const std::string keys = menuKeys("Cobox") + boxKeys(10, 10, 10, 10, 70, 60) + moveKeys(70, 60, 110, 160) + "<Enter> ";
     struct Step {
         const char* keys;
         const char* status;
@@ -243,7 +242,7 @@ TEST(Cobox, PlacementAndLabelTablesFullNameThemInTurn) {
         EXPECT_EQ(r.status(), s.status) << s.keys;
     }
     TempCwd cwd;
-    HeadlessRun r(keys + "x x <Esc> " + saveKeys(kCoboxRow));
+    HeadlessRun r(keys + "x x <Esc> " + saveKeys("Cobox"));
     ASSERT_EQ(r.run(setup), 2);
     const Drawing d = savedDrawing();
     ASSERT_EQ(d.symbolCount(), 50);
@@ -276,7 +275,7 @@ TEST(Cobox, PoolTestEndsTheCommandSilently) {
             ASSERT_EQ(ed.drawing.nextFreeIndex(), 290);
         };
         const std::string keys =
-            menuKeys(kCoboxRow) + boxKeys(10, 10, 10, 10, 70, 60) + moveKeys(70, 60, 110, 160) + "<Enter> ";
+            menuKeys("Cobox") + boxKeys(10, 10, 10, 10, 70, 60) + moveKeys(70, 60, 110, 160) + "<Enter> ";
         HeadlessRun shown(keys);
         ASSERT_EQ(shown.run(setup290), 2);
         EXPECT_EQ(shown.status(), c.copied ? "110  160   Command: COBOX  New upper left corner    <W> changes window"
@@ -285,7 +284,7 @@ TEST(Cobox, PoolTestEndsTheCommandSilently) {
         EXPECT_EQ(shown.worldPixel(10, 35), c.copied ? shown.ed->settings.drawColour : 0)
             << c.length << ": the frame stays while COBOX goes on";
 
-        HeadlessRun r(keys + (c.copied ? "<Esc> " : "") + saveKeys(kCoboxRow));
+        HeadlessRun r(keys + (c.copied ? "<Esc> " : "") + saveKeys("Cobox"));
         ASSERT_EQ(r.run(setup290), 2);
         const Drawing d = savedDrawing();
         EXPECT_EQ(d.lineCount(), 2) << c.length << ": the line was copied before";
@@ -314,14 +313,14 @@ TEST(BoxCommands, RangeTestOnTheRightAndAtTheBottom) {
         bool accepted;
     };
     const Case cases[] = {{950, 40, false}, {949, 40, true}, {700, 29, false}, {700, 30, true}, {949, 30, true}};
-    for (int row : {kCoboxRow, kMoboxRow}) {
-        const char* name = row == kCoboxRow ? "COBOX" : "MOBOX";
+    for (const std::string item : {"Cobox", "Mobox"}) {
+        const std::string name = item == "Cobox" ? "COBOX" : "MOBOX";
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << name << " at " << c.nx << "," << c.ny);
             TempCwd cwd;
             const std::string at = statusFile("at"), again = statusFile("again");
-            HeadlessRun r(menuKeys(row) + boxKeys(700, 10, 700, 10, 750, 40) + moveKeys(750, 40, c.nx, c.ny) +
-                          "<Enter> <status " + at + "> x <status " + again + "> <Esc> " + saveKeys(row));
+            HeadlessRun r(menuKeys(item) + boxKeys(700, 10, 700, 10, 750, 40) + moveKeys(750, 40, c.nx, c.ny) +
+                          "<Enter> <status " + at + "> x <status " + again + "> <Esc> " + saveKeys(item));
             ASSERT_EQ(r.run(rangeDrawing), 2);
             const std::string coords = std::to_string(c.nx) + "   " + std::to_string(c.ny) + "   Command: ";
             const std::string prompt = coords + name + "  New upper left corner    <W> changes window";
@@ -330,7 +329,7 @@ TEST(BoxCommands, RangeTestOnTheRightAndAtTheBottom) {
             const Drawing d = savedDrawing();
             const int dx = c.nx - 700, dy = c.ny - 40;
             std::vector<LineWant> want;
-            if (row == kCoboxRow || !c.accepted) want.push_back({710, 20, 740, 30, 0});
+            if (item == "Cobox" || !c.accepted) want.push_back({710, 20, 740, 30, 0});
             if (c.accepted) want.push_back({710 + dx, 20 + dy, 740 + dx, 30 + dy, 0});
             expectLines(d, want);
         }
@@ -338,11 +337,11 @@ TEST(BoxCommands, RangeTestOnTheRightAndAtTheBottom) {
 }
 
 TEST(BoxCommands, WindowChangeAtTheNewCornerDrawsTheFrameAgain) {
-    for (int row : {kCoboxRow, kMoboxRow}) {
-        const std::string name = row == kCoboxRow ? "COBOX" : "MOBOX";
+    for (const std::string item : {"Cobox", "Mobox"}) {
+        const std::string name = item == "Cobox" ? "COBOX" : "MOBOX";
         const std::string after = statusFile("after");
         // W, then NEWIN centred on (160, 60) (the window stays at the origin) and left with Esc.
-        HeadlessRun r(menuKeys(row) + boxKeys(150, 168, 100, 50, 150, 100) + "W <Enter> <Esc> <status " + after + ">");
+        HeadlessRun r(menuKeys(item) + boxKeys(150, 168, 100, 50, 150, 100) + "W <Enter> <Esc> <status " + after + ">");
         ASSERT_EQ(r.run([](zx::Editor& ed) {
                       ed.drawing.appendLine(110, 60, 140, 90);
                       redrawAsMainLoop(ed);
@@ -358,16 +357,16 @@ TEST(BoxCommands, WindowChangeAtTheNewCornerDrawsTheFrameAgain) {
 }
 
 TEST(BoxCommands, EscAtTheNewCornerErasesTheFrame) {
-    for (int row : {kCoboxRow, kMoboxRow}) {
-        HeadlessRun shown(menuKeys(row) + boxKeys(150, 168, 100, 50, 150, 100));
+    for (const std::string item : {"Cobox", "Mobox"}) {
+        HeadlessRun shown(menuKeys(item) + boxKeys(150, 168, 100, 50, 150, 100));
         ASSERT_EQ(shown.run(), 2);
-        EXPECT_EQ(shown.worldPixel(100, 75), shown.ed->settings.drawColour) << row;
-        EXPECT_EQ(shown.worldPixel(125, 50), shown.ed->settings.drawColour) << row;
-        HeadlessRun r(menuKeys(row) + boxKeys(150, 168, 100, 50, 150, 100) + "<Esc> <Down>");
+        EXPECT_EQ(shown.worldPixel(100, 75), shown.ed->settings.drawColour) << item;
+        EXPECT_EQ(shown.worldPixel(125, 50), shown.ed->settings.drawColour) << item;
+        HeadlessRun r(menuKeys(item) + boxKeys(150, 168, 100, 50, 150, 100) + "<Esc> <Down>");
         ASSERT_EQ(r.run(), 2);
-        EXPECT_EQ(r.worldPixel(100, 75), 0) << row;
-        EXPECT_EQ(r.worldPixel(125, 50), 0) << row;
-        EXPECT_EQ(r.ed->settings.menuRow, row + 1) << row;
+        EXPECT_EQ(r.worldPixel(100, 75), 0) << item;
+        EXPECT_EQ(r.worldPixel(125, 50), 0) << item;
+        EXPECT_EQ(r.ed->settings.menuRow, menuRow(item) + 1) << item;
     }
 }
 
@@ -391,7 +390,7 @@ TEST(Mobox, SecondMoveStartsFromTheBoxsNewPlace) {
     };
     // Box (100, 50) to (150, 100); moved to upper-left (200, 150): by (100, 50); then to
     // (230, 120): by (30, -30) from there.
-    const std::string moves = menuKeys(kMoboxRow) + boxKeys(100, 50, 100, 50, 150, 100) +
+    const std::string moves = menuKeys("Mobox") + boxKeys(100, 50, 100, 50, 150, 100) +
                               moveKeys(150, 100, 200, 150) + "<Enter> " + moveKeys(200, 150, 230, 120) + "<Enter> ";
     HeadlessRun shown(moves);
     Drawing before;
@@ -405,7 +404,7 @@ TEST(Mobox, SecondMoveStartsFromTheBoxsNewPlace) {
     EXPECT_EQ(shown.worldPixel(255, 70), lit);
     EXPECT_EQ(shown.worldPixel(200, 125), 0) << "and not where the first move left it";
 
-    HeadlessRun r(moves + "<Esc> " + saveKeys(kMoboxRow));
+    HeadlessRun r(moves + "<Esc> " + saveKeys("Mobox"));
     ASSERT_EQ(r.run(setup), 2);
     const Drawing d = savedDrawing();
     expectLines(d, {{10, 300, 50, 300, 1}, {240, 80, 270, 110, 0}, {200, 300, 250, 300, 1}});
@@ -443,28 +442,28 @@ TEST(BoxCommands, DamagedPlacementsGoWithTheBoxWithoutDrawing) {
         placeCursor(ed, 100, 50);
     };
     struct Case {
-        int row;
+        std::string item;
         std::string tail;  // after the box
         std::vector<std::vector<int>> placements;
     };
     const std::string corner = moveKeys(150, 100, 200, 150) + "<Enter> <Esc> ";
     const Case cases[] = {
-        {kErboxRow, "<Esc> ", {{160, 75, 3, 0, 10}}},
-        {kCoboxRow, corner,
+        {"Erbox", "<Esc> ", {{160, 75, 3, 0, 10}}},
+        {"Cobox", corner,
          {{110, 60, 0, 0, 10}, {120, 70, 101, 0, 10}, {130, 80, 3, 7, 10}, {160, 75, 3, 0, 10},
           {210, 110, 0, 0, 10}, {220, 120, 101, 0, 10}, {230, 130, 3, 7, 10}}},
-        {kMoboxRow, corner,
+        {"Mobox", corner,
          {{210, 110, 0, 0, 10}, {220, 120, 101, 0, 10}, {230, 130, 3, 7, 10}, {160, 75, 3, 0, 10}}},
     };
     for (const Case& c : cases) {
         TempCwd cwd;
-        HeadlessRun r(menuKeys(c.row) + boxKeys(100, 50, 100, 50, 150, 100) + c.tail + saveKeys(c.row));
-        ASSERT_EQ(r.run(setup), 2) << c.row;
+        HeadlessRun r(menuKeys(c.item) + boxKeys(100, 50, 100, 50, 150, 100) + c.tail + saveKeys(c.item));
+        ASSERT_EQ(r.run(setup), 2) << c.item;
         const Drawing d = savedDrawing();
-        ASSERT_EQ(d.symbolCount(), static_cast<int>(c.placements.size())) << c.row;
+        ASSERT_EQ(d.symbolCount(), static_cast<int>(c.placements.size())) << c.item;
         for (size_t i = 0; i < c.placements.size(); ++i)
-            EXPECT_EQ(placement(d, static_cast<int>(i) + 1), c.placements[i]) << c.row << ": " << i + 1;
-        EXPECT_EQ(r.worldPixel(180, 75), r.ed->settings.drawColour) << c.row << ": the outside placement";
+            EXPECT_EQ(placement(d, static_cast<int>(i) + 1), c.placements[i]) << c.item << ": " << i + 1;
+        EXPECT_EQ(r.worldPixel(180, 75), r.ed->settings.drawColour) << c.item << ": the outside placement";
     }
 }
 
@@ -477,27 +476,28 @@ TEST(BoxCommands, ByMouseOnEveryDriver) {
         for (int i = 0; i < up; ++i) s += "<mouse 0 -10> ";
         return s;
     };
-    auto menu = [](int row) {
+    // The item's row down from the top, where the highlight starts.
+    auto menu = [](const std::string& item) {
         std::string s;
-        for (int i = 0; i < row; ++i) s += "<mouse 0 10> ";
+        for (int i = 0; i < menuRow(item); ++i) s += "<mouse 0 10> ";
         return s + "<lclick> ";
     };
     // From the cursor at (100, 50): corners (100, 50) and (150, 100).
     const std::string box = "<lclick> " + mouseMoves(5, 5) + "<lclick> ";
     const std::string corner = mouseMoves(5, 5) + "<lclick> <rclick> ";  // to (200, 150)
     struct Case {
-        int row;
+        std::string item;
         std::string keys;
         std::vector<LineWant> lines;
     };
     const Case cases[] = {
-        {kErboxRow, menu(kErboxRow) + box + "<rclick> ", {{10, 20, 40, 20, 1}}},
-        {kCoboxRow, menu(kCoboxRow) + box + corner, {{10, 20, 40, 20, 1}, {110, 60, 140, 90, 0}, {210, 110, 240, 140, 0}}},
-        {kMoboxRow, menu(kMoboxRow) + box + corner, {{10, 20, 40, 20, 1}, {210, 110, 240, 140, 0}}},
+        {"Erbox", menu("Erbox") + box + "<rclick> ", {{10, 20, 40, 20, 1}}},
+        {"Cobox", menu("Cobox") + box + corner, {{10, 20, 40, 20, 1}, {110, 60, 140, 90, 0}, {210, 110, 240, 140, 0}}},
+        {"Mobox", menu("Mobox") + box + corner, {{10, 20, 40, 20, 1}, {210, 110, 240, 140, 0}}},
     };
     for (const char* driver : {"1", "3", "7"}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(::testing::Message() << "driver " << driver << ", row " << c.row);
+            SCOPED_TRACE(::testing::Message() << "driver " << driver << ", " << c.item);
             HeadlessRun r(c.keys + "<mouse 0 10>", {"linechar", "electron", "15", "1", driver}, true);
             ASSERT_EQ(r.run([](zx::Editor& ed) {
                           ed.drawing.appendLine(10, 20, 40, 20);
@@ -507,10 +507,10 @@ TEST(BoxCommands, ByMouseOnEveryDriver) {
                       }),
                       2);
             expectLines(r.ed->drawing, c.lines);
-            EXPECT_EQ(r.ed->settings.menuRow, c.row + 1) << "the command ended";
+            EXPECT_EQ(r.ed->settings.menuRow, menuRow(c.item) + 1) << "the command ended";
             const int lit = r.ed->settings.drawColour;
-            EXPECT_EQ(r.worldPixel(125, 75), c.row == kCoboxRow ? lit : 0);
-            EXPECT_EQ(r.worldPixel(225, 125), c.row == kErboxRow ? 0 : lit);
+            EXPECT_EQ(r.worldPixel(125, 75), c.item == "Cobox" ? lit : 0);
+            EXPECT_EQ(r.worldPixel(225, 125), c.item == "Erbox" ? 0 : lit);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "menu.h"
 
 namespace {
 
@@ -14,8 +15,11 @@ using zxtest::readStatusFile;
 using zxtest::redrawAsMainLoop;
 using zxtest::statusFile;
 
-const std::string kDrtxt = "<Down*5> <Enter> ";
-const std::string kErtxt = "<Down*6> <Enter> ";
+const std::string kDrtxt = zxtest::menuKeys("Drtxt");
+const std::string kErtxt = zxtest::menuKeys("Ertxt");
+// The command's row (still running), and the row a Down typed after it has ended reaches.
+const int kDrtxtRow = zxtest::menuRow("Drtxt"), kBelowDrtxt = kDrtxtRow + 1;
+const int kErtxtRow = zxtest::menuRow("Ertxt"), kBelowErtxt = kErtxtRow + 1;
 
 // A StatusLine text built from pieces at their columns.
 std::string columns(const std::vector<std::pair<int, std::string>>& pieces) {
@@ -64,7 +68,7 @@ TEST(Drtxt, EnterTwiceAtOnePlaceStoresTheLabel) {
     ASSERT_EQ(r.run(), 2);
     expectLabels(r.ed->drawing, {{150, 168, 1, 1, "AB"}}, 3);
     EXPECT_GT(litInLabelBox(r, 150, 168, 1, 2), 0);
-    EXPECT_EQ(r.ed->settings.menuRow, 6) << "the empty text ended DRTXT";
+    EXPECT_EQ(r.ed->settings.menuRow, kBelowDrtxt) << "the empty text ended DRTXT";
 }
 
 TEST(Drtxt, MovingBetweenTheEntersMovesThePreview) {
@@ -102,7 +106,7 @@ TEST(Drtxt, EscOrAnEmptyTextLeavesTheDrawingAsItWas) {
         ASSERT_EQ(r.run(), 2) << c.what;
         EXPECT_EQ(r.ed->drawing.labelCount(), 0) << c.what;
         EXPECT_EQ(r.ed->drawing.nextFreeIndex(), 1) << c.what;
-        EXPECT_EQ(r.ed->settings.menuRow, 6) << c.what << ": DRTXT has ended";
+        EXPECT_EQ(r.ed->settings.menuRow, kBelowDrtxt) << c.what << ": DRTXT has ended";
         for (int x : {150, 170})
             EXPECT_EQ(litInLabelBox(r, x, 168, 1, 2), 0) << c.what << ": preview at " << x << " gone";
     }
@@ -115,13 +119,13 @@ TEST(Drtxt, LimitsOfTheLabelTableAndThePool) {
         int poolChars;   // plus one label with this many characters (0: none)
         std::string text;
         int labelsAfter;
-        int menuRow;     // 6: the Down reached the menu, so DRTXT had ended
+        int menuRow;     // kBelowDrtxt: the Down reached the menu, so DRTXT had ended
     };
     const Case cases[] = {
-        {"291 + 9 = 300 fits", 0, 290, "ABCDEFGHI", 2, 6},
-        {"291 + 10 does not fit", 0, 290, "ABCDEFGHIJ", 1, 6},
-        {"50 labels end at once", 50, 0, "", 50, 6},
-        {"49 labels ask for a text", 49, 0, "", 49, 5},
+        {"291 + 9 = 300 fits", 0, 290, "ABCDEFGHI", 2, kBelowDrtxt},
+        {"291 + 10 does not fit", 0, 290, "ABCDEFGHIJ", 1, kBelowDrtxt},
+        {"50 labels end at once", 50, 0, "", 50, kBelowDrtxt},
+        {"49 labels ask for a text", 49, 0, "", 49, kDrtxtRow},
     };
     for (const Case& c : cases) {
         // A stored label is followed by Esc at the next "Text: "; a refused text leaves
@@ -240,8 +244,8 @@ TEST(Ertxt, ErasesTheNewestLabelUnderThePickFirst) {
         int menuRow;
     };
     const Case cases[] = {
-        {"<Enter>", {{100, 100, 1, 1, "AB"}}, 3, 6},
-        {"<Enter> <Enter> <Down>", {}, 1, 7},  // no labels left: ERTXT ends
+        {"<Enter>", {{100, 100, 1, 1, "AB"}}, 3, kErtxtRow},
+        {"<Enter> <Enter> <Down>", {}, 1, kBelowErtxt},  // no labels left: ERTXT ends
     };
     for (const Case& c : cases) {
         HeadlessRun r(kErtxt + c.script);
@@ -274,7 +278,7 @@ TEST(Ertxt, PickOutsideTheSquareChangesNothing) {
 TEST(Ertxt, EmptyTableEndsAtOnce) {
     HeadlessRun r(kErtxt + "<Down>");
     ASSERT_EQ(r.run(), 2);
-    EXPECT_EQ(r.ed->settings.menuRow, 7);
+    EXPECT_EQ(r.ed->settings.menuRow, kBelowErtxt);
 }
 
 }  // namespace

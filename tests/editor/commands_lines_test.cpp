@@ -5,10 +5,17 @@
 #include <vector>
 
 #include "harness.h"
+#include "menu.h"
 
 namespace {
 
 using zxtest::HeadlessRun;
+
+const std::string kDrlin = zxtest::menuKeys("Drlin");
+const std::string kErlin = zxtest::menuKeys("Erlin");
+// The command's row (still running), and the row a Down typed after it has ended reaches.
+const int kDrlinRow = zxtest::menuRow("Drlin"), kBelowDrlin = kDrlinRow + 1;
+const int kErlinRow = zxtest::menuRow("Erlin"), kBelowErlin = kErlinRow + 1;
 
 using zxtest::readStatusFile;
 using zxtest::redrawAsMainLoop;
@@ -30,10 +37,10 @@ void expectLines(const zx::Drawing& d, const std::vector<zx::DrawingLine>& want)
 // ---------------------------------------------------------------- DRLIN
 
 TEST(Drlin, StoresAndDrawsLinesWithTheirOrientationCodes) {
-    HeadlessRun r(
-        "<Enter> <Enter> <Right*5> <Enter>"
-        " <Left*5> <Enter> <Up*5> <Enter>"
-        " <Down*5> <Enter> <Right*5> <Up*5> <Enter> <Esc> <Down>");
+    HeadlessRun r(kDrlin +
+                  "<Enter> <Right*5> <Enter>"
+                  " <Left*5> <Enter> <Up*5> <Enter>"
+                  " <Down*5> <Enter> <Right*5> <Up*5> <Enter> <Esc> <Down>");
     ASSERT_EQ(r.run([](zx::Editor& ed) {
                   ed.cursorX = 10;
                   ed.cursorY = 40;
@@ -46,19 +53,18 @@ TEST(Drlin, StoresAndDrawsLinesWithTheirOrientationCodes) {
     EXPECT_EQ(r.worldPixel(10, 65), colour);
     EXPECT_EQ(r.worldPixel(35, 65), colour);  // the oblique line's middle
     EXPECT_EQ(r.worldPixel(35, 60), 0);
-    EXPECT_EQ(r.ed->settings.menuRow, 1) << "Esc at Start ends DRLIN; Down reaches the menu";
+    EXPECT_EQ(r.ed->settings.menuRow, kBelowDrlin) << "Esc at Start ends DRLIN; Down reaches the menu";
 }
 
 TEST(Drlin, FullLineTableEndsTheCommand) {
     struct Case {
         int preloaded;
         int lines;
-        int menuRow;  // 1: the Down after the keys reached the menu, so DRLIN had ended
+        int menuRow;  // kBelowDrlin: the Down after the keys reached the menu, so DRLIN had ended
     };
-    const Case cases[] = {{100, 100, 1}, {99, 100, 1}, {98, 99, 0}};
+    const Case cases[] = {{100, 100, kBelowDrlin}, {99, 100, kBelowDrlin}, {98, 99, kDrlinRow}};
     for (const Case& c : cases) {
-        const std::string script =
-            c.preloaded == 100 ? "<Enter> <Down>" : "<Enter> <Enter> <Right*5> <Enter> <Down>";
+        const std::string script = kDrlin + (c.preloaded == 100 ? "<Down>" : "<Enter> <Right*5> <Enter> <Down>");
         HeadlessRun r(script);
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
                       for (int i = 0; i < c.preloaded; ++i)
@@ -77,7 +83,7 @@ TEST(Drlin, FullLineTableEndsTheCommand) {
 }
 
 TEST(Drlin, StartMarkerShowsWhileTheEndIsPicked) {
-    HeadlessRun r("<Enter> <Enter> <Right*5> <Up*5>");
+    HeadlessRun r(kDrlin + "<Enter> <Right*5> <Up*5>");
     ASSERT_EQ(r.run(), 2);
     EXPECT_EQ(r.worldPixel(150, 168), r.ed->settings.drawColour);
     EXPECT_EQ(r.status(), "200  218   Command: DRLIN   End    <W> changes window");
@@ -86,26 +92,25 @@ TEST(Drlin, StartMarkerShowsWhileTheEndIsPicked) {
 TEST(Drlin, SamePointOrEscClearsTheMarkerAndStoresNothing) {
     struct Case {
         const char* what;
-        const char* script;
-        int menuRow;
+        const char* script;  // after DRLIN is picked
     };
     const Case cases[] = {
-        {"Esc at Start", "<Enter> <Esc> <Down>", 1},
-        {"Esc at End", "<Enter> <Enter> <Right*5> <Up*5> <Esc> <Down>", 1},
-        {"end on the start point, then Esc at Start", "<Enter> <Enter> <Enter> <Esc> <Down>", 1},
+        {"Esc at Start", "<Esc> <Down>"},
+        {"Esc at End", "<Enter> <Right*5> <Up*5> <Esc> <Down>"},
+        {"end on the start point, then Esc at Start", "<Enter> <Enter> <Esc> <Down>"},
     };
     for (const Case& c : cases) {
-        HeadlessRun r(c.script);
+        HeadlessRun r(kDrlin + c.script);
         ASSERT_EQ(r.run(), 2) << c.what;
         EXPECT_EQ(r.ed->drawing.lineCount(), 0) << c.what;
         EXPECT_EQ(r.worldPixel(150, 168), 0) << c.what;
-        EXPECT_EQ(r.ed->settings.menuRow, c.menuRow) << c.what;
+        EXPECT_EQ(r.ed->settings.menuRow, kBelowDrlin) << c.what;
     }
 }
 
 TEST(Drlin, SamePointAsksForTheStartAgain) {
     const std::string f = statusFile("again");
-    HeadlessRun r("<Enter> <Enter> <Enter> <status " + f + "> <Right*5> <Enter> <Up*5> <Enter> <Esc>");
+    HeadlessRun r(kDrlin + "<Enter> <Enter> <status " + f + "> <Right*5> <Enter> <Up*5> <Enter> <Esc>");
     ASSERT_EQ(r.run(), 2);
     EXPECT_EQ(readStatusFile(f), "150  168   Command: DRLIN   Start");
     expectLines(r.ed->drawing, {{200, 168, 200, 218, 2}});
@@ -114,7 +119,7 @@ TEST(Drlin, SamePointAsksForTheStartAgain) {
 TEST(Drlin, WindowChangeAtTheEndPointKeepsTheStartPoint) {
     const std::string f = statusFile("window");
     // W, then NEWIN centres the window on (200, 168) and is left with Esc.
-    HeadlessRun r("<Enter> <Enter> W <Right*5> <Enter> <Esc> <status " + f + "> <Right*5> <Enter> <Esc>");
+    HeadlessRun r(kDrlin + "<Enter> W <Right*5> <Enter> <Esc> <status " + f + "> <Right*5> <Enter> <Esc>");
     ASSERT_EQ(r.run(), 2);
     EXPECT_EQ(r.ed->win.originX, 50);
     EXPECT_EQ(r.ed->win.originY, 0);
@@ -128,7 +133,7 @@ TEST(Drlin, WindowChangeAtTheEndPointKeepsTheStartPoint) {
 TEST(Drlin, MarkerOfAStartPointMovedOutOfViewLeavesTheMenuAlone) {
     // The start point (500, 323) lies at screen (600, 12) after the window change: inside
     // the highlighted menu row, outside the DrawingArea.
-    HeadlessRun r("<Enter> <Enter> W <Left*15> <Down*20> <Enter> <Esc> <Esc>");
+    HeadlessRun r(kDrlin + "<Enter> W <Left*15> <Down*20> <Enter> <Esc> <Esc>");
     uint8_t before = 0;
     ASSERT_EQ(r.run([&](zx::Editor& ed) {
                   ed.win.originX = 300;
@@ -156,17 +161,17 @@ void twoCandidates(zx::Editor& ed) {
 
 TEST(Erlin, ErasesTheNewestLineUnderThePickFirst) {
     struct Case {
-        const char* script;
+        const char* script;  // after ERLIN is picked
         std::vector<zx::DrawingLine> left;
         int menuRow;
     };
     const Case cases[] = {
-        {"<Down> <Enter> <Enter>", {{100, 100, 200, 100, 1}}, 1},
+        {"<Enter>", {{100, 100, 200, 100, 1}}, kErlinRow},
         // The second pick erases the other; the empty table ends ERLIN, so Down reaches the menu.
-        {"<Down> <Enter> <Enter> <Enter> <Down>", {}, 2},
+        {"<Enter> <Enter> <Down>", {}, kBelowErlin},
     };
     for (const Case& c : cases) {
-        HeadlessRun r(c.script);
+        HeadlessRun r(kErlin + c.script);
         ASSERT_EQ(r.run(twoCandidates), 2) << c.script;
         expectLines(r.ed->drawing, c.left);
         EXPECT_EQ(r.ed->settings.menuRow, c.menuRow) << c.script;
@@ -175,31 +180,31 @@ TEST(Erlin, ErasesTheNewestLineUnderThePickFirst) {
 
 TEST(Erlin, PickThatHitsNothingAsksAgainWithoutPrompt) {
     const std::string f = statusFile("miss");
-    HeadlessRun r("<Down> <Enter> <Up*5> <Enter> <status " + f + ">");
+    HeadlessRun r(kErlin + "<Up*5> <Enter> <status " + f + ">");
     ASSERT_EQ(r.run(twoCandidates), 2);  // the pick at (150, 150) is 49 above both lines
     EXPECT_EQ(r.ed->drawing.lineCount(), 2);
     EXPECT_EQ(readStatusFile(f), "150  150   Command: ERLIN");
 }
 
 TEST(Erlin, EmptyTableEndsAtOnce) {
-    HeadlessRun r("<Down> <Enter> <Down>");
+    HeadlessRun r(kErlin + "<Down>");
     ASSERT_EQ(r.run(), 2);
-    EXPECT_EQ(r.ed->settings.menuRow, 2);
+    EXPECT_EQ(r.ed->settings.menuRow, kBelowErlin);
 }
 
 TEST(Erlin, SharedPixelsStayDarkUntilTheNextRedraw) {
     // A horizontal line crossed by a vertical one; the pick at (120, 100) hits only the first.
     struct Case {
-        const char* script;
+        std::string script;  // after ERLIN is picked
         uint8_t crossing;
     };
     const uint8_t lit = 15;
     const Case cases[] = {
-        {"<Down> <Enter> <Enter> <Esc>", 0},
-        {"<Down> <Enter> <Enter> <Esc> <Down*19> <Enter>", lit},  // then Rdraw
+        {"<Enter> <Esc>", 0},
+        {"<Enter> <Esc> " + zxtest::menuKeys("Rdraw", "Erlin"), lit},  // then Rdraw
     };
     for (const Case& c : cases) {
-        HeadlessRun r(c.script);
+        HeadlessRun r(kErlin + c.script);
         ASSERT_EQ(r.run([](zx::Editor& ed) {
                       ed.drawing.appendLine(100, 100, 200, 100);
                       ed.drawing.appendLine(150, 50, 150, 150);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "menu.h"
 #include "platform/snapshot.h"
 
 namespace {
@@ -14,9 +15,11 @@ using zxtest::HeadlessRun;
 using zxtest::EnvVar;
 using zxtest::redrawAsMainLoop;
 
-const std::string kSpace = "<Up*3> <Enter> ";
-const std::string kErpic = "<Up*2> <Enter> ";
-const std::string kShell = "<Up> <Enter> S ";
+const std::string kSpace = zxtest::menuKeys("Space");
+const std::string kErpic = zxtest::menuKeys("Erpic");
+const std::string kShell = zxtest::menuKeys("Dos") + "S ";
+// The row a Down typed after the command reaches (from Dos it wraps round to the top).
+int rowBelow(const std::string& item) { return (zxtest::menuRow(item) + 1) % zx::kMenuItems; }
 
 // ---------------------------------------------------------------- SPACE
 
@@ -54,7 +57,7 @@ TEST(Space, AKeyPutsTheCommandPromptBack) {
     HeadlessRun r(kSpace + "x <Down>");
     ASSERT_EQ(r.run(), 2);
     EXPECT_EQ(r.status(), "150  168   Command:");
-    EXPECT_EQ(r.ed->settings.menuRow, 22);
+    EXPECT_EQ(r.ed->settings.menuRow, rowBelow("Space"));
 }
 
 // ---------------------------------------------------------------- ERPIC
@@ -85,7 +88,7 @@ TEST(Erpic, OnlyYEmptiesTheDrawing) {
                   2)
             << c.answer;
         const zx::Drawing& d = r.ed->drawing;
-        EXPECT_EQ(r.ed->settings.menuRow, 23) << c.answer;
+        EXPECT_EQ(r.ed->settings.menuRow, rowBelow("Erpic")) << c.answer;
         EXPECT_EQ(d.lineCount(), c.erased ? 0 : 7) << c.answer;
         EXPECT_EQ(d.symbolCount(), c.erased ? 0 : 2) << c.answer;
         EXPECT_EQ(d.labelCount(), c.erased ? 0 : 3) << c.answer;
@@ -116,7 +119,7 @@ TEST(Shell, RunsTheInterpreterAndComesBackRedrawn) {
     EXPECT_NE(text.find("Type EXIT to return ..."), std::string::npos);
     EXPECT_EQ(text.find("Unable to load"), std::string::npos);
     EXPECT_EQ(r.worldPixel(150, 100), r.ed->settings.drawColour);
-    EXPECT_EQ(r.ed->settings.menuRow, 0);
+    EXPECT_EQ(r.ed->settings.menuRow, rowBelow("Dos"));
 }
 
 // The interpreter runs in the text screen: what is typed reaches it, its output shows below
@@ -133,7 +136,7 @@ TEST(Shell, TypedKeysReachTheInterpreterInTheTextScreen) {
     EXPECT_EQ(text.substr(162, 6), "hello ");
     EXPECT_FALSE(r.screen.textMode) << "graphics again after exit";
     EXPECT_EQ(r.worldPixel(150, 100), r.ed->settings.drawColour) << "redrawn";
-    EXPECT_EQ(r.ed->settings.menuRow, 0) << "the Down after exit reached the menu";
+    EXPECT_EQ(r.ed->settings.menuRow, rowBelow("Dos")) << "the Down after exit reached the menu";
 }
 
 TEST(Shell, InterpreterThatCannotStartIsReportedOnTheTextScreen) {
@@ -157,7 +160,7 @@ TEST(Shell, KeyAfterTheFailureBringsTheDrawingBack) {
     ASSERT_EQ(r.run(oneLine), 2);
     EXPECT_FALSE(r.screen.textMode);
     EXPECT_EQ(r.worldPixel(150, 100), r.ed->settings.drawColour);
-    EXPECT_EQ(r.ed->settings.menuRow, 0) << "the x was the awaited key, the Down reached the menu";
+    EXPECT_EQ(r.ed->settings.menuRow, rowBelow("Dos")) << "the x was the awaited key, the Down reached the menu";
 }
 
 TEST(Shell, ColoursComeBackAsTheyWere) {

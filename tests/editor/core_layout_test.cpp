@@ -11,6 +11,7 @@
 #include "editor/core/screen.h"
 #include "editor/core/window.h"
 #include "harness.h"
+#include "menu.h"
 #include "platform/graphics.h"
 
 namespace {
@@ -337,7 +338,7 @@ TEST(FullView, LabelBarAtTheWorldsRightEdgeRunsIntoTheMenuColumn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("driver ") + c.driver);
         // Newin, W: the full view, then the script ends at its pick.
-        HeadlessRun r("<Up*5> <Enter> W", {"linechar", "electron", "15", "1", c.driver});
+        HeadlessRun r(zxtest::menuKeys("Newin") + "W", {"linechar", "electron", "15", "1", c.driver});
         ASSERT_EQ(r.run([](zx::Editor& ed) { ed.drawing.appendLabel(990, 10, 5, "EEEEEEEEEE"); }), 2);
         const zx::Geometry& g = r.ed->geo;
         for (int y = c.y0 - c.bars + 1; y <= c.y0; ++y)

@@ -5,6 +5,7 @@
 
 #include "editor/core/screen.h"
 #include "harness.h"
+#include "menu.h"
 #include "platform/graphics.h"
 
 namespace {
@@ -138,14 +139,15 @@ TEST(MainLoop, GridToggleAndStepDigits) {
 TEST(MainLoop, EnterRunsTheItem) {
     struct Case {
         const char* name;
-        const char* script;
+        std::string script;
         bool redrawn;
         int row;
     };
     const Case cases[] = {
-        {"Rdraw redraws", "<Up*4><Enter>", true, 20},
-        {"Drobj left with Esc, the loop goes on", "<Down*7><Enter><Esc><Down>", false, 8},
-        {"Space runs and returns", "<Up*3><Enter><Enter>", false, 21},
+        {"Rdraw redraws", zxtest::menuKeys("Rdraw"), true, zxtest::menuRow("Rdraw")},
+        {"Drobj left with Esc, the loop goes on", zxtest::menuKeys("Drobj") + "<Esc><Down>", false,
+         zxtest::menuRow("Drobj") + 1},
+        {"Space runs and returns", zxtest::menuKeys("Space") + "<Enter>", false, zxtest::menuRow("Space")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,41 +160,44 @@ TEST(MainLoop, EnterRunsTheItem) {
 }
 
 TEST(MainLoop, DosChoice) {
+    const std::string dos = zxtest::menuKeys("Dos");
+    const int dosRow = zxtest::menuRow("Dos");
     struct Case {
-        const char* script;
+        const char* answer;
         int rc;
     };
     const Case cases[] = {
-        {"<Up><Enter>E", 0},
-        {"<Up><Enter>e", 0},
-        {"<Up><Enter>{SE}", 0},  // typed quickly: the last key counts
-        {"<Up><Enter>{EQ}", 2},  // E typed, but Q came last
-        {"<Up><Enter>x", 2},
-        {"<Up><Enter><Enter>", 2},
-        {"<Up><Enter><Del>", 2},  // scan code 83 is not an S
+        {"E", 0},
+        {"e", 0},
+        {"{SE}", 0},  // typed quickly: the last key counts
+        {"{EQ}", 2},  // E typed, but Q came last
+        {"x", 2},
+        {"<Enter>", 2},
+        {"<Del>", 2},  // scan code 83 is not an S
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
-        HeadlessRun r(c.script);
+        SCOPED_TRACE(c.answer);
+        HeadlessRun r(dos + c.answer);
         EXPECT_EQ(r.run(), c.rc);
         EXPECT_EQ(r.gfx.isOpen(), c.rc != 0);
         if (c.rc != 0) {
             EXPECT_EQ(r.status(), "150  168   Command:");
-            EXPECT_EQ(r.ed->settings.menuRow, 23);  // the highlight stays on the item last used
-            EXPECT_TRUE(highlighted(r, 23));
+            EXPECT_EQ(r.ed->settings.menuRow, dosRow);  // the highlight stays on the item last used
+            EXPECT_TRUE(highlighted(r, dosRow));
         }
     }
     // S: the shell (here one that ends at once), then the screen is redrawn and the loop goes on.
     const zxtest::EnvVar comspec("COMSPEC", "/bin/true");
-    HeadlessRun shell("<Up><Enter>S<Down>");
+    HeadlessRun shell(dos + "S<Down>");
     EXPECT_EQ(shell.run([&](zx::Editor& ed) { ed.gfx.putPixel(kStrayX, kStrayY, 15); }), 2);
     EXPECT_TRUE(shell.gfx.isOpen());
     EXPECT_EQ(shell.pixel(kStrayX, kStrayY), 0);
-    EXPECT_EQ(shell.ed->settings.menuRow, 0);
-    EXPECT_TRUE(highlighted(shell, 0));
+    const int belowDos = (dosRow + 1) % zx::kMenuItems;
+    EXPECT_EQ(shell.ed->settings.menuRow, belowDos);
+    EXPECT_TRUE(highlighted(shell, belowDos));
     EXPECT_EQ(shell.status(), "150  168   Command:");
 
-    HeadlessRun waiting("<Up><Enter>");
+    HeadlessRun waiting(dos);
     waiting.run();
     EXPECT_EQ(waiting.status(), "150  168   Command: DOS   <E>xit   <S>hell   <RET> menu");
 }

@@ -9,6 +9,7 @@
 #include "editor/app/app.h"
 #include "editor/files/picimage.h"
 #include "harness.h"
+#include "menu.h"
 #include "platform/graphics.h"
 #include "platform/snapshot.h"
 
@@ -239,7 +240,7 @@ TEST(StartUp, OpensADrawingNamedAmongTheParameters) {
 }
 
 TEST(StartUp, ExitThroughDosIsTheOnlyWayOut) {
-    HeadlessRun r("<Up><Enter>E");
+    HeadlessRun r(zxtest::menuKeys("Dos") + "E");
     EXPECT_EQ(r.run(), 0);
     EXPECT_FALSE(r.gfx.isOpen());
     EXPECT_TRUE(r.screen.textMode);

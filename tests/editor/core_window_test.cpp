@@ -8,6 +8,7 @@
 #include "editor/core/status.h"
 #include "editor/core/window.h"
 #include "harness.h"
+#include "menu.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST(Newin, EscAtFirstPromptLeavesScreenAndWindow) {
 TEST(Newin, PromptsOfBothWaysToChooseACentre) {
     const std::string first = zxtest::statusFile("first"), full = zxtest::statusFile("full");
     // From the menu: Newin, Enter on a new centre (the prompt comes again), then W and Esc.
-    HeadlessRun r("<Up*5> <Enter> <status " + first + "> <Enter> W <status " + full + "> <Esc>");
+    HeadlessRun r(zxtest::menuKeys("Newin") + "<status " + first + "> <Enter> W <status " + full + "> <Esc>");
     ASSERT_EQ(r.run(), 2);
     EXPECT_EQ(zxtest::readStatusFile(first), "150  168   Command: NEWIN  Select new center    <W> for full view");
     EXPECT_EQ(zxtest::readStatusFile(full), "           Command: NEWIN   Select new center");

@@ -15,6 +15,7 @@
 #include "faultsweep.h"
 #include "files_fixtures.h"
 #include "harness.h"
+#include "menu.h"
 #include "testutil.h"
 
 namespace {
@@ -26,9 +27,9 @@ using zxtest::HeadlessRun;
 using zxtest::readBytes;
 using zxtest::TempCwd;
 
-const std::string kSave = "<Down*14> <Enter> ";
-const std::string kLoad = "<Down*15> <Enter> ";
-const std::string kMerge = "<Down*16> <Enter> ";
+const std::string kSave = zxtest::menuKeys("Save");
+const std::string kLoad = zxtest::menuKeys("Load");
+const std::string kMerge = zxtest::menuKeys("Merge");
 const std::string kIdle = "150  168   Command:";
 
 std::vector<uint8_t> imageBytes(const Drawing& d) { return {d.image.begin(), d.image.end()}; }
@@ -120,8 +121,8 @@ TEST(DrawingFiles, SaveChoiceKeys) {
 TEST(DrawingFiles, SaveOffersTheLastName) {
     TempCwd cwd;
     ASSERT_TRUE(zx::writePicFile("PART.PIC", usedDrawing(1)));
-    // LOAD through the picker, then SAVE (one item up) offers the full path.
-    HeadlessRun r(kLoad + "<Enter> *.PIC <Enter> <Enter> <Up> <Enter> D");
+    // LOAD through the picker, then SAVE offers the full path.
+    HeadlessRun r(kLoad + "<Enter> *.PIC <Enter> <Enter> " + zxtest::menuKeys("Save", "Load") + "D");
     ASSERT_EQ(r.run(), 2);
     EXPECT_EQ(r.status(), "<ESC> exit  Name (no ext.): " + zxtest::currentDir() + "PART_");
 
@@ -129,7 +130,7 @@ TEST(DrawingFiles, SaveOffersTheLastName) {
     const std::string deep(40, 'd');
     fs::create_directory(deep);
     ASSERT_TRUE(zx::writePicFile(deep + "/PART.PIC", usedDrawing(1)));
-    const std::string script = kLoad + "<Enter> " + deep + "/*.PIC <Enter> <Enter> <Up> <Enter> D <Enter>";
+    const std::string script = kLoad + "<Enter> " + deep + "/*.PIC <Enter> <Enter> " + zxtest::menuKeys("Save", "Load") + "D <Enter>";
     HeadlessRun again(script);
     ASSERT_EQ(again.run(), 2);
     EXPECT_EQ(again.status(), kIdle);
@@ -262,7 +263,7 @@ TEST(DrawingFiles, FailedLoadLeavesTheDrawing) {
                                              : "  Unable to read file.  Hit any key")
                 << c.what;
 
-            HeadlessRun reference(command == kLoad ? "<Down*15>" : "<Down*16>");
+            HeadlessRun reference(zxtest::menuMoves(load ? "Load" : "Merge"));
             ASSERT_EQ(reference.run(setup), 2);
             HeadlessRun r(command + "BAD <Enter> x");
             ASSERT_EQ(r.run(setup), 2) << c.what;
@@ -283,7 +284,7 @@ TEST(DrawingFiles, ImageBeyondTheEditorsLimitsLoadsAsItIs) {
     EXPECT_EQ(r.ed->drawing.symbolCount(), 60);
     EXPECT_EQ(worldPixel(r, 250, 150), r.ed->settings.drawColour) << "line 150 shown";
 
-    HeadlessRun merged(kLoad + "BIG <Enter> <Down> <Enter> BIG <Enter>");
+    HeadlessRun merged(kLoad + "BIG <Enter> " + zxtest::menuKeys("Merge", "Load") + "BIG <Enter>");
     ASSERT_EQ(merged.run(), 2);
     EXPECT_EQ(merged.status(), "  Too many lines.  Hit any key");
     EXPECT_EQ(merged.ed->drawing.lineCount(), 150);
@@ -292,18 +293,18 @@ TEST(DrawingFiles, ImageBeyondTheEditorsLimitsLoadsAsItIs) {
 // ---------------------------------------------------------------- Esc anywhere
 
 TEST(DrawingFiles, EscAtEveryPromptChangesNothing) {
-    const char* const scripts[] = {
-        "<Down*14> <Enter> <Esc>",                    // SAVE choice
-        "<Down*14> <Enter> D <Esc>",                  // SAVE name
-        "<Down*14> <Enter> D NEW <Esc>",              // SAVE name, typed
-        "<Down*15> <Enter> <Esc>",                    // LOAD name
-        "<Down*15> <Enter> OTHER <Esc>",
-        "<Down*15> <Enter> <Enter> <Esc> <Esc>",      // LOAD, picker path, then the name
-        "<Down*15> <Enter> <Enter> <Enter> <Esc> <Esc>",  // LOAD, picker list, then the name
-        "<Down*16> <Enter> <Esc>",                    // MERGE name
-        "<Down*16> <Enter> <Enter> <Esc> <Esc>",
+    const std::string scripts[] = {
+        kSave + "<Esc>",                          // SAVE choice
+        kSave + "D <Esc>",                        // SAVE name
+        kSave + "D NEW <Esc>",                    // SAVE name, typed
+        kLoad + "<Esc>",                          // LOAD name
+        kLoad + "OTHER <Esc>",
+        kLoad + "<Enter> <Esc> <Esc>",            // LOAD, picker path, then the name
+        kLoad + "<Enter> <Enter> <Esc> <Esc>",    // LOAD, picker list, then the name
+        kMerge + "<Esc>",                         // MERGE name
+        kMerge + "<Enter> <Esc> <Esc>",
     };
-    for (const char* script : scripts) {
+    for (const std::string& script : scripts) {
         TempCwd cwd;
         ASSERT_TRUE(zx::writePicFile("OTHER.PIC", linesDrawing(3, 0, 0, 7)));
         HeadlessRun r(script);
@@ -368,8 +369,8 @@ TEST(DrawingFiles, MergeWithinTheLimitsShowsNoMessage) {
 
 TEST(DrawingFiles, MergeOfTheSavedDrawingDoublesIt) {
     TempCwd cwd;
-    // SAVE, then MERGE (two items down) of the same name.
-    HeadlessRun r(kSave + "D SELF <Enter> <Down*2> <Enter> SELF <Enter>");
+    // SAVE, then MERGE of the same name.
+    HeadlessRun r(kSave + "D SELF <Enter> " + zxtest::menuKeys("Merge", "Save") + "SELF <Enter>");
     ASSERT_EQ(r.run([](zx::Editor& ed) {
                   ed.drawing = usedDrawing(7);
                   showIdle(ed);

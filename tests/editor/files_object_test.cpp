@@ -10,6 +10,7 @@
 #include "editor/files/objectfile.h"
 #include "files_fixtures.h"
 #include "harness.h"
+#include "menu.h"
 #include "testutil.h"
 
 namespace {
@@ -17,14 +18,15 @@ namespace {
 namespace fs = std::filesystem;
 using zx::Drawing;
 using zxtest::HeadlessRun;
+using zxtest::menuKeys;
+using zxtest::menuRow;
 using zxtest::readStatusFile;
 using zxtest::redrawAsMainLoop;
 using zxtest::statusFile;
 using zxtest::TempCwd;
 
-constexpr int kDrobjRow = 7, kSaveRow = 14;
-const std::string kSvobj = "<Down*14> <Enter> O ";
-const std::string kDrobj = "<Down*7> <Enter> ";
+const std::string kSvobj = menuKeys("Save") + "O ";
+const std::string kDrobj = menuKeys("Drobj");
 
 std::string arrows(int n, const char* up, const char* down) {
     if (n == 0) return "";
@@ -130,7 +132,7 @@ TEST(Svobj, PromptsTheDefaultNameAndTheWindowChange) {
                       name = statusFile("name"), again = statusFile("again");
     // The box, W at the reference point, NEWIN left with Esc; the name; SVOBJ again offers it.
     HeadlessRun r(kSvobj + "<status " + c1 + "> <Enter> <Right*5> <Enter> <status " + ref + "> W <Esc> <status " +
-                  win + "> <Enter> <status " + name + "> ONE <Enter> " + kSvobj.substr(10) +
+                  win + "> <Enter> <status " + name + "> ONE <Enter> " + menuKeys("Save", "Save") + "O " +
                   "<Enter> <Enter> <Enter> <status " + again + "> <Esc>");
     ASSERT_EQ(r.run([](zx::Editor& ed) { redrawAsMainLoop(ed); }), 2);
     EXPECT_EQ(readStatusFile(c1), "150  168   Command: SAVE   Corner 1");
@@ -244,7 +246,7 @@ TEST(Drobj, InsertsAtOnePositionAfterAnotherAndSkipsWhatLeavesTheWorld) {
     EXPECT_EQ(lineOf(d, 2), (std::vector<int>{700, 340, 750, 340, 1}));
     EXPECT_EQ(r.worldPixel(925, 500), r.ed->settings.drawColour) << "drawn at once";
     EXPECT_EQ(r.worldPixel(980, 500), 0);
-    EXPECT_EQ(r.ed->settings.menuRow, kDrobjRow + 1) << "Esc at the position ended DROBJ";
+    EXPECT_EQ(r.ed->settings.menuRow, menuRow("Drobj") + 1) << "Esc at the position ended DROBJ";
     EXPECT_TRUE(r.ed->settings.objectName.empty()) << "DROBJ leaves the object name alone";
 }
 
@@ -263,8 +265,7 @@ TEST(Drobj, ObjectSavedHereInsertsIntoAnotherDrawing) {
     ASSERT_TRUE(fs::exists("PART.OBJ"));
 
     // Another drawing with elements of its own; the object goes in at (200, 50).
-    HeadlessRun r(kDrobj + "<Enter> PART <Enter> <Esc> <Down*" + std::to_string(kSaveRow - kDrobjRow) +
-                  "> <Enter> D OUT <Enter>");
+    HeadlessRun r(kDrobj + "<Enter> PART <Enter> <Esc> " + menuKeys("Save", "Drobj") + "D OUT <Enter>");
     ASSERT_EQ(r.run([](zx::Editor& ed) {
                   smallSymbol(ed);
                   ed.drawing.appendLine(10, 10, 10, 90);
@@ -416,7 +417,7 @@ TEST(Drobj, StopEndsTheCommandAndKeepsWhatWasInserted) {
     EXPECT_EQ(lineOf(d, 1), (std::vector<int>{900, 500, 950, 500, 1}));
     EXPECT_EQ(lineOf(d, 2), (std::vector<int>{800, 500, 805, 500, 1}));
     EXPECT_EQ(d.labelCount(), 49);
-    EXPECT_EQ(r.ed->settings.menuRow, kDrobjRow + 1) << "the key after the message ends DROBJ";
+    EXPECT_EQ(r.ed->settings.menuRow, menuRow("Drobj") + 1) << "the key after the message ends DROBJ";
     EXPECT_EQ(r.worldPixel(802, 500), r.ed->settings.drawColour) << "the inserted line stays on the screen";
 }
 
@@ -453,11 +454,11 @@ TEST(Drobj, PoolTestPerLabel) {
 }
 
 // Damaged object files: each ends the insertion with the read failure, or skips elements,
-// keeping what was inserted before.
+// keeping what was inserted before; a file that is not there is a read failure too.
 TEST(Drobj, DamagedFiles) {
     struct Case {
         const char* what;
-        std::vector<uint8_t> bytes;
+        std::optional<std::vector<uint8_t>> bytes;  // none: no file
         bool failure;
         int lines, symbols, labels;  // inserted
     };
@@ -467,8 +468,9 @@ TEST(Drobj, DamagedFiles) {
     std::vector<uint8_t> halfWord = w({1, 0, 0, 50});
     halfWord.push_back(0);
     const Case cases[] = {
-        {"empty file", {}, true, 0, 0, 0},
-        {"one byte", {1}, true, 0, 0, 0},
+        {"no file", std::nullopt, true, 0, 0, 0},
+        {"empty file", std::vector<uint8_t>{}, true, 0, 0, 0},
+        {"one byte", std::vector<uint8_t>{1}, true, 0, 0, 0},
         {"ends inside a line", halfWord, true, 0, 0, 0},
         {"ends after the lines", w({1, 0, 0, 50, 0, 1}), true, 1, 0, 0},
         {"ends inside a label's characters", w({1, 0, 0, 50, 0, 1, 1, 0, 0, 3, 0, 10, 1, 0, 0, 1, 3, 'A'}), true, 1,
@@ -490,7 +492,7 @@ TEST(Drobj, DamagedFiles) {
     };
     for (const Case& c : cases) {
         TempCwd cwd;
-        zxtest::writeBytes("BAD.OBJ", c.bytes);
+        if (c.bytes) zxtest::writeBytes("BAD.OBJ", *c.bytes);
         HeadlessRun r(kDrobj + "<Enter> BAD <Enter>");
         ASSERT_EQ(r.run([](zx::Editor& ed) {
                       smallSymbol(ed);
@@ -518,19 +520,12 @@ TEST(Drobj, DamagedFiles) {
     }
 }
 
-TEST(Drobj, MissingFileIsAReadFailure) {
-    TempCwd cwd;
-    HeadlessRun r(kDrobj + "<Enter> NONE <Enter>");
-    ASSERT_EQ(r.run(farWindow), 2);
-    EXPECT_EQ(r.status(), "900  500   Command: DROBJ  Unable to read file.  Hit any key");
-}
-
 TEST(Drobj, LineOrientationCodeIsKeptAsRead) {
     // Codes no line is stored with: kept and drawn. ERLIN's pick on them is sound and never
     // hits such a line (ERBOX can still erase it).
     TempCwd cwd;
     zxtest::writeBytes("ODD.OBJ", bytesOf({2, 0, 0, 50, 0, 7, 0, 0, 0, 30, -300, 0, 0}));
-    HeadlessRun r(kDrobj + "<Enter> ODD <Enter> <Esc> <Up*6> <Enter> <Right*2> <Enter> <Esc>");
+    HeadlessRun r(kDrobj + "<Enter> ODD <Enter> <Esc> " + menuKeys("Erlin", "Drobj") + "<Right*2> <Enter> <Esc>");
     ASSERT_EQ(r.run(farWindow), 2);
     ASSERT_EQ(r.ed->drawing.lineCount(), 2);
     EXPECT_EQ(lineOf(r.ed->drawing, 1), (std::vector<int>{900, 500, 950, 500, 7}));
@@ -561,7 +556,7 @@ TEST(Drobj, EscAtTheNameEndsTheCommand) {
     HeadlessRun r(kDrobj + "<Enter> AB <Esc> <Down>");
     ASSERT_EQ(r.run(farWindow), 2);
     EXPECT_EQ(r.status(), "900  500   Command:");
-    EXPECT_EQ(r.ed->settings.menuRow, kDrobjRow + 1);
+    EXPECT_EQ(r.ed->settings.menuRow, menuRow("Drobj") + 1);
 }
 
 // SVOBJ and DROBJ by mouse on every driver: SAVE and DROBJ reached by moving the mouse, the
@@ -573,10 +568,10 @@ TEST(ObjectFiles, ByMouseOnEveryDriver) {
         return s;
     };
     // From (100, 50): box (100, 50) to (150, 100), reference (100, 50) by moving back; then
-    // DROBJ from SAVE's row (seven up) at (150, 100), after moving there again.
-    const std::string script = moves(kSaveRow, "0 10") + "<lclick> O <lclick> " + moves(5, "20 0") + moves(5, "0 -10") +
+    // DROBJ, up from SAVE's row, at (150, 100), after moving there again.
+    const std::string script = moves(menuRow("Save"), "0 10") + "<lclick> O <lclick> " + moves(5, "20 0") + moves(5, "0 -10") +
                                "<lclick> " + moves(5, "-20 0") + moves(5, "0 10") + "<lclick> M <lclick> " +
-                               moves(kSaveRow - kDrobjRow, "0 -10") + "<lclick> " + moves(5, "20 0") + moves(5, "0 -10") +
+                               moves(menuRow("Save") - menuRow("Drobj"), "0 -10") + "<lclick> " + moves(5, "20 0") + moves(5, "0 -10") +
                                "<lclick> M <lclick> <rclick>";
     for (const char* driver : {"1", "3", "7"}) {
         SCOPED_TRACE(::testing::Message() << "driver " << driver);
@@ -591,7 +586,7 @@ TEST(ObjectFiles, ByMouseOnEveryDriver) {
         EXPECT_EQ(wordsOf(zxtest::readBytes("M.OBJ")), (std::vector<int>{1, 10, 10, 40, 40, 0, 0, 0}));
         ASSERT_EQ(r.ed->drawing.lineCount(), 2);
         EXPECT_EQ(lineOf(r.ed->drawing, 2), (std::vector<int>{160, 110, 190, 140, 0}));
-        EXPECT_EQ(r.ed->settings.menuRow, kDrobjRow + 1) << "DROBJ ended";
+        EXPECT_EQ(r.ed->settings.menuRow, menuRow("Drobj") + 1) << "DROBJ ended";
         EXPECT_EQ(r.worldPixel(175, 125), r.ed->settings.drawColour);
     }
 }

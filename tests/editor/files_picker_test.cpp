@@ -15,6 +15,7 @@
 #include "files_fixtures.h"
 #include "files_screentext.h"
 #include "harness.h"
+#include "menu.h"
 #include "testutil.h"
 #include "platform/directory.h"
 
@@ -24,8 +25,8 @@ namespace fs = std::filesystem;
 using zxtest::HeadlessRun;
 using zxtest::TempCwd;
 
-const std::string kDir = "<Down*13> <Enter> ";
-const std::string kLoad = "<Down*15> <Enter> ";
+const std::string kDir = zxtest::menuKeys("Dir");
+const std::string kLoad = zxtest::menuKeys("Load");
 // LOAD, Enter on the empty name (the picker opens), Enter on the offered mask.
 const std::string kLoadList = kLoad + "<Enter> <Enter> ";
 
@@ -142,8 +143,8 @@ TEST(Picker, DirectoryPathsLongerThan255Characters) {
     EXPECT_EQ(cellName(list, 1), "IN.PIC");
     EXPECT_EQ(messageRow(list), kKeyLine);
 
-    // LOAD through the picker, then SAVE (one item up) the offered name after a change.
-    HeadlessRun r(kLoadList + "<Enter> <Up> <Enter> D <Enter> ");
+    // LOAD through the picker, then SAVE the offered name after a change.
+    HeadlessRun r(kLoadList + "<Enter> " + zxtest::menuKeys("Save", "Load") + "D <Enter> ");
     ASSERT_EQ(r.run([](zx::Editor& ed) { ed.settings.gridStep = 7; }), 2);
     EXPECT_EQ(r.ed->settings.drawingName, here + "IN");
     EXPECT_EQ(r.status(), "150  168   Command:");
@@ -183,7 +184,7 @@ TEST(Picker, EveryWayOutPutsTheScreenBack) {
         TempCwd cwd;
         touch("ONE.TXT");
         touch("TWO.TXT");
-        HeadlessRun reference("<Down*13>");
+        HeadlessRun reference(zxtest::menuMoves("Dir"));
         ASSERT_EQ(reference.run(drawing), 2);
 
         if (!c.message.empty()) {
@@ -195,7 +196,7 @@ TEST(Picker, EveryWayOutPutsTheScreenBack) {
         ASSERT_EQ(r.run(drawing), 2) << c.what;
         EXPECT_TRUE(r.screen.fb.pixels == reference.screen.fb.pixels) << c.what;
         EXPECT_EQ(r.status(), "150  168   Command:") << c.what;
-        EXPECT_EQ(r.ed->settings.menuRow, 13) << c.what;
+        EXPECT_EQ(r.ed->settings.menuRow, zxtest::menuRow("Dir")) << c.what;
     }
 }
 
@@ -296,7 +297,7 @@ TEST(Picker, NamesThatDifferOnlyInCaseAreDifferentFiles) {
     ASSERT_EQ(order.size(), 2u);
     for (int pos = 1; pos <= 2; ++pos) {
         const std::string& name = order[static_cast<size_t>(pos - 1)];
-        for (const std::string& command : {kLoad, std::string("<Down*16> <Enter> ")}) {
+        for (const std::string& command : {kLoad, zxtest::menuKeys("Merge")}) {
             HeadlessRun r(command + "<Enter> <Enter> " + (pos == 2 ? "<Right> " : "") + "<Enter>");
             ASSERT_EQ(r.run(), 2) << name;
             EXPECT_EQ(r.ed->drawing.lineCount(), name == "twin.pic" ? 2 : 0) << name << " chosen, " << command;

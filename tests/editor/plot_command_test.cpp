@@ -120,8 +120,8 @@ TEST(PlotCommand, EndsWithTheDrawingRedrawnAndTheSwitchesAsBefore) {
         std::string keys;
     };
     const Case cases[] = {
-        {"Esc at the first corner", "<Down*12> <Enter> <Esc>"},
-        {"Esc at the second corner", "<Down*12> <Enter> <Enter> <Esc>"},
+        {"Esc at the first corner", zxtest::menuKeys("Plot") + "<Esc>"},
+        {"Esc at the second corner", zxtest::menuKeys("Plot") + "<Enter> <Esc>"},
         {"Esc on the PLOT screen", plottest::plotWholeWorld() + "<Esc>"},
     };
     for (const Case& c : cases) {
@@ -393,7 +393,7 @@ TEST(PlotCommand, OnEveryAdapter) {
 TEST(PlotCommand, ByMouse) {
     // Corners by mouse: each movement is one step of 10; the buttons are Enter and Esc. On the
     // PLOT screen a movement chooses nothing; the right button leaves it.
-    PlotRun r("<Down*12> <Enter> <mouse 20 0> <lclick> <mouse 20 -20> <lclick> <mouse 0 -20> <mouse 0 20> "
+    PlotRun r(zxtest::menuKeys("Plot") + "<mouse 20 0> <lclick> <mouse 20 -20> <lclick> <mouse 0 -20> <mouse 0 20> "
               "V 5 <Enter> <lclick> t <lclick> <rclick>",
               {"linechar", "electron", "15", "4"}, true);
     EXPECT_EQ(r.run([](zx::Editor& ed) { ed.drawing.appendLine(535, 531, 568, 531); }), 2);

@@ -24,6 +24,7 @@
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/textscreen.h"
+#include "menu.h"
 #include "testutil.h"
 
 namespace plottest {
@@ -132,7 +133,7 @@ inline std::string cornerKeys(int x1, int y1, int x2, int y2, int startX = 150, 
     return "01 " + moves(startX, startY, x1, y1) + "<Enter> " + moves(x1, y1, x2, y2) + "<Enter> ";
 }
 inline std::string plotArea(int x1, int y1, int x2, int y2, int startX = 150, int startY = 168) {
-    return "<Down*12> <Enter> " + cornerKeys(x1, y1, x2, y2, startX, startY);
+    return zxtest::menuKeys("Plot") + cornerKeys(x1, y1, x2, y2, startX, startY);
 }
 
 // The whole world on EGA: full-view corners (0, 0) and (299, 335).

@@ -17,6 +17,7 @@
 
 #include "editor/core/drawing.h"
 #include "editor/files/picimage.h"
+#include "menu.h"
 #include "testutil.h"
 
 extern char** environ;
@@ -116,13 +117,15 @@ std::vector<std::string> recoveryFiles(const TempDir& dir) {
 }
 
 // From the main loop with Drlin highlighted: a line from the centre three steps right.
-const std::string kDrawLine = "<Enter> <Enter> <Right*3> <Enter> <Esc> ";
+const std::string kDrawLine = zxtest::menuKeys("Drlin") + "<Enter> <Right*3> <Enter> <Esc> ";
+// DOS's choice, from Drlin.
+const std::string kDos = zxtest::menuKeys("Dos");
 
 TEST(Program, ActsOnEachKeyAsItArrives) {
     TempDir dir;
     Program p(dir);
     // The DOS choice is on the StatusLine while the pipe is still open and E not yet typed.
-    p.type("<Up> <Enter> <status " + dir / "dos.txt" + ">");
+    p.type(kDos + "<status " + dir / "dos.txt" + ">");
     ASSERT_TRUE(appears(dir / "dos.txt"));
     EXPECT_NE(zxtest::readText(dir / "dos.txt").find("DOS   <E>xit   <S>hell   <RET> menu"), std::string::npos);
     int status = 0;
@@ -180,7 +183,7 @@ void signalAfterALine(const TempDir& dir, Program& p, const std::string& keys, i
 // signal, and unsaved work is kept in a file that holds the Drawing.
 struct WaitingState {
     const char* name;
-    const char* keys;  // after a line was drawn, with Drlin highlighted
+    std::string keys;  // after a line was drawn, with Drlin highlighted
 };
 void PrintTo(const WaitingState& s, std::ostream* os) { *os << s.name; }
 
@@ -196,12 +199,12 @@ TEST_P(ProgramSignal, KeepsTheWorkAndEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, ProgramSignal,
-                         ::testing::Values(WaitingState{"Menu", ""}, WaitingState{"Pick", "<Enter>"},
-                                           WaitingState{"TextField", "<Down*14> <Enter> D AB"},
-                                           WaitingState{"FilePicker", "<Down*15> <Enter> <Enter>"},
-                                           WaitingState{"DosChoice", "<Up> <Enter>"},
-                                           WaitingState{"DosShell", "<Up> <Enter> S"},
-                                           WaitingState{"CommandInTheShell", "<Up> <Enter> S sleep<Space>30 <Enter>"}),
+                         ::testing::Values(WaitingState{"Menu", ""}, WaitingState{"Pick", zxtest::menuKeys("Drlin")},
+                                           WaitingState{"TextField", zxtest::menuKeys("Save") + "D AB"},
+                                           WaitingState{"FilePicker", zxtest::menuKeys("Load") + "<Enter>"},
+                                           WaitingState{"DosChoice", kDos},
+                                           WaitingState{"DosShell", kDos + "S"},
+                                           WaitingState{"CommandInTheShell", kDos + "S sleep<Space>30 <Enter>"}),
                          [](const ::testing::TestParamInfo<WaitingState>& i) { return std::string(i.param.name); });
 
 // A fault's signal, here sent from outside while the editor waits in the menu or in a pick,

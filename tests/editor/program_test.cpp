@@ -15,6 +15,7 @@
 #include "editor/files/picimage.h"
 #include "files_fixtures.h"
 #include "harness.h"
+#include "menu.h"
 #include "testutil.h"
 
 namespace {
@@ -24,7 +25,7 @@ using zxtest::ChildOptions;
 using zxtest::ChildResult;
 using zxtest::TempDir;
 
-const std::string kSave = "<Down*14> <Enter> ";
+const std::string kSave = zxtest::menuKeys("Save");
 
 // Runs the editor headless in dir on a key script; with ordinaryUser as a user whom file
 // modes bind (see childrun.h), dir and all it holds given to that user first.

@@ -95,8 +95,9 @@ TEST_F(Chlbr, AFailedLoadKeepsTheOldLibraryAndItsFile) {
     fs::create_directory(ws.cwd / "folder.sym");
     for (const char* name : {"nothing", "folder"}) {
         const std::string s = statusFile("s");
-        // After the failure, EDSYM (six rows down) renames AB: the old file is written.
-        HeadlessRun r = ws.editor(kChlbrKeys + "L " + name + " <Enter> <status " + s + "> x <Down*6> <Enter> AB<Enter> x N ZZ<Enter>");
+        // After the failure, EDSYM renames AB: the old file is written.
+        HeadlessRun r = ws.editor(kChlbrKeys + "L " + name + " <Enter> <status " + s + "> x " +
+                                  zxtest::menuKeys("Edsym", "Chlbr") + "AB<Enter> x N ZZ<Enter>");
         ASSERT_EQ(r.run(), 2) << name;
         EXPECT_EQ(readStatusFile(s), "   Unable to load file.  Hit any key") << name;
         EXPECT_EQ(r.ed->library.libraryName, "test");

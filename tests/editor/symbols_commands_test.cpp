@@ -8,13 +8,16 @@
 #include "editor/core/status.h"
 #include "editor/symbols/symbols.h"
 #include "harness.h"
+#include "menu.h"
 
 namespace {
 
 using zxtest::HeadlessRun;
 
-constexpr const char* kDrsym = "<Down*3> <Enter> ";  // the highlight starts on Drlin
-constexpr const char* kErsym = "<Down*4> <Enter> ";
+const std::string kDrsym = zxtest::menuKeys("Drsym");
+const std::string kErsym = zxtest::menuKeys("Ersym");
+// The rows a Down typed after the command ends reaches.
+const int kBelowDrsym = zxtest::menuRow("Drsym") + 1, kBelowErsym = zxtest::menuRow("Ersym") + 1;
 
 void define(zx::Editor& ed, int slot, const std::string& name, std::vector<zx::SymbolLine> lines) {
     zx::SymbolDef& d = ed.library.slots[static_cast<size_t>(slot)];
@@ -85,7 +88,7 @@ TEST(Drsym, CodeWithTurnLetterOrListChoiceWithTurnKey) {
         {"<Enter> <Down*2> <Enter> L", 3, 2, 0, 10},
     };
     for (const Case& c : cases) {
-        HeadlessRun r(std::string(kDrsym) + c.keys + " <Enter> <Enter> <Esc> <Down>");
+        HeadlessRun r(kDrsym + c.keys + " <Enter> <Enter> <Esc> <Down>");
         ASSERT_EQ(r.run(testLibrary), 2) << c.keys;
         const zx::Drawing& d = r.ed->drawing;
         ASSERT_EQ(d.symbolCount(), 1) << c.keys;
@@ -95,7 +98,7 @@ TEST(Drsym, CodeWithTurnLetterOrListChoiceWithTurnKey) {
         EXPECT_EQ(p.x, 150) << c.keys;
         EXPECT_EQ(p.y, 168) << c.keys;
         EXPECT_EQ(p.scale, 10) << c.keys;
-        EXPECT_EQ(r.ed->settings.menuRow, 4) << c.keys << ": Esc ended DRSYM";
+        EXPECT_EQ(r.ed->settings.menuRow, kBelowDrsym) << c.keys << ": Esc ended DRSYM";
 
         // The placed symbol stays on the screen as drawn last: one line of 11 (turned) units.
         const int sx = zx::worldToScreenX(*r.ed, 150), sy = zx::worldToScreenY(*r.ed, 168);
@@ -126,7 +129,7 @@ TEST(Drsym, PromptsAndScaleDisplay) {
          "150  168   Command: DRSYM  Enter code:  _      <RET> list       Scale =  1.0"},
     };
     for (const Case& c : cases) {
-        HeadlessRun r(std::string(kDrsym) + c.keys);
+        HeadlessRun r(kDrsym + c.keys);
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
                       testLibrary(ed);
                       ed.settings.symbolScale = static_cast<int16_t>(c.symbolScale);
@@ -150,7 +153,7 @@ TEST(Drsym, ScaleAnswers) {
         {"10.01<Enter> .7<Enter>", 7},
     };
     for (const Case& c : cases) {
-        HeadlessRun r(std::string(kDrsym) + "AB<Enter> S " + c.answer + " <Enter> <Enter> <Esc> <Down>");
+        HeadlessRun r(kDrsym + "AB<Enter> S " + c.answer + " <Enter> <Enter> <Esc> <Down>");
         ASSERT_EQ(r.run([](zx::Editor& ed) {
                       testLibrary(ed);
                       ed.settings.symbolScale = 25;
@@ -160,12 +163,12 @@ TEST(Drsym, ScaleAnswers) {
         ASSERT_EQ(r.ed->drawing.symbolCount(), 1) << c.answer;
         EXPECT_EQ(r.ed->drawing.symbol(1).scale, c.scale) << c.answer;
         EXPECT_EQ(r.ed->settings.symbolScale, c.scale) << c.answer << ": remembered for the next DRSYM";
-        EXPECT_EQ(r.ed->settings.menuRow, 4) << c.answer;
+        EXPECT_EQ(r.ed->settings.menuRow, kBelowDrsym) << c.answer;
     }
 }
 
 TEST(Drsym, RememberedScaleCarriesOverAndIsUsedAsItStands) {
-    HeadlessRun r(std::string(kDrsym) + "AB<Enter> S 3<Enter> <Enter> <Enter> CD<Enter> <Right> <Enter> <Enter> <Esc>" +
+    HeadlessRun r(kDrsym + "AB<Enter> S 3<Enter> <Enter> <Enter> CD<Enter> <Right> <Enter> <Enter> <Esc>" +
                   " <Enter> AB<Enter> <Up> <Enter> <Enter> <Esc>");
     ASSERT_EQ(r.run(testLibrary), 2);
     const zx::Drawing& d = r.ed->drawing;
@@ -178,7 +181,7 @@ TEST(Drsym, RememberedScaleCarriesOverAndIsUsedAsItStands) {
 }
 
 TEST(Drsym, SecondEnterPlacesAMoveShowsTheSymbolAgain) {
-    HeadlessRun r(std::string(kDrsym) + "AB<Enter> <Enter> <Right*2> <Enter> <Up> <Enter> <Enter> <Esc> <Down>");
+    HeadlessRun r(kDrsym + "AB<Enter> <Enter> <Right*2> <Enter> <Up> <Enter> <Enter> <Esc> <Down>");
     ASSERT_EQ(r.run(testLibrary), 2);
     ASSERT_EQ(r.ed->drawing.symbolCount(), 1);
     EXPECT_EQ(r.ed->drawing.symbol(1).x, 170);
@@ -207,17 +210,17 @@ TEST(Drsym, EscAtEveryStepStoresNothing) {
         {"preview after placing one", "AB<Enter> <Enter> <Enter> CDU<Enter> <Right*5> <Enter> <Esc>"},
     };
     for (const Case& c : cases) {
-        HeadlessRun r(std::string(kDrsym) + c.keys + " <Down>");
+        HeadlessRun r(kDrsym + c.keys + " <Down>");
         ASSERT_EQ(r.run(testLibrary), 2) << c.what;
         const bool onePlaced = std::string(c.what) == "preview after placing one";
         EXPECT_EQ(r.ed->drawing.symbolCount(), onePlaced ? 1 : 0) << c.what;
         EXPECT_EQ(litInArea(r), onePlaced ? 21 : 0) << c.what << ": a shown symbol is taken away";
-        EXPECT_EQ(r.ed->settings.menuRow, 4) << c.what << ": DRSYM has ended";
+        EXPECT_EQ(r.ed->settings.menuRow, kBelowDrsym) << c.what << ": DRSYM has ended";
     }
 }
 
 TEST(Drsym, EscAtTheScalePromptKeepsTheScaleAndAsksForThePositionAgain) {
-    HeadlessRun r(std::string(kDrsym) + "AB<Enter> S 7<Enter> S <Esc>");
+    HeadlessRun r(kDrsym + "AB<Enter> S 7<Enter> S <Esc>");
     ASSERT_EQ(r.run(testLibrary), 2);
     EXPECT_EQ(r.ed->settings.symbolScale, 70);
     EXPECT_EQ(r.status(), "150  168   Command: DRSYM   Position   <S>cale                  Scale =  7.0");
@@ -227,15 +230,15 @@ TEST(Drsym, FullPlacementTableEndsTheCommand) {
     struct Case {
         int preloaded;
         const char* keys;
-        int count, menuRow;  // menuRow 4: the closing Down reached the menu
+        int count, menuRow;  // kBelowDrsym: the closing Down reached the menu
     };
     const Case cases[] = {
-        {50, "", 50, 4},
-        {49, "AB<Enter> <Enter> <Enter>", 50, 4},
-        {48, "AB<Enter> <Enter> <Enter>", 49, 3},
+        {50, "", 50, kBelowDrsym},
+        {49, "AB<Enter> <Enter> <Enter>", 50, kBelowDrsym},
+        {48, "AB<Enter> <Enter> <Enter>", 49, zxtest::menuRow("Drsym")},
     };
     for (const Case& c : cases) {
-        HeadlessRun r(std::string(kDrsym) + c.keys + " <Down>");
+        HeadlessRun r(kDrsym + c.keys + " <Down>");
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
                       testLibrary(ed);
                       for (int i = 0; i < c.preloaded; ++i) ed.drawing.appendSymbol(10, 10, 1, 0, 10);
@@ -247,14 +250,14 @@ TEST(Drsym, FullPlacementTableEndsTheCommand) {
 }
 
 TEST(Drsym, EmptyLibraryEndsAtTheListAndKeepsTheScreen) {
-    HeadlessRun r(std::string(kDrsym) + "<Enter> <Down>");
+    HeadlessRun r(kDrsym + "<Enter> <Down>");
     ASSERT_EQ(r.run([&](zx::Editor& ed) {
                   ed.library = zx::SymbolLibrary{};
                   ed.library.count = 2;  // two free slots
                   zx::sortSymbolIndex(ed.library);
               }),
               2);
-    EXPECT_EQ(r.ed->settings.menuRow, 4);
+    EXPECT_EQ(r.ed->settings.menuRow, kBelowDrsym);
     EXPECT_EQ(r.ed->drawing.symbolCount(), 0);
     EXPECT_EQ(litInArea(r), 0);
 }
@@ -273,7 +276,7 @@ TEST(Ersym, ToleranceAroundTheReferencePoint) {
         {100, -24, 25, false},
     };
     for (const Case& c : cases) {
-        HeadlessRun r(std::string(kErsym) + "<Enter> <Esc> <Down>");
+        HeadlessRun r(kErsym + "<Enter> <Esc> <Down>");
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
                       testLibrary(ed);
                       ed.cursorX = 150;
@@ -287,7 +290,7 @@ TEST(Ersym, ToleranceAroundTheReferencePoint) {
             "scale " + std::to_string(c.scale) + " at " + std::to_string(c.dx) + "," + std::to_string(c.dy);
         EXPECT_EQ(r.ed->drawing.symbolCount(), c.erased ? 0 : 1) << what;
         EXPECT_EQ(litInArea(r) == 0, c.erased) << what << ": an erased symbol goes from the screen";
-        EXPECT_EQ(r.ed->settings.menuRow, 5) << what;
+        EXPECT_EQ(r.ed->settings.menuRow, kBelowErsym) << what;
     }
 }
 
@@ -303,7 +306,7 @@ TEST(Ersym, NewestFirstAndOnePerPick) {
         redraw(ed);
     };
     {
-        HeadlessRun r(std::string(kErsym) + "<Enter>");
+        HeadlessRun r(kErsym + "<Enter>");
         ASSERT_EQ(r.run(setup), 2);
         const zx::Drawing& d = r.ed->drawing;
         ASSERT_EQ(d.symbolCount(), 2);
@@ -314,7 +317,7 @@ TEST(Ersym, NewestFirstAndOnePerPick) {
         EXPECT_EQ(worldPixel(r, 200, 178), r.ed->settings.drawColour) << "the others stay";
     }
     {
-        HeadlessRun r(std::string(kErsym) + "<Enter> <Enter> <Enter> <Esc> <Down>");
+        HeadlessRun r(kErsym + "<Enter> <Enter> <Enter> <Esc> <Down>");
         ASSERT_EQ(r.run(setup), 2);
         const zx::Drawing& d = r.ed->drawing;
         ASSERT_EQ(d.symbolCount(), 1) << "the third pick hits nothing";
@@ -322,7 +325,7 @@ TEST(Ersym, NewestFirstAndOnePerPick) {
         EXPECT_EQ(worldPixel(r, 160, 168), 0);
         EXPECT_EQ(worldPixel(r, 163, 165), 0);
         EXPECT_EQ(worldPixel(r, 200, 178), r.ed->settings.drawColour);
-        EXPECT_EQ(r.ed->settings.menuRow, 5);
+        EXPECT_EQ(r.ed->settings.menuRow, kBelowErsym);
     }
 }
 
@@ -339,14 +342,14 @@ TEST(Ersym, EndsAtOnceWithoutPlacementsOrOnEsc) {
         {"last one erased", 1, "<Enter> <Down>"},
     };
     for (const Case& c : cases) {
-        HeadlessRun r(std::string(kErsym) + c.keys);
+        HeadlessRun r(kErsym + c.keys);
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
                       testLibrary(ed);
                       for (int i = 0; i < c.placements; ++i)
                           ed.drawing.appendSymbol(ed.cursorX, ed.cursorY, 1, 0, 10);
                   }),
                   2);
-        EXPECT_EQ(r.ed->settings.menuRow, 5) << c.what;
+        EXPECT_EQ(r.ed->settings.menuRow, kBelowErsym) << c.what;
     }
 }
 

@@ -460,8 +460,9 @@ TEST_F(Dfsym, DefiningByMouse) {
 // ------------------------------------------------------------------ with the other commands
 
 TEST_F(Dfsym, CreateThenDefineWritesRecordOne) {
-    // CHLBR (seven rows up from DFSYM's row after it has run) creates NEW; DFSYM defines.
-    HeadlessRun r = ws.editor(zxtest::kChlbrKeys + "C new<Enter> <Down*7> <Enter> <Enter> <Right*3> <Up*3> <Enter> " +
+    // CHLBR creates NEW; DFSYM defines.
+    HeadlessRun r = ws.editor(zxtest::kChlbrKeys + "C new<Enter> " + zxtest::menuKeys("Dfsym", "Chlbr") +
+                              "<Enter> <Right*3> <Up*3> <Enter> " +
                               moves({120, 120}, {100, 100}) + "<Enter> N1<Enter> First<Enter> Y");
     ASSERT_EQ(r.run(oneLine), 2);
     EXPECT_EQ(readBytes(ws.cwd / "NEW.sym"), zxtest::symFile({symRecord("N1", "First", {{0, 0, 10, 0}})}));
@@ -471,10 +472,11 @@ TEST_F(Dfsym, CreateThenDefineWritesRecordOne) {
 }
 
 TEST_F(Dfsym, RemovedThenReloadedThenDefinedReusesTheSlot) {
-    // EDSYM (one row up) removes P8 in slot 1; CHLBR (six rows up) loads the library again;
-    // DFSYM (seven rows down) defines NW, which takes slot 1 (below the free slot 4).
-    HeadlessRun r = ws.editor("<Down*17> <Enter> P8<Enter> x R Y <Up*6> <Enter> L test<Enter> <Down*7> <Enter> " +
-                              std::string("<Enter> <Right*3> <Up*3> <Enter> ") + moves({120, 120}, {100, 100}) +
+    // EDSYM removes P8 in slot 1; CHLBR loads the library again; DFSYM defines NW, which
+    // takes slot 1 (below the free slot 4).
+    HeadlessRun r = ws.editor(zxtest::kEdsymKeys + "P8<Enter> x R Y " + zxtest::menuKeys("Chlbr", "Edsym") +
+                              "L test<Enter> " + zxtest::menuKeys("Dfsym", "Chlbr") +
+                              "<Enter> <Right*3> <Up*3> <Enter> " + moves({120, 120}, {100, 100}) +
                               "<Enter> NW<Enter> <Enter> Y");
     ASSERT_EQ(r.run([](zx::Editor& ed) {
                   oneLine(ed);
@@ -508,11 +510,11 @@ TEST(SymbolEditing, TheDefaultLibraryFromAFreshStart) {
                       described = statusFile("described"), asked = statusFile("asked");
     std::string keys = kDfsymKeys + "<Enter> <Right*3> <Up*3> <Enter> " + moves({120, 120}, {100, 100}) +
                        "<Enter> W1<Enter> Wire<Space>piece<Enter> <status " + saved + "> Y ";
-    keys += "<Up> <Enter> W1<Enter> x N W2<Enter> <status " + renamed + "> ";           // EDSYM
+    keys += zxtest::menuKeys("Edsym", "Dfsym") + "W1<Enter> x N W2<Enter> <status " + renamed + "> ";
     keys += "<Enter> W2<Enter> <status " + described + "> x D Two<Space>wires<Enter> ";  // EDSYM again
     keys += "<Enter> W2<Enter> x L 2<Enter> <Down*5> <Enter> ";                          // copied at (100, 50)
-    keys += "<Up*3> <Enter> D OUT<Enter> ";                                              // SAVE
-    keys += "<Down*3> <Enter> W2<Enter> x R <status " + asked + "> Y";                   // EDSYM
+    keys += zxtest::menuKeys("Save", "Edsym") + "D OUT<Enter> ";
+    keys += zxtest::menuKeys("Edsym", "Save") + "W2<Enter> x R <status " + asked + "> Y";
     HeadlessRun r(keys);
     ASSERT_EQ(r.run(oneLine), 2);
 

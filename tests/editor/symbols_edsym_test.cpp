@@ -119,7 +119,7 @@ TEST_F(Edsym, AnEmptyLibraryEndsAtOnce) {
     // The first Down after EDSYM moves the menu highlight: EDSYM asked for nothing.
     HeadlessRun r = ws.editor(kEdsymKeys + "<Down> <status " + s + ">");
     ASSERT_EQ(r.run(), 2);
-    EXPECT_EQ(r.ed->settings.menuRow, 18);
+    EXPECT_EQ(r.ed->settings.menuRow, zxtest::menuRow("Edsym") + 1);
     EXPECT_EQ(readStatusFile(s).substr(11), "Command:");
 }
 
@@ -205,7 +205,7 @@ TEST_F(Edsym, ANameAlreadyUsedIsRefused) {
 TEST_F(Edsym, ANameAlreadyUsedTakesAKeyTypedAheadAndDropsTheRest) {
     HeadlessRun r = ws.editor(kEdsymKeys + "AB<Enter> x N {CD<Enter> q <Right> z} <Down>");
     ASSERT_EQ(r.run(), 2);
-    EXPECT_EQ(r.ed->settings.menuRow, 18);
+    EXPECT_EQ(r.ed->settings.menuRow, zxtest::menuRow("Edsym") + 1);
     EXPECT_EQ(ws.libraryBytes(), original);
 }
 
@@ -260,8 +260,9 @@ TEST_P(EdsymCopy, LinesGoIntoTheDrawingScaledAndChecked) {
     for (int i = 0; i < c.lines; ++i)
         before.appendLine(static_cast<int16_t>(i), 0, static_cast<int16_t>(i), 5);
     const std::string out = ws.cwd / "OUT.PIC";
-    // Then SAVE, three rows above EDSYM in the menu.
-    HeadlessRun r = ws.editor(kEdsymKeys + c.symbol + " L " + c.keys + " <Up*3> <Enter> D OUT<Enter>");
+    // Then SAVE.
+    HeadlessRun r = ws.editor(kEdsymKeys + c.symbol + " L " + c.keys + " " + zxtest::menuKeys("Save", "Edsym") +
+                              "D OUT<Enter>");
     ASSERT_EQ(r.run([&](zx::Editor& ed) {
                   ed.drawing = before;
                   // A window that shows the reference point, and the cursor on it.
@@ -329,14 +330,14 @@ TEST_F(Edsym, ACopyThatWouldPassAHundredLinesAsksNothing) {
 // The mouse stands in for the arrows, Enter and Esc: the menu, the list, the scale and the
 // reference point; the action is a letter.
 TEST_F(Edsym, CopyingByMouse) {
-    std::string down17;
-    for (int k = 0; k < 17; ++k) down17 += "<mouse 0 8> ";
-    HeadlessRun r = ws.editor(down17 + "<lclick> <lclick> <mouse 0 8> <lclick> L <lclick> <mouse 16 0> <lclick>", true);
+    std::string toEdsym;  // down the menu from its top
+    for (int k = 0; k < zxtest::menuRow("Edsym"); ++k) toEdsym += "<mouse 0 8> ";
+    HeadlessRun r = ws.editor(toEdsym + "<lclick> <lclick> <mouse 0 8> <lclick> L <lclick> <mouse 16 0> <lclick>", true);
     ASSERT_EQ(r.run(), 2);
     ASSERT_EQ(r.ed->drawing.lineCount(), 1);
     const zx::DrawingLine l = r.ed->drawing.line(1);
     EXPECT_EQ(std::vector<int>({l.x1, l.y1, l.x2, l.y2}), std::vector<int>({150, 168, 170, 168})) << "CD at (160, 168)";
-    EXPECT_EQ(r.ed->settings.menuRow, 17);
+    EXPECT_EQ(r.ed->settings.menuRow, zxtest::menuRow("Edsym"));
 }
 
 // ------------------------------------------------------------------ R: removal

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "menu.h"
 #include "testutil.h"
 
 namespace zxtest {
@@ -15,11 +16,10 @@ namespace zxtest {
 using SymRecord = std::array<uint8_t, 271>;
 using SymLine = std::array<int16_t, 4>;
 
-// The main loop's keys for the commands (the highlight starts on Drlin).
-inline const std::string kChlbrKeys = "<Down*11> <Enter> ";
-inline const std::string kSaveKeys = "<Down*14> <Enter> ";
-inline const std::string kEdsymKeys = "<Down*17> <Enter> ";
-inline const std::string kDfsymKeys = "<Down*18> <Enter> ";
+// The main loop's keys for the commands, from the highlight's start on Drlin.
+inline const std::string kChlbrKeys = menuKeys("Chlbr");
+inline const std::string kEdsymKeys = menuKeys("Edsym");
+inline const std::string kDfsymKeys = menuKeys("Dfsym");
 
 inline void putWord(SymRecord& r, size_t at, int16_t v) {
     const uint16_t u = static_cast<uint16_t>(v);

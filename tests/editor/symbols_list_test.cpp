@@ -11,13 +11,16 @@
 #include "editor/symbols/symbols.h"
 #include "files_screentext.h"
 #include "harness.h"
+#include "menu.h"
 #include "platform/graphics.h"
 
 namespace {
 
 using zxtest::HeadlessRun;
 
-constexpr const char* kLisym = "<Down*2> <Enter> ";
+const std::string kLisym = zxtest::menuKeys("Lisym");
+// Back to the top of the menu, where the highlight started, once LISYM has ended.
+const std::string kBackToDrlin = zxtest::menuMoves("Drlin", "Lisym");
 
 // Named symbols in reverse name order over the slots, with free slots among them, so that
 // the list has to follow the sorted index. Entry e (from 1) is named kNames[e - 1].
@@ -123,7 +126,7 @@ TEST(Lisym, PagesRowsAndHighlight) {
         {"<PgDn> <Down*5>", 21, 21, 21, 1},
     };
     for (const Case& c : cases) {
-        HeadlessRun r(std::string(kLisym) + c.keys);
+        HeadlessRun r(kLisym + c.keys);
         ASSERT_EQ(r.run([&](zx::Editor& ed) { libraryOf(ed, c.named, {5, 17, 30}); }), 2) << c.keys;
         const ListView v = viewList(r);
         const std::vector<std::string> want = pageRows(c.first, c.last);
@@ -159,7 +162,7 @@ TEST(Lisym, ClosingPutsTheScreenBackPixelForPixel) {
         {"<PgDn> <Up> <Enter>"},
     };
     for (const Case& c : cases) {
-        HeadlessRun r(std::string(kLisym) + c.keys + " <Up*2>");
+        HeadlessRun r(kLisym + c.keys + " " + kBackToDrlin);
         std::vector<uint8_t> before;
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
                       libraryOf(ed, 45, {2, 9});
@@ -178,13 +181,13 @@ TEST(Lisym, ClosingPutsTheScreenBackPixelForPixel) {
                   2)
             << c.keys;
         EXPECT_TRUE(r.screen.fb.pixels == before) << c.keys;
-        EXPECT_EQ(r.ed->settings.menuRow, 0) << c.keys << ": the list had closed";
+        EXPECT_EQ(r.ed->settings.menuRow, zxtest::menuRow("Drlin")) << c.keys << ": the list had closed";
         EXPECT_EQ(r.ed->gfx.getViewSettings().x2, r.ed->geo.maxX) << "whole-screen viewport";
     }
 }
 
 TEST(Lisym, LibraryWithoutNamesShowsNothing) {
-    HeadlessRun r(std::string(kLisym) + "<Up*2>");
+    HeadlessRun r(kLisym + kBackToDrlin);
     std::vector<uint8_t> before;
     ASSERT_EQ(r.run([&](zx::Editor& ed) {
                   ed.library = zx::SymbolLibrary{};
@@ -193,7 +196,7 @@ TEST(Lisym, LibraryWithoutNamesShowsNothing) {
                   before = r.screen.fb.pixels;
               }),
               2);
-    EXPECT_EQ(r.ed->settings.menuRow, 0) << "LISYM ended at once; both Ups reached the menu";
+    EXPECT_EQ(r.ed->settings.menuRow, zxtest::menuRow("Drlin")) << "LISYM ended at once; the moves reached the menu";
     EXPECT_TRUE(r.screen.fb.pixels == before);
 }
 

@@ -17,6 +17,7 @@
 #include "editor/app/undo.h"
 #include "editor/files/picimage.h"
 #include "harness.h"
+#include "menu.h"
 #include "testutil.h"
 
 namespace fs = std::filesystem;
@@ -28,13 +29,18 @@ using zxtest::HeadlessRun;
 using zxtest::TempCwd;
 using zxtest::TempDir;
 
+using zxtest::menuKeys;
+using zxtest::menuMoves;
+
 // From the main loop with Drlin highlighted: a line from the centre three steps right.
-const std::string kDrawLine = "<Enter> <Enter> <Right*3> <Enter> <Esc> ";
+const std::string kDrawLine = menuKeys("Drlin") + "<Enter> <Right*3> <Enter> <Esc> ";
 // From Drlin: SAVE as DEMO (the highlight then rests on Save).
-const std::string kSaveDemo = "<Down*14> <Enter> D DEMO <Enter> ";
-// From Save: LOAD of DEMO, then back up to Drlin.
-const std::string kLoadDemo = "<Down> <Enter> DEMO <Enter> <Up*15> ";
-const std::string kBackFromSave = "<Up*14> ";
+const std::string kSaveDemo = menuKeys("Save") + "D DEMO <Enter> ";
+// From Drlin: LOAD of DEMO, then back to Drlin.
+const std::string kLoadDemo = menuKeys("Load") + "DEMO <Enter> " + menuMoves("Drlin", "Load");
+const std::string kBackFromSave = menuMoves("Drlin", "Save");
+// From Drlin: ERPIC, whose question the caller answers.
+const std::string kErpic = menuKeys("Erpic");
 
 std::string titleAfter(const std::string& script) {
     HeadlessRun r(script);
@@ -54,10 +60,10 @@ TEST(WindowTitle, ShowsTheNameAndAMarkWhileChangesAreUnsaved) {
         {"a line drawn", kDrawLine, "ZELTORIX *"},
         {"saved", kDrawLine + kSaveDemo, "ZELTORIX - DEMO"},
         {"changed after the save", kDrawLine + kSaveDemo + kBackFromSave + kDrawLine, "ZELTORIX - DEMO *"},
-        {"loaded again", kDrawLine + kSaveDemo + kBackFromSave + kDrawLine + "<Down*14> " + kLoadDemo,
+        {"loaded again", kDrawLine + kSaveDemo + kBackFromSave + kDrawLine + kLoadDemo,
          "ZELTORIX - DEMO"},
-        {"erased with ERPIC", kDrawLine + "<Up*2> <Enter> Y", "ZELTORIX"},
-        {"ERPIC answered no", kDrawLine + "<Up*2> <Enter> N", "ZELTORIX *"},
+        {"erased with ERPIC", kDrawLine + kErpic + "Y", "ZELTORIX"},
+        {"ERPIC answered no", kDrawLine + kErpic + "N", "ZELTORIX *"},
     };
     for (const Case& c : cases) EXPECT_EQ(titleAfter(c.script), c.title) << c.what;
 }
@@ -92,7 +98,7 @@ TEST(Recovery, AClosedRunWithChangesWritesAFileThatLoadsBackToTheSameDrawing) {
 
     // LOAD in a new run gives the very Drawing that was open.
     fs::copy_file(closed.path, "BACK.PIC");
-    HeadlessRun loaded("<Down*15> <Enter> BACK <Enter>");
+    HeadlessRun loaded(menuKeys("Load") + "BACK <Enter>");
     ASSERT_EQ(loaded.run(), 2);
     EXPECT_EQ(loaded.ed->drawing.lineCount(), 2);
     EXPECT_EQ(loaded.ed->drawing.image, closed.run.ed->drawing.image);
@@ -103,7 +109,7 @@ TEST(Recovery, NothingIsWrittenWithoutChanges) {
     TempDir state;
     EnvVar xdg("XDG_STATE_HOME", state.path().c_str());
     for (const std::string& script : {std::string("<Down> <close>"), kDrawLine + kSaveDemo + "<close>",
-                                      kDrawLine + "<Up*2> <Enter> Y <close>"}) {
+                                      kDrawLine + kErpic + "Y <close>"}) {
         ClosedRun closed(script);
         EXPECT_EQ(closed.path, "") << script;
         EXPECT_EQ(closed.said, "") << script;

@@ -19,6 +19,7 @@
 #include "editor/files/picimage.h"
 #include "faultsweep.h"
 #include "harness.h"
+#include "menu.h"
 #include "symbols_fixtures.h"
 
 namespace {
@@ -113,7 +114,7 @@ std::ostream& operator<<(std::ostream& os, const Memory& m) {
 
 // --------------------------------------------------------------- the commands
 
-const std::string kSaveKeys = "<Down*14> <Enter> ";
+const std::string kSaveKeys = zxtest::menuKeys("Save");
 const std::string kSvobjKeys = kSaveKeys + "O ";
 
 // The libraries: slot 1 AB (a description), 2 CD, 3 EX; no free slot, so a new symbol is
@@ -159,7 +160,7 @@ void manySegments(zx::Editor& ed) {
 }
 // PLOT of the whole world on EGA (full-view corners (0, 0) and (299, 335), the cursor moved
 // in single units from the centre), the HP-GL device, 5 inches, the name T.
-const std::string kPlotToFile = "<Down*12> <Enter> 01 <Left*150> <Down*168> <Enter> <Right*299> <Up*335> <Enter> "
+const std::string kPlotToFile = zxtest::menuKeys("Plot") + "01 <Left*150> <Down*168> <Enter> <Right*299> <Up*335> <Enter> "
                                 "P 4 V 5 <Enter> <Enter> T <Enter>";
 
 zx::Drawing oldDrawing() {

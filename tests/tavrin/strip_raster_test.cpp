@@ -102,6 +102,18 @@ TEST(StripRaster, LinesAtTheStripEdges) {
     }
 }
 
+// The segment as rasterSegment sets it, and as walking every step sets it: the same bytes.
+::testing::AssertionResult sameDotsAsWalkingEveryStep(int r1, int c1, int r2, int c2) {
+    static BandBuffer fast, literal;
+    tav::clearBand(fast);
+    tav::clearBand(literal);
+    tav::rasterSegment(fast, r1, c1, r2, c2);
+    tavtest::literalRasterSegment(literal, r1, c1, r2, c2);
+    if (std::memcmp(fast.bytes.data(), literal.bytes.data(), fast.bytes.size()) == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "line " << r1 << "," << c1 << " to " << r2 << "," << c2;
+}
+
 // The jump to the first step inside the strip sets exactly the dots of walking every step.
 TEST(StripRaster, SameDotsAsWalkingEveryStep) {
     std::mt19937 rng(1234);
@@ -115,7 +127,6 @@ TEST(StripRaster, SameDotsAsWalkingEveryStep) {
         {-3, 3, -5000, 5000},         // shallow lines at the top edge
         {355, 365, -5000, 5000},      // and at the bottom edge
     };
-    BandBuffer fast, literal;
     for (const Range& range : ranges) {
         std::uniform_int_distribution<int> row(range.rowLo, range.rowHi);
         std::uniform_int_distribution<int> col(range.colLo, range.colHi);
@@ -129,12 +140,7 @@ TEST(StripRaster, SameDotsAsWalkingEveryStep) {
                 case 3: r2 = r1 - (c2 - c1); break;
                 default: break;
             }
-            tav::clearBand(fast);
-            tav::clearBand(literal);
-            tav::rasterSegment(fast, r1, c1, r2, c2);
-            tavtest::literalRasterSegment(literal, r1, c1, r2, c2);
-            ASSERT_EQ(std::memcmp(fast.bytes.data(), literal.bytes.data(), fast.bytes.size()), 0)
-                << "line " << r1 << "," << c1 << " to " << r2 << "," << c2;
+            ASSERT_TRUE(sameDotsAsWalkingEveryStep(r1, c1, r2, c2));
         }
     }
 }
@@ -144,18 +150,12 @@ TEST(StripRaster, SameDotsAsWalkingEveryStep) {
 TEST(StripRaster, VeryLongLinesAsWalkingEveryStep) {
     std::mt19937 rng(77);
     std::uniform_int_distribution<int> far(-3000000, 3000000), near(-100, 1500);
-    BandBuffer fast, literal;
     for (int i = 0; i < 24; ++i) {
         // Through the strip from far away on one side to far away on the other.
         const int r1 = i % 2 == 0 ? -far(rng) % 2000000 - 1000000 : near(rng);
         const int r2 = i % 2 == 0 ? far(rng) % 2000000 + 1000000 : far(rng);
         const int c1 = near(rng), c2 = i % 3 == 0 ? far(rng) : near(rng);
-        tav::clearBand(fast);
-        tav::clearBand(literal);
-        tav::rasterSegment(fast, r1, c1, r2, c2);
-        tavtest::literalRasterSegment(literal, r1, c1, r2, c2);
-        ASSERT_EQ(std::memcmp(fast.bytes.data(), literal.bytes.data(), fast.bytes.size()), 0)
-            << "line " << r1 << "," << c1 << " to " << r2 << "," << c2;
+        ASSERT_TRUE(sameDotsAsWalkingEveryStep(r1, c1, r2, c2));
     }
 }
 
