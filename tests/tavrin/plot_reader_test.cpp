@@ -157,6 +157,53 @@ TEST(PlotReaderRecords, SameRecordsAsParsingEveryLine) {
     }
 }
 
+// The usual form "PU 120,45;" is read straight off the block; around the 16-bit limits and
+// with signs and blanks in odd places it must read just as the plain parser reads the line.
+TEST(PlotReaderRecords, FastPathAgreesWithThePlainParserAtTheLimits) {
+    const std::vector<std::string> numbers = {
+        "32767", "32768", "+32767", "+32768", "-32767", "-32768", "-32769", "000032767", "000032768",
+        "-000032768", "-000032769", "+000032767", "99999", "100000", "65535", "65536", "0", "-0", "+0",
+        "00000", "0000000000", "- 5", "+ 5", " -5", "  +5", "-", "+", "--5", "+-5", " ", "", "5 ", "-5 ",
+        " 32767", " -32768", " +32768"};
+    std::string text;
+    std::vector<std::string> lines;
+    for (const std::string& a : numbers) {
+        for (const std::string& b : numbers) {
+            for (const char* kind : {"PU", "PD"}) {
+                for (const char* blank : {"", " "}) {
+                    lines.push_back(std::string(kind) + blank + a + "," + b + ";");
+                    text += lines.back() + (lines.size() % 2 == 0 ? "\r\n" : "\n");
+                }
+            }
+        }
+    }
+    zxtest::TempDir dir("plotreader");
+    zxtest::writeText(dir / "f.PLT", text);
+    PlotReader r;
+    ASSERT_TRUE(r.open(dir / "f.PLT"));
+    PlotRecord rec;
+    for (const std::string& line : lines) {
+        const PlotRecord want = tav::parsePlotRecord(line);
+        ASSERT_EQ(want.kind == tav::RecordKind::kSkip, false) << line;
+        ASSERT_TRUE(r.nextRecord(rec)) << line;
+        EXPECT_EQ(rec.kind, want.kind) << line;
+        EXPECT_EQ(rec.first, want.first) << line;
+        EXPECT_EQ(rec.second, want.second) << line;
+    }
+    EXPECT_FALSE(r.nextRecord(rec));
+    EXPECT_FALSE(r.failed());
+
+    // What the plain parser makes of them: the range is -32768 to 32767 whatever the zeros in
+    // front, a sign needs its digits right after it, and a blank after the number spoils it.
+    const std::pair<std::string, int16_t> values[] = {
+        {"32767", 32767},  {"32768", 0},      {"+32768", 0},   {"-32768", -32768},    {"-32769", 0},
+        {"000032768", 0},  {"000032767", 32767}, {"- 5", 0},   {" -5", -5},           {"5 ", 0},
+        {"-000032768", -32768},
+    };
+    for (const auto& [number, value] : values)
+        EXPECT_EQ(tav::parsePlotRecord("PD 1," + number + ";").second, value) << number;
+}
+
 TEST(PlotReaderRecords, AReadErrorIsNoEndOfTheFile) {
     // This process's memory read at offset 0 fails with an I/O error.
     PlotReader r;
