@@ -224,6 +224,22 @@ void replayPass(TavrinRun& run) {
     if (store.maxColumn > run.maxColumn) run.maxColumn = store.maxColumn;
 }
 
+std::string counted(int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "Printed 120 lines in 45 bands to printer.prn", or after Esc "Printed 3 of 45 bands of 120
+// lines to printer.prn, stopped with Esc".
+std::string printSummary(const TavrinRun& run) {
+    const int bands = run.maxRow / kBandRows + 1;
+    const std::string lines = counted(run.linesInFile, "line", "lines");
+    const std::string to = " to " + run.printer.printer->destination();
+    if (run.stopped)
+        return "Printed " + std::to_string(run.bandsSent) + " of " + counted(bands, "band", "bands") + " of " + lines +
+               to + ", stopped with Esc";
+    return "Printed " + lines + " in " + counted(run.bandsSent, "band", "bands") + to;
+}
+
 }  // namespace
 
 void drawBandSegment(TavrinRun& run, int r1, int c1, int r2, int c2) {
@@ -266,8 +282,11 @@ PrintOutcome printPlotFile(TavrinRun& run) {
     run.maxRow = 0;
     run.maxColumn = 0;
     run.segmentCount = 0;
+    run.bandsSent = 0;
+    run.stopped = false;
     showAtRow5(run, "Line: ");
     if (!readPlotPass(run)) return PrintOutcome::kUnreadable;
+    run.linesInFile = run.segmentCount;
 
     clampColumns(run);
     showAtRow5(run, "<ESC> to stop printer");
@@ -275,7 +294,11 @@ PrintOutcome printPlotFile(TavrinRun& run) {
     for (int n = 1;; ++n) {
         run.console.present();  // the screen as it is now, before the printer may hold us up
         if (!sendBand(run, k)) return printerFailed(run);
-        if (stopRequested(run)) return PrintOutcome::kPrinted;
+        ++run.bandsSent;
+        if (stopRequested(run)) {
+            run.stopped = true;
+            return PrintOutcome::kPrinted;
+        }
         if (!queueControl(run.printer, kFeedBand, sizeof kFeedBand)) return printerFailed(run);
         if (n * kBandRows > run.maxRow) return PrintOutcome::kPrinted;
         if (n % kBandsPerStrip == 0) {
@@ -327,6 +350,7 @@ int runTavrin(TavrinRun& run) {
         run.printer.printer->close();
     }
     run.screen.clear();
+    if (outcome == PrintOutcome::kPrinted) run.summary = printSummary(run);
     if (outcome == PrintOutcome::kPrinterError) {
         run.failure = "Printer error on " + run.printer.printer->destination();
         return 1;

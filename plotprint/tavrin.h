@@ -28,6 +28,9 @@ struct TavrinRun {
 
     // Set when the run ends with exit code 1: what failed, for a line after the screen is gone.
     std::string failure;
+    // Set after a print: what was printed (lines, bands, destination), for a line after the
+    // screen, which ends blank, when no terminal showed it.
+    std::string summary;
 
     // Working state of the print.
     BandBuffer band;
@@ -41,6 +44,9 @@ struct TavrinRun {
     int16_t maxRow = 0;        // largest row in the file (first pass)
     int16_t maxColumn = 0;     // largest column in the file
     int32_t segmentCount = 0;  // pen-down lines drawn in this pass
+    int32_t linesInFile = 0;   // pen-down lines the first pass counted
+    int bandsSent = 0;
+    bool stopped = false;      // Esc between bands
     int16_t penRow = 0;
     int16_t penColumn = 0;
     bool printerError = false;
