@@ -46,12 +46,9 @@ struct LineStore {
     // Empties the store and makes room for up to `expected` lines (at most the limit) without
     // touching the memory; pages never filled take none.
     void start(size_t expected);
-    // Adds a line; false, with the store given up and its memory returned, past the limit.
+    // Adds a line; false when the store holds `limit` lines already.
     bool add(const StoredLine& line) {
-        if (lines.size() >= limit) {
-            clear();
-            return false;
-        }
+        if (lines.size() >= limit) return false;
         const int16_t top = line.r1 < line.r2 ? line.r1 : line.r2;
         const int16_t bottom = line.r1 < line.r2 ? line.r2 : line.r1;
         if (lines.size() % kLinesPerGroup == 0) {

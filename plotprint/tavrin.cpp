@@ -134,17 +134,49 @@ void showCount(TavrinRun& run) {
     run.console.refresh();
 }
 
-// One pen record of a parse, its row in dots from the top of the paper; its line goes into
-// the store too while `storing`, which turns false when the store is full.
+// Draws the stored lines of the groups that reach into the strip. With `counting` the count
+// goes up by each group as it would line by line, shown at every 12th.
+void drawFromStore(TavrinRun& run, bool counting) {
+    const LineStore& store = run.store;
+    const int top = run.stripOffset, bottom = top + kStripRows - 1;
+    const StoredLine* line = store.lines.data();
+    size_t left = store.lines.size();
+    for (const RowSpan& g : store.groups) {
+        const size_t n = std::min<size_t>(left, kLinesPerGroup);
+        if (g.bottom >= top && g.top <= bottom)
+            for (size_t i = 0; i < n; ++i) rasterSegment(run.band, line[i].r1 - top, line[i].c1, line[i].r2 - top, line[i].c2);
+        line += n;
+        left -= n;
+        if (!counting) continue;
+        run.segmentCount += static_cast<int32_t>(n);
+        if (n == kLinesPerGroup) showCount(run);
+    }
+}
+
+void countLine(TavrinRun& run) {
+    // Wraps instead of overflowing on a file of more than two thousand million lines.
+    run.segmentCount = static_cast<int32_t>(static_cast<uint32_t>(run.segmentCount) + 1u);
+    if (run.segmentCount % kLinesPerGroup == 0) showCount(run);
+}
+
+// One pen record of a parse, its row in dots from the top of the paper. While `storing`, a
+// pen-down line is counted and kept, to be drawn from the store once the file is read; when
+// the store is full, the lines it holds are drawn, it is given up, and the rest are drawn as
+// they come.
 void takeRecord(TavrinRun& run, int16_t paperRow, int16_t column, bool penDown, bool& storing) {
     const int16_t row = static_cast<int16_t>(paperRow - run.stripOffset);
     if (run.stripOffset == 0 && row > run.maxRow) run.maxRow = row;
     if (column > run.maxColumn) run.maxColumn = column;
-    if (penDown) {
-        if (storing) {
-            const auto fromRow = static_cast<int16_t>(run.penRow + run.stripOffset);
-            storing = run.store.add({fromRow, run.penColumn, paperRow, column});
+    if (penDown && storing) {
+        countLine(run);
+        const auto fromRow = static_cast<int16_t>(run.penRow + run.stripOffset);
+        if (!run.store.add({fromRow, run.penColumn, paperRow, column})) {
+            drawFromStore(run, false);
+            run.store.clear();
+            storing = false;
+            rasterSegment(run.band, run.penRow, run.penColumn, row, column);
         }
+    } else if (penDown) {
         drawBandSegment(run, run.penRow, run.penColumn, row, column);
     }
     run.penRow = row;
@@ -174,6 +206,7 @@ bool parsePass(TavrinRun& run, const std::string& path) {
     }
     const bool ok = !file.failed();
     if (ok && storing) {
+        drawFromStore(run, false);
         store.valid = true;
         store.digest = file.digest();
         store.length = file.bytesRead();
@@ -205,23 +238,10 @@ bool storeStillHolds(TavrinRun& run, const std::string& path, bool& same) {
     return ok;
 }
 
-// The pass drawn from the store: the groups of lines that reach into the strip are drawn,
-// and the count goes up by each group as it would line by line, shown at every 12th.
+// A pass drawn from the store, counted as it would be read.
 void replayPass(TavrinRun& run) {
-    const LineStore& store = run.store;
-    const int top = run.stripOffset, bottom = top + kStripRows - 1;
-    const StoredLine* line = store.lines.data();
-    size_t left = store.lines.size();
-    for (const RowSpan& g : store.groups) {
-        const size_t n = std::min<size_t>(left, kLinesPerGroup);
-        if (g.bottom >= top && g.top <= bottom)
-            for (size_t i = 0; i < n; ++i) rasterSegment(run.band, line[i].r1 - top, line[i].c1, line[i].r2 - top, line[i].c2);
-        line += n;
-        left -= n;
-        run.segmentCount += static_cast<int32_t>(n);
-        if (n == kLinesPerGroup) showCount(run);
-    }
-    if (store.maxColumn > run.maxColumn) run.maxColumn = store.maxColumn;
+    drawFromStore(run, true);
+    if (run.store.maxColumn > run.maxColumn) run.maxColumn = run.store.maxColumn;
 }
 
 std::string counted(int64_t n, const char* one, const char* many) {
@@ -243,9 +263,7 @@ std::string printSummary(const TavrinRun& run) {
 }  // namespace
 
 void drawBandSegment(TavrinRun& run, int r1, int c1, int r2, int c2) {
-    // Wraps instead of overflowing on a file of more than two thousand million lines.
-    run.segmentCount = static_cast<int32_t>(static_cast<uint32_t>(run.segmentCount) + 1u);
-    if (run.segmentCount % kLinesPerGroup == 0) showCount(run);
+    countLine(run);
     rasterSegment(run.band, r1, c1, r2, c2);
 }
 
