@@ -34,6 +34,8 @@ const char* const kHelp =
     "      --width LENGTH     picture width with its unit: 8in, 200mm, 20cm, 576pt (default\n"
     "                         8in); the height follows from the area\n"
     "      --dpi N            PNG: pixels per inch (default 150)\n"
+    "      --antialias        PNG: shade the pixels a line covers in part; without, every\n"
+    "                         pixel is one of the two colours (a smaller, 1-bit PNG)\n"
     "      --colours SCHEME   paper: black on white (default); screen: the editor's colours\n"
     "  -h, --help             this text\n"
     "A progress line for each drawing is shown on a terminal.\n"
@@ -73,7 +75,7 @@ int exportCommand(const std::vector<std::string>& args) {
     static const std::vector<OptionSpec> specs = {
         {"output", 'o', true}, {"format", 'f', true}, {"library", 0, true}, {"font", 0, true},
         {"area", 0, true},     {"width", 0, true},    {"dpi", 0, true},     {"colours", 0, true},
-        {"colors", 0, true},   {"help", 'h', false}};
+        {"colors", 0, true},   {"antialias", 0, false}, {"help", 'h', false}};
     ParsedArgs a;
     std::string error;
     if (!parseArgs(args, specs, a, error)) return usageError("export", error);
@@ -99,6 +101,7 @@ int exportCommand(const std::vector<std::string>& args) {
         if (d.empty() || end != d.c_str() + d.size() || !std::isfinite(spec.dpi) || spec.dpi <= 0)
             return usageError("export", "--dpi needs a positive number, not '" + d + "'");
     }
+    spec.antialias = a.has("antialias");
     const std::string scheme = a.value("colours", a.value("colors", "paper"));
     if (scheme == "screen") {
         // The editor's screen: the drawing colour (palette entry 15, white) on colour 0.

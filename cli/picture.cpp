@@ -1,12 +1,14 @@
 // One cairo drawing routine for the three picture formats; the bytes are collected in memory
 // so that the caller writes the file whole. cairo writes SVG and PDF; a PNG is cairo's image
-// encoded by libpng (see pngencode.h).
+// encoded by libpng, an 8-bit grey or RGB one, or without antialiasing a 1-bit image inked
+// here and encoded with libdeflate (see inkimage.h and pngencode.h).
 #include "cli/picture.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "cli/pngencode.h"
@@ -27,14 +29,31 @@ bool isGrey(uint32_t rgb) { return ((rgb >> 16) & 255) == ((rgb >> 8) & 255) && 
 // A PNG of two greys is drawn in one channel and written as a greyscale PNG: a third of the
 // bytes to compress. The channel's value is the grey.
 bool oneChannel(const PictureSpec& spec) {
-    return spec.format == PictureFormat::kPng && isGrey(spec.foreground) && isGrey(spec.background);
+    return spec.format == PictureFormat::kPng && spec.antialias && isGrey(spec.foreground) && isGrey(spec.background);
 }
+
+bool twoColours(const PictureSpec& spec) { return spec.format == PictureFormat::kPng && !spec.antialias; }
+
+// Without antialiasing a pixel is inked when its centre lies under the line. A line thinner
+// than a pixel would miss whole rows of centres, and a dot (a segment of no length, drawn as a
+// disc) can fall between four centres: both are drawn at least 1.5 pixels wide, which holds a
+// centre wherever they lie.
+constexpr double kThinnestPixels = 1.5;
 
 void setColour(cairo_t* cr, uint32_t rgb, bool grey) {
     if (grey)
         cairo_set_source_rgba(cr, 0, 0, 0, channel(rgb, 0));
     else
         cairo_set_source_rgb(cr, channel(rgb, 16), channel(rgb, 8), channel(rgb, 0));
+}
+
+// Two colours: every segment inked on an image of bits, the line width as cairo would scale it.
+bool renderInk(const PictureSpec& spec, const std::vector<PictureSegment>& segments, int w, int h, std::string& out) {
+    InkImage image(w, h);
+    const double sx = w / spec.widthPoints, sy = h / spec.heightPoints;
+    const double width = std::max(spec.lineWidthPoints * std::sqrt(sx * sy), kThinnestPixels);
+    for (const PictureSegment& s : segments) inkSegment(image, s.x1 * sx, s.y1 * sy, s.x2 * sx, s.y2 * sy, width);
+    return encodeInkPng(image, spec.background, spec.foreground, out);
 }
 
 void draw(cairo_t* cr, const PictureSpec& spec, const std::vector<PictureSegment>& segments, bool grey) {
@@ -76,6 +95,14 @@ bool renderPicture(const PictureSpec& spec, const std::vector<PictureSegment>& s
     const bool grey = oneChannel(spec);
     int w = 0, h = 0;
     pngSize(spec, w, h);
+    if (twoColours(spec)) {
+        if (!renderInk(spec, segments, w, h, bytes)) {
+            error = "cannot make the picture: out of memory";
+            return false;
+        }
+        out = std::move(bytes);
+        return true;
+    }
     cairo_surface_t* surface = nullptr;
     switch (spec.format) {
     case PictureFormat::kSvg:
@@ -99,7 +126,8 @@ bool renderPicture(const PictureSpec& spec, const std::vector<PictureSegment>& s
     cairo_show_page(cr);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
-    if (status == CAIRO_STATUS_SUCCESS && spec.format == PictureFormat::kPng && !encodePng(surface, bytes))
+    if (status == CAIRO_STATUS_SUCCESS && spec.format == PictureFormat::kPng &&
+        !encodePng(surface, bytes))
         status = CAIRO_STATUS_WRITE_ERROR;
     cairo_surface_finish(surface);
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);

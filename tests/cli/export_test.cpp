@@ -240,26 +240,134 @@ TEST(ExportPng, PixelsLieOnTheLines) {
     }
 }
 
-// Colours that are no greys take the RGB path of the PNG writer.
-TEST(ExportPng, ColouredPicture) {
+// The PNG's header: bit depth and colour type (IHDR), and the palette's colours (PLTE), if any.
+struct PngHeader {
+    int bitDepth = 0, colourType = -1;
+    std::vector<uint32_t> palette;
+};
+
+PngHeader pngHeader(const std::vector<uint8_t>& b) {
+    PngHeader h;
+    auto big32 = [&b](size_t at) {
+        return static_cast<uint32_t>(b[at] << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]);
+    };
+    for (size_t at = 8; at + 12 <= b.size();) {
+        const uint32_t n = big32(at);
+        const std::string type(b.begin() + static_cast<long>(at) + 4, b.begin() + static_cast<long>(at) + 8);
+        if (at + 12 + n > b.size()) break;
+        if (type == "IHDR") {
+            h.bitDepth = b[at + 16];
+            h.colourType = b[at + 17];
+        } else if (type == "PLTE") {
+            for (size_t i = 0; i + 3 <= n; i += 3)
+                h.palette.push_back(static_cast<uint32_t>(b[at + 8 + i] << 16 | b[at + 9 + i] << 8 | b[at + 10 + i]));
+        }
+        at += 12 + n;
+    }
+    return h;
+}
+
+// A picture of nothing but the two colours is a 1-bit palette PNG of those two, paper first;
+// --antialias gives the grey edges of an 8-bit PNG, in one channel for greys, else RGB.
+TEST(ExportPng, TwoColoursUnlessAntialiased) {
     TempDir dir("cliexport");
-    cli::PictureSpec spec;
-    spec.format = cli::PictureFormat::kPng;
-    spec.widthPoints = 72;
-    spec.heightPoints = 36;
-    spec.dpi = 100;
-    spec.foreground = 0xff0000;
-    spec.background = 0x0000aa;
-    spec.lineWidthPoints = 2;
-    std::string bytes, error;
-    ASSERT_TRUE(cli::renderPicture(spec, {{0, 18, 72, 18}}, bytes, error)) << error;
-    zxtest::writeText(dir / "c.png", bytes);
-    const Png png = readPng(dir / "c.png");
-    ASSERT_EQ(png.width, 100);
-    ASSERT_EQ(png.height, 50);
-    EXPECT_EQ(png.at(50, 24), 0xff0000u);
-    EXPECT_EQ(png.at(50, 5), 0x0000aau);
-    EXPECT_EQ(png.at(50, 45), 0x0000aau);
+    struct Case {
+        std::vector<std::string> args;
+        int bitDepth, colourType;
+        std::vector<uint32_t> palette;
+        bool shades;  // pixels between the two colours
+    };
+    const Case cases[] = {
+        {{}, 1, 3, {0xffffff, 0x000000}, false},
+        {{"--colours", "screen"}, 1, 3, {0x000000, 0xffffff}, false},
+        {{"--antialias"}, 8, 0, {}, true},
+        {{"--antialias", "--colours", "screen"}, 8, 0, {}, true},
+    };
+    std::vector<size_t> sizes;
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"export", kExample, "-o", "a.png", "--dpi", "300"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const std::string name = c.args.empty() ? "default" : c.args.back();
+        const clitest::ProgramRun r = runCli(args, dir.path());
+        ASSERT_EQ(r.code, 0) << name << ": " << r.err;
+        const std::vector<uint8_t> bytes = readBytes(dir / "a.png");
+        sizes.push_back(bytes.size());
+        const PngHeader h = pngHeader(bytes);
+        EXPECT_EQ(h.bitDepth, c.bitDepth) << name;
+        EXPECT_EQ(h.colourType, c.colourType) << name;
+        EXPECT_EQ(h.palette, c.palette) << name;
+        const Png png = readPng(dir / "a.png");
+        ASSERT_GT(png.width, 0) << name;
+        long between = 0, ink = 0;
+        for (int y = 0; y < png.height; ++y)
+            for (int x = 0; x < png.width; ++x) {
+                between += png.grey(x, y) > 0 && png.grey(x, y) < 255;
+                ink += !c.palette.empty() && png.at(x, y) == c.palette.back();
+            }
+        EXPECT_EQ(between > 0, c.shades) << name;
+        if (!c.shades) {
+            EXPECT_GT(ink, 10000) << name;
+        }
+    }
+    EXPECT_LT(sizes[0] * 2, sizes[2]) << "two colours take far fewer bytes";
+}
+
+// Without antialiasing a line thinner than a pixel still inks a pixel in every column it
+// crosses, and a dot (a segment of no length) at least one pixel, wherever they lie.
+TEST(ExportPng, ThinLinesAndDotsKeepTheirPixels) {
+    for (const double offset : {0.0, 0.25, 0.5, 0.75}) {
+        cli::PictureSpec spec;
+        spec.format = cli::PictureFormat::kPng;
+        spec.widthPoints = 72;
+        spec.heightPoints = 36;
+        spec.dpi = 100;
+        spec.lineWidthPoints = 0.1;  // a seventh of a pixel
+        const double px = 0.72;      // points a pixel
+        const double y = (20 + offset) * px, dotX = (60 + offset) * px, dotY = (5 + offset) * px;
+        std::string bytes, error;
+        ASSERT_TRUE(cli::renderPicture(spec, {{0, y, 72, y + 3 * px}, {dotX, dotY, dotX, dotY}}, bytes, error)) << error;
+        TempDir dir("cliexport");
+        zxtest::writeText(dir / "t.png", bytes);
+        const Png png = readPng(dir / "t.png");
+        ASSERT_EQ(png.width, 100);
+        for (int x = 0; x < 100; ++x) {
+            int inked = 0;
+            for (int row = 15; row < 30; ++row) inked += png.grey(x, row) == 0;
+            EXPECT_GE(inked, 1) << "column " << x << ", offset " << offset;
+            EXPECT_LE(inked, 2) << "column " << x << ", offset " << offset;
+        }
+        int dot = 0;
+        for (int row = 0; row < 10; ++row)
+            for (int x = 55; x < 65; ++x) dot += png.grey(x, row) == 0;
+        EXPECT_GE(dot, 1) << "offset " << offset;
+        EXPECT_LE(dot, 4) << "offset " << offset;
+    }
+}
+
+// Colours that are no greys: antialiased, the RGB path of the PNG writer; else a palette.
+TEST(ExportPng, ColouredPicture) {
+    for (const bool antialias : {true, false}) {
+        TempDir dir("cliexport");
+        cli::PictureSpec spec;
+        spec.format = cli::PictureFormat::kPng;
+        spec.widthPoints = 72;
+        spec.heightPoints = 36;
+        spec.dpi = 100;
+        spec.foreground = 0xff0000;
+        spec.background = 0x0000aa;
+        spec.lineWidthPoints = 2;
+        spec.antialias = antialias;
+        std::string bytes, error;
+        ASSERT_TRUE(cli::renderPicture(spec, {{0, 18, 72, 18}}, bytes, error)) << error;
+        zxtest::writeText(dir / "c.png", bytes);
+        EXPECT_EQ(pngHeader(std::vector<uint8_t>(bytes.begin(), bytes.end())).colourType, antialias ? 2 : 3);
+        const Png png = readPng(dir / "c.png");
+        ASSERT_EQ(png.width, 100);
+        ASSERT_EQ(png.height, 50);
+        EXPECT_EQ(png.at(50, 24), 0xff0000u) << antialias;
+        EXPECT_EQ(png.at(50, 5), 0x0000aau) << antialias;
+        EXPECT_EQ(png.at(50, 45), 0x0000aau) << antialias;
+    }
 }
 
 TEST(ExportPng, WidthTimesDpi) {
