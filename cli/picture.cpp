@@ -80,6 +80,20 @@ void draw(cairo_t* cr, const PictureSpec& spec, const std::vector<PictureSegment
     cairo_stroke(cr);
 }
 
+// cairo names an SVG's top group after its surface, "surface" and a number counted over all
+// the surfaces of the process: the same drawing would give other bytes as the second picture
+// of a run than as the first, and in an order that depends on the threads of a batch. The
+// group is named as in a run's first picture.
+void nameTopGroup(std::string& svg) {
+    const std::string open = "<g id=\"surface";
+    const size_t at = svg.find(open);
+    if (at == std::string::npos || at > 512) return;
+    size_t end = at + open.size();
+    while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9') ++end;
+    if (end == at + open.size() || end >= svg.size() || svg[end] != '"') return;
+    svg.replace(at + open.size(), end - at - open.size(), "1");
+}
+
 }  // namespace
 
 void pngSize(const PictureSpec& spec, int& width, int& height) {
@@ -136,6 +150,7 @@ bool renderPicture(const PictureSpec& spec, const std::vector<PictureSegment>& s
         error = std::string("cannot make the picture: ") + cairo_status_to_string(status);
         return false;
     }
+    if (spec.format == PictureFormat::kSvg) nameTopGroup(bytes);
     out = std::move(bytes);
     return true;
 }

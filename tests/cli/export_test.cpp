@@ -186,6 +186,17 @@ TEST(ExportSvg, ScreenColours) {
     EXPECT_NE(svg.strokeStyle.find("stroke:rgb(100%,100%,100%)"), std::string::npos);
 }
 
+// A picture's bytes do not depend on how many the run made before it.
+TEST(ExportSvg, SameBytesWhereverInTheRun) {
+    TempDir dir("cliexport");
+    fs::copy_file(kExample, dir / "A.PIC");
+    fs::copy_file(kExample, dir / "B.PIC");
+    ASSERT_EQ(runCli({"export", "-o", "both/", "A.PIC", "B.PIC"}, dir.path()).code, 0);
+    ASSERT_EQ(runCli({"export", "B.PIC", "-o", "alone.svg"}, dir.path()).code, 0);
+    EXPECT_EQ(readText(dir / "both/B.svg"), readText(dir / "alone.svg"));
+    EXPECT_EQ(readText(dir / "both/A.svg"), readText(dir / "alone.svg"));
+}
+
 // ---------------------------------------------------------------- PNG
 
 struct Png {
