@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -450,18 +451,97 @@ TEST(ExportProgram, ManyDrawingsADamagedOneAndProgressOnATerminal) {
     EXPECT_EQ(readPng(dir / "out/C.png").width, 1200);
     EXPECT_EQ(readText(dir / "out/B.png"), "an older picture");
 
-    // On a terminal: one progress line a drawing.
-    const std::string cmd = "cd '" + dir.path() + "' && script -qec \"'" + clitest::cliProgram() +
-                            "' export -o pics/ A.PIC C.PIC\" /dev/null > tty.txt 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const std::string tty = readText(dir / "tty.txt");
-    EXPECT_NE(tty.find("[1/2] A.PIC -> pics/A.svg"), std::string::npos) << tty;
-    EXPECT_NE(tty.find("[2/2] C.PIC -> pics/C.svg"), std::string::npos) << tty;
-    EXPECT_TRUE(fs::exists(dir / "pics/C.svg"));
+    // On a terminal: one progress line, rewritten as the drawings are done, the count as wide
+    // as the total; a message goes above it, and the last line stays.
+    for (const char* jobs : {"1", "3"}) {
+        const std::string cmd = "cd '" + dir.path() + "' && script -qec \"'" + clitest::cliProgram() + "' export -j " +
+                                jobs + " -o pics/ A.PIC B.PIC C.PIC A.PIC C.PIC A.PIC C.PIC A.PIC C.PIC C.PIC\" " +
+                                "/dev/null > tty.txt 2>&1";
+        EXPECT_NE(std::system(cmd.c_str()), 0);
+        const std::string tty = readText(dir / "tty.txt");
+        EXPECT_EQ(tty.substr(0, tty.find("\r\x1b[K")), "\r[ 1/10] A.PIC\x1b[K") << jobs;
+        EXPECT_NE(tty.find("\r\x1b[Kzeltorix-cli: B.PIC: damaged drawing: line count -1 lies outside 0 to 1000\r\n"
+                           "[ 2/10] B.PIC\x1b[K\r[ 3/10] C.PIC\x1b[K"),
+                  std::string::npos)
+            << jobs << ": " << tty;
+        EXPECT_EQ(tty.substr(tty.find("\r[10/10]")), "\r[10/10] C.PIC\x1b[K\r\n") << jobs;
+        EXPECT_TRUE(fs::exists(dir / "pics/C.svg"));
+        fs::remove_all(dir / "pics");
+    }
 
     // Beside the drawing when no output is given.
     ASSERT_EQ(runCli({"export", "A.PIC", "--format", "pdf"}, dir.path()).code, 0);
     EXPECT_NE(pdfinfo(dir / "A.pdf").find("Pages:           1\n"), std::string::npos);
+}
+
+// Many drawings at once give the files and the messages, in the order of the drawings, of
+// one at a time: drawings that cannot be read, and drawings that write the same file (the
+// last given wins, or stays unwritten when it fails).
+TEST(ExportProgram, AtOnceAsOneAtATime) {
+    TempDir dir("cliexport");
+    zx::Drawing small;
+    small.appendLine(10, 10, 200, 150);
+    std::vector<std::string> inputs;
+    fs::create_directory(dir / "in");
+    fs::create_directory(dir / "other");
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "in/D" + std::to_string(i) + ".PIC";
+        if (i % 2 == 0)
+            fs::copy_file(kExample, dir / name);
+        else
+            writeDrawing(dir / name, small);
+        inputs.push_back(name);
+        if (i == 7) inputs.push_back("in/missing.PIC");
+        if (i == 13) {
+            zxtest::writeBytes(dir / "in/damaged.PIC", std::vector<uint8_t>(100, 1));
+            inputs.push_back("in/damaged.PIC");
+        }
+    }
+    // One target for several drawings: in/D3 then other/D3 (good); in/D5 then other/D5 (damaged).
+    writeDrawing(dir / "other/D3.PIC", small);
+    zxtest::writeBytes(dir / "other/D5.PIC", std::vector<uint8_t>(22014, 0xff));
+    inputs.insert(inputs.begin() + 20, "other/D3.PIC");
+    inputs.push_back("other/D5.PIC");
+
+    struct Result {
+        int code;
+        std::string err;
+        std::map<std::string, std::vector<uint8_t>> files;
+    };
+    const auto exportWith = [&](const std::vector<std::string>& jobs, const std::string& format) {
+        fs::remove_all(dir / "out");
+        std::vector<std::string> args = {"export", "-o", "out/", "--format", format};
+        args.insert(args.end(), jobs.begin(), jobs.end());
+        args.insert(args.end(), inputs.begin(), inputs.end());
+        const clitest::ProgramRun r = runCli(args, dir.path());
+        Result result{r.code, r.err, {}};
+        for (const auto& e : fs::directory_iterator(dir / "out"))
+            result.files[e.path().filename().string()] = readBytes(e.path().string());
+        return result;
+    };
+    for (const std::string format : {"svg", "png"}) {
+        const Result one = exportWith({"-j", "1"}, format);
+        EXPECT_EQ(one.code, 1);
+        EXPECT_EQ(one.files.size(), 40u) << format;
+        EXPECT_EQ(one.err, "zeltorix-cli: in/missing.PIC: no such file\n"
+                           "zeltorix-cli: in/damaged.PIC: damaged drawing: 100 bytes long, a drawing holds 22014\n"
+                           "zeltorix-cli: other/D5.PIC: damaged drawing: line count -1 lies outside 0 to 1000\n")
+            << format;
+        EXPECT_EQ(one.files.at("D3." + format), exportWith({"-j", "1"}, format).files.at("D3." + format));
+        for (const std::vector<std::string>& jobs : std::vector<std::vector<std::string>>{{"-j", "2"}, {"-j", "7"}, {}}) {
+            const Result many = exportWith(jobs, format);
+            const std::string name = jobs.empty() ? "default" : jobs[1];
+            EXPECT_EQ(many.code, one.code) << name;
+            EXPECT_EQ(many.err, one.err) << name;
+            EXPECT_TRUE(many.files == one.files) << name << " " << format;
+        }
+    }
+    // other/D3 was given last for D3.svg: its picture, not in/D3's.
+    const Result one = exportWith({"-j", "5"}, "svg");
+    ASSERT_EQ(runCli({"export", "other/D3.PIC", "-o", "alone.svg"}, dir.path()).code, 0);
+    EXPECT_EQ(one.files.at("D3.svg"), readBytes(dir / "alone.svg"));
+    ASSERT_EQ(runCli({"export", "in/D5.PIC", "-o", "alone.svg"}, dir.path()).code, 0);
+    EXPECT_EQ(one.files.at("D5.svg"), readBytes(dir / "alone.svg"));
 }
 
 TEST(ExportProgram, UsageErrors) {
@@ -481,6 +561,10 @@ TEST(ExportProgram, UsageErrors) {
         {{"export", "A.PIC", "--width", "-3in"},
          "zeltorix-cli: export: a length is a positive number with its unit (10in, 250mm, 25cm, 720pt), not '-3in'"},
         {{"export", "A.PIC", "--dpi", "0"}, "zeltorix-cli: export: --dpi needs a positive number, not '0'"},
+        {{"export", "A.PIC", "-j", "0"}, "zeltorix-cli: export: -j needs a number of jobs from 1 to 1024, not '0'"},
+        {{"export", "A.PIC", "--jobs", "2x"}, "zeltorix-cli: export: -j needs a number of jobs from 1 to 1024, not '2x'"},
+        {{"export", "A.PIC", "-j", "1025"},
+         "zeltorix-cli: export: -j needs a number of jobs from 1 to 1024, not '1025'"},
         {{"export", "A.PIC", "--area", "1,2,3"},
          "zeltorix-cli: export: --area needs four whole numbers X1,Y1,X2,Y2 (world units), not '1,2,3'"},
         {{"export", "A.PIC", "--colours", "sepia"}, "zeltorix-cli: export: unknown --colours 'sepia' (paper or screen)"},
