@@ -97,6 +97,23 @@ void BM_ExportPng(benchmark::State& state) { exportWhole(state, "png"); }
 void BM_ExportPng600(benchmark::State& state) { exportWhole(state, "png", "600"); }
 void BM_ExportPng600Antialias(benchmark::State& state) { exportWhole(state, "png", "600", {"--antialias"}); }
 
+// 1,000 copies of the example drawing to SVG with -j N (N the argument): the batch on N
+// processors against one, as drawings a second.
+void BM_ExportThousand(benchmark::State& state) {
+    zxtest::TempDir dir("benchbatch");
+    std::vector<std::string> args = {buildDir() + "/zeltorix-cli", "export", "-j", std::to_string(state.range(0)), "-o",
+                                     dir / "out/"};
+    for (int i = 0; i < 1000; ++i) {
+        const std::string name = dir / ("amp" + std::to_string(i) + ".PIC");
+        std::filesystem::copy_file(TEST_SOURCE_DIR "/data/examples/amplifier.PIC", name);
+        args.push_back(name);
+    }
+    for (auto _ : state)
+        if (!runWhole(args)) state.SkipWithError("zeltorix-cli export failed");
+    state.counters["drawings_per_s"] =
+        benchmark::Counter(1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // The cost of starting the process at all, for comparison.
 void BM_StartOnly(benchmark::State& state) {
     const std::vector<std::string> args = {buildDir() + "/zeltorix-cli", "--version"};
@@ -119,6 +136,7 @@ BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportPng600)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportPng600Antialias)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportThousand)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The PNG's size against hp2xx's for the same picture: the drawing as PLOT's HP-GL for 8
