@@ -16,8 +16,8 @@ namespace cli {
 bool encodePng(cairo_surface_t* surface, std::string& out);
 
 // A two-colour image as a 1-bit palette PNG: paper in background (0xRRGGBB), ink in
-// foreground. Its rows are compressed whole, as they stand, by libdeflate at its fastest
-// level, several times faster than zlib and smaller too. False when compression fails.
+// foreground. Its rows are compressed as they stand, in up to four parts at once on as many
+// threads, joined into one stream. False when compression fails.
 bool encodeInkPng(const InkImage& image, uint32_t background, uint32_t foreground, std::string& out);
 
 }  // namespace cli
