@@ -98,7 +98,8 @@ void BM_ExportPng600(benchmark::State& state) { exportWhole(state, "png", "600")
 void BM_ExportPng600Antialias(benchmark::State& state) { exportWhole(state, "png", "600", {"--antialias"}); }
 
 // 1,000 copies of the example drawing to SVG with -j N (N the argument): the batch on N
-// processors against one, as drawings a second.
+// processors against one, as drawings a second. Each picture is synced to its disk as it is
+// written, so on a disk the journal sets the pace; TMPDIR=/dev/shm measures the processors.
 void BM_ExportThousand(benchmark::State& state) {
     zxtest::TempDir dir("benchbatch");
     std::vector<std::string> args = {buildDir() + "/zeltorix-cli", "export", "-j", std::to_string(state.range(0)), "-o",
