@@ -1,17 +1,20 @@
-// TAVRIN's speed: whole runs into a printer file for a schematic-like plot file and for
-// 100,000 and a million random pen-down lines over 8 by 20 inches, and the strip raster's
+// TAVRIN's speed: whole runs into a printer file for a schematic-like plot file, for
+// 100,000 and a million random pen-down lines over 8 by 20 inches and for a million short
+// ones, and the strip raster's
 // jump to the first dot inside the strip against walking every step of every line.
 //
 //   bench_tavrin                          run the benchmarks
 //   bench_tavrin --write-files=DIR        only write schematic.PLT, random100k.PLT,
-//                                         random.PLT (a million lines) and lines1k.PLT
-//                                         (a thousand) into DIR
+//                                         random.PLT (a million lines), short.PLT (a
+//                                         million short ones) and lines1k.PLT (a
+//                                         thousand) into DIR
 //   bench_tavrin --agreement=A.png,B.pbm  compare TAVRIN's preview page with another
 //                                         program's page dot for dot (see pageAgreement)
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -64,6 +67,22 @@ std::string randomPlot(int count = 1000000) {
     return out + "PU 0,0; SP;\r\n";
 }
 
+// A million pen-down records of at most 200 units each (141 along and across), a random walk
+// over the page: the file is long and every line short, so reading it is most of the work.
+std::string shortPlot() {
+    std::mt19937 rng(200);
+    std::uniform_int_distribution<int> step(-141, 141);
+    std::string out = "IN SP 1;\r\n";
+    out.reserve(16 * 1000000);
+    int a = kAlongMax / 2, b = kAcrossMax / 2;
+    for (int i = 0; i < 1000000; ++i) {
+        a = std::clamp(a + step(rng), 0, kAlongMax);
+        b = std::clamp(b + step(rng), 0, kAcrossMax);
+        out += "PD " + std::to_string(a) + "," + std::to_string(b) + ";\r\n";
+    }
+    return out + "PU 0,0; SP;\r\n";
+}
+
 // A thousand lines between random points, the pen lifted to the first: a page with room
 // between its lines, for comparing rasters line by line.
 std::string sparsePlot() {
@@ -80,6 +99,7 @@ void writeFiles(const std::filesystem::path& dir) {
     std::ofstream(dir / "schematic.PLT", std::ios::binary) << schematicPlot();
     std::ofstream(dir / "random100k.PLT", std::ios::binary) << randomPlot(100000);
     std::ofstream(dir / "random.PLT", std::ios::binary) << randomPlot();
+    std::ofstream(dir / "short.PLT", std::ios::binary) << shortPlot();
 }
 
 struct Files {
@@ -127,6 +147,7 @@ void wholeRun(benchmark::State& state, const char* name) {
 void BM_WholeRunSchematic(benchmark::State& state) { wholeRun(state, "schematic"); }
 void BM_WholeRunRandom100k(benchmark::State& state) { wholeRun(state, "random100k"); }
 void BM_WholeRunRandomMillion(benchmark::State& state) { wholeRun(state, "random"); }
+void BM_WholeRunShortMillion(benchmark::State& state) { wholeRun(state, "short"); }
 
 // The random file's pen-down lines in dots, and its strips.
 struct Lines {
@@ -305,6 +326,7 @@ int pageAgreement(const std::string& previewPath, const std::string& otherPath) 
 BENCHMARK(BM_WholeRunSchematic)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WholeRunRandom100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WholeRunRandomMillion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WholeRunShortMillion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StripsJump)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StripsLiteral)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 

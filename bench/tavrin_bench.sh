@@ -1,12 +1,19 @@
 #!/bin/sh
-# TAVRIN against hp2xx, a general HP-GL converter, as whole processes on the same generated
-# plot files: a schematic of 5,000 short segments and 100,000 and 1,000,000 random segments
-# over 8 by 20 inches. hp2xx renders the same page at 180 dots per inch into a PBM file,
-# TAVRIN prints it into a printer file. Prints the median times (hyperfine), the ratios and
-# the peak memory of each (/usr/bin/time -v), then the pages' agreement
+# TAVRIN as whole processes on generated plot files and the example drawing, against
+#   - tavrin_onepass (bench/tavrin_onepass.cpp), the least a plot printer can do: one read,
+#     one parse, every line stepped onto a whole page, the same printer bytes;
+#   - hp2xx, a general HP-GL converter, rendering the same page at 180 dots per inch into a
+#     PBM file.
+# The files: the example drawing as PLOT writes it for 8 inches, a schematic of 5,000 short
+# runs, 100,000 and 1,000,000 random lines over 8 by 20 inches, and 1,000,000 lines of at most
+# 200 units. The programs take turns run by run (bench/alternate_runs.py), so a change in the
+# machine's load falls on all alike; each line gives the minimum, median and maximum in
+# milliseconds, the ratios of the medians and the peak memory (/usr/bin/time). Then TAVRIN's
+# printer bytes are compared with the one-pass program's, and its pages with hp2xx's
 # (tests/tavrin/hp2xx_agreement.sh).
 #   bench/tavrin_bench.sh [BUILD_DIR [RUNS]]   (default build; RUNS scales the run counts)
-# hp2xx and hyperfine are installed when missing and possible; otherwise TAVRIN is timed alone.
+# TAVRIN_BEFORE=PATH adds the TAVRIN program at PATH (an earlier build) to every round.
+# hp2xx is installed when missing and possible; otherwise it is left out.
 set -e
 BUILD=$(cd "${1:-build}" && pwd)
 RUNS=${2:-1}
@@ -21,61 +28,75 @@ install_if_missing() {
     fi
     command -v "$1" >/dev/null 2>&1
 }
-if ! install_if_missing hyperfine hyperfine; then
-    echo "tavrin_bench: hyperfine is missing (apt-get install hyperfine): no timings"
-    exit 0
-fi
 HP2XX=yes
 install_if_missing hp2xx hp2xx || {
     HP2XX=
-    echo "tavrin_bench: hp2xx is missing (apt-get install hp2xx): TAVRIN timed alone"
+    echo "tavrin_bench: hp2xx is missing (apt-get install hp2xx): left out"
 }
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 "$BUILD/bench_tavrin" --write-files="$WORK"
+"$BUILD/zeltorix-cli" plot "$SRC/data/examples/amplifier.PIC" --device hpgl --orientation v --width 8 \
+    -o "$WORK/example.PLT" --library "$BUILD/data/electron.sym" --font "$BUILD/data/linechar.fon"
 cd "$WORK"
 printf 'x' > keys
 
-# The median of a hyperfine JSON result, in milliseconds.
-median_ms() {
-    python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"][int(sys.argv[2])]; print("%.1f" % (1000*r["median"]))' "$1" "$2"
-}
 peak_kb() {
     [ -x /usr/bin/time ] || { echo "?"; return; }
     rm -f out.prn
-    /usr/bin/time -v "$@" >/dev/null 2>time.txt || true
-    sed -n 's/.*Maximum resident set size (kbytes): //p' time.txt
+    /usr/bin/time -f %M -o time.txt "$@" >/dev/null 2>&1 || true
+    tail -n 1 time.txt
 }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# min/median/max as one field
+spread() { echo "$1" | awk '{ printf "%s/%s/%s", $1, $2, $3 }'; }
 
-echo "name             size      TAVRIN     hp2xx      ratio  peak memory TAVRIN / hp2xx"
-for spec in schematic:3:40 random100k:5:5 random:5:3; do
+printf '%-15s %7s  %-20s %-20s %-20s %7s %7s  %s\n' file KB "TAVRIN ms" "one-pass ms" "hp2xx ms" \
+    "T/1pass" "hp2xx/T" "peak KB TAVRIN/1pass/hp2xx"
+status=0
+for spec in example:40 schematic:40 random100k:10 short:10 random:3; do
     name=${spec%%:*}
-    rest=${spec#*:}
-    target=${rest%%:*}
-    runs=$(( ${rest#*:} * RUNS ))
+    runs=$(( ${spec#*:} * RUNS ))
     tavrin="$BUILD/tavrin $name --keys=keys --printer=out.prn"
+    onepass="$BUILD/tavrin_onepass $name.PLT ref.prn"
     hp2xx="hp2xx -q -m pbm -d 180 -r 270 -w 203.2 -h 508 -x 0 -X 8006.4 -y -20016 -Y 0 -f out.pbm $name.PLT"
+    set -- "$tavrin" "$onepass"
+    [ -n "$HP2XX" ] && set -- "$@" "$hp2xx"
+    [ -n "$TAVRIN_BEFORE" ] && set -- "$@" "$TAVRIN_BEFORE $name --keys=keys --printer=out.prn"
+    python3 "$SRC/bench/alternate_runs.py" "$runs" 'rm -f out.prn' "$@" > times.txt
+    t=$(sed -n 1p times.txt)
+    o=$(sed -n 2p times.txt)
+    tm=$(echo "$t" | cut -d' ' -f2)
+    om=$(echo "$o" | cut -d' ' -f2)
+    h="-"; hr="-"; mh="-"
     if [ -n "$HP2XX" ]; then
-        hyperfine -N -w 1 -r "$runs" --prepare 'rm -f out.prn' --export-json times.json \
-            "$tavrin" "$hp2xx" >/dev/null 2>&1
-    else
-        hyperfine -N -w 1 -r "$runs" --prepare 'rm -f out.prn' --export-json times.json "$tavrin" >/dev/null 2>&1
-    fi
-    t=$(median_ms times.json 0)
-    mt=$(peak_kb $tavrin)
-    if [ -n "$HP2XX" ]; then
-        h=$(median_ms times.json 1)
+        h=$(sed -n 3p times.txt)
+        hr=$(ratio "$(echo "$h" | cut -d' ' -f2)" "$tm")
+        h=$(spread "$h")
         mh=$(peak_kb $hp2xx)
-        ratio=$(awk -v t="$t" -v h="$h" 'BEGIN { printf "%.1fx", h / t }')
-        met=$(awk -v t="$t" -v h="$h" -v n="$target" 'BEGIN { print (h / t >= n ? "" : "  below the target") }')
-        printf '%-14s %6s KB %7s ms %7s ms %6s  %s KB / %s KB  (target %sx)%s\n' "$name.PLT" \
-            "$(( $(wc -c < "$name.PLT") / 1024 ))" "$t" "$h" "$ratio" "$mt" "$mh" "$target" "$met"
-    else
-        printf '%-14s %6s KB %7s ms  %s KB\n' "$name.PLT" "$(( $(wc -c < "$name.PLT") / 1024 ))" "$t" "$mt"
+    fi
+    printf '%-15s %7s  %-20s %-20s %-20s %7s %7s  %s/%s/%s\n' "$name.PLT" "$(( $(wc -c < "$name.PLT") / 1024 ))" \
+        "$(spread "$t")" "$(spread "$o")" "$h" "$(ratio "$tm" "$om")" "$hr" \
+        "$(peak_kb $tavrin)" "$(peak_kb $onepass)" "$mh"
+    if [ -n "$TAVRIN_BEFORE" ]; then
+        b=$(tail -n 1 times.txt)
+        printf '%-15s %7s  %-20s  (TAVRIN_BEFORE; now/before %s)\n' "" "" "$(spread "$b")" \
+            "$(ratio "$tm" "$(echo "$b" | cut -d' ' -f2)")"
+    fi
+    # The same printer bytes as the one-pass program's.
+    rm -f out.prn
+    $tavrin >/dev/null
+    $onepass
+    if ! cmp -s out.prn ref.prn; then
+        echo "    $name.PLT: TAVRIN's printer bytes differ from the one-pass program's"
+        status=1
     fi
 done
-echo "(median of whole runs; hp2xx writes a PBM page, TAVRIN a printer file of the same page)"
+echo "(wall times of whole runs, min/median/max; T/1pass: TAVRIN's median over the one-pass"
+echo " program's, the aim at most 1.5; hp2xx/T: hp2xx's over TAVRIN's, the aim at least 5)"
 
-[ -n "$HP2XX" ] && "$SRC/tests/tavrin/hp2xx_agreement.sh" "$BUILD" "$WORK"
-exit 0
+if [ -n "$HP2XX" ]; then
+    "$SRC/tests/tavrin/hp2xx_agreement.sh" "$BUILD" "$WORK" || status=1
+fi
+exit $status

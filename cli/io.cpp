@@ -20,7 +20,9 @@ namespace {
 constexpr size_t kMaxInput = 64u << 20;  // far beyond any file of these formats
 }
 
-void complain(const std::string& message) { std::cerr << "zeltorix-cli: " << message << "\n"; }
+std::string complaintLine(const std::string& message) { return "zeltorix-cli: " + message + "\n"; }
+
+void complain(const std::string& message) { std::cerr << complaintLine(message); }
 
 int usageError(const std::string& command, const std::string& message) {
     complain(command + ": " + message);

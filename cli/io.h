@@ -14,6 +14,8 @@ constexpr int kExitUsage = 2;   // an unknown option, a bad option value, a miss
 
 // "zeltorix-cli: " + message, on standard error.
 void complain(const std::string& message);
+// The line complain() writes, with its line end, for a message to be written later.
+std::string complaintLine(const std::string& message);
 // A usage error of a subcommand: the message and a pointer to its --help.
 int usageError(const std::string& command, const std::string& message);
 

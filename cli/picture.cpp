@@ -1,12 +1,14 @@
 // One cairo drawing routine for the picture formats, and their writers; the bytes are
 // collected in memory so that the caller writes the file whole. cairo writes SVG and PDF; a
-// PNG is cairo's image encoded by libpng (see pngencode.h).
+// PNG is cairo's image encoded by libpng, an 8-bit grey or RGB one, or without antialiasing a
+// 1-bit image inked here (see inkimage.h and pngencode.h).
 #include "cli/picture.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "cli/pngencode.h"
@@ -26,13 +28,33 @@ bool isGrey(uint32_t rgb) { return ((rgb >> 16) & 255) == ((rgb >> 8) & 255) && 
 
 // A PNG of two greys is drawn in one channel and written as a greyscale PNG: a third of the
 // bytes to compress. The channel's value is the grey.
-bool oneChannel(const PictureSpec& spec) { return isGrey(spec.foreground) && isGrey(spec.background); }
+bool oneChannel(const PictureSpec& spec) {
+    return spec.antialias && isGrey(spec.foreground) && isGrey(spec.background);
+}
+
+bool twoColours(const PictureSpec& spec) { return !spec.antialias; }
+
+// Without antialiasing a pixel is inked when its centre lies under the line. A line thinner
+// than a pixel would miss whole rows of centres, and a dot (a segment of no length, drawn as a
+// disc) can fall between four centres: both are drawn at least 1.5 pixels wide, which holds a
+// centre wherever they lie.
+constexpr double kThinnestPixels = 1.5;
+
 
 void setColour(cairo_t* cr, uint32_t rgb, bool grey) {
     if (grey)
         cairo_set_source_rgba(cr, 0, 0, 0, channel(rgb, 0));
     else
         cairo_set_source_rgb(cr, channel(rgb, 16), channel(rgb, 8), channel(rgb, 0));
+}
+
+// Two colours: every segment inked on an image of bits, the line width as cairo would scale it.
+bool renderInk(const PictureSpec& spec, const std::vector<PictureSegment>& segments, int w, int h, std::string& out) {
+    InkImage image(w, h);
+    const double sx = w / spec.widthPoints, sy = h / spec.heightPoints;
+    const double width = std::max(spec.lineWidthPoints * std::sqrt(sx * sy), kThinnestPixels);
+    for (const PictureSegment& s : segments) inkSegment(image, s.x1 * sx, s.y1 * sy, s.x2 * sx, s.y2 * sy, width);
+    return encodeInkPng(image, spec.background, spec.foreground, out);
 }
 
 void draw(cairo_t* cr, const PictureSpec& spec, const std::vector<PictureSegment>& segments, bool grey) {
@@ -89,6 +111,20 @@ bool render(const PictureSpec& spec, const std::vector<PictureSegment>& segments
     return true;
 }
 
+// cairo names an SVG's top group after its surface, "surface" and a number counted over all
+// the surfaces of the process: the same drawing would give other bytes as the second picture
+// of a run than as the first, and in an order that depends on the threads of a batch. The
+// group is named as in a run's first picture.
+void nameTopGroup(std::string& svg) {
+    const std::string open = "<g id=\"surface";
+    const size_t at = svg.find(open);
+    if (at == std::string::npos || at > 512) return;
+    size_t end = at + open.size();
+    while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9') ++end;
+    if (end == at + open.size() || end >= svg.size() || svg[end] != '"') return;
+    svg.replace(at + open.size(), end - at - open.size(), "1");
+}
+
 // A vector format: cairo's surface of it, which writes the file's bytes as it draws.
 using StreamSurface = cairo_surface_t* (*)(cairo_write_func_t write, void* closure, double width, double height);
 
@@ -115,7 +151,9 @@ bool renderPicture(const PictureSpec& spec, const std::vector<PictureSegment>& s
 
 bool writeSvg(const PictureSpec& spec, const std::vector<PictureSegment>& segments, std::string& out,
               std::string& error) {
-    return writeVector(cairo_svg_surface_create_for_stream, spec, segments, out, error);
+    if (!writeVector(cairo_svg_surface_create_for_stream, spec, segments, out, error)) return false;
+    nameTopGroup(out);
+    return true;
 }
 
 bool writePdf(const PictureSpec& spec, const std::vector<PictureSegment>& segments, std::string& out,
@@ -129,6 +167,14 @@ bool writePng(const PictureSpec& spec, const std::vector<PictureSegment>& segmen
     const bool grey = oneChannel(spec);
     int w = 0, h = 0;
     pngSize(spec, w, h);
+    if (twoColours(spec)) {
+        if (!renderInk(spec, segments, w, h, bytes)) {
+            error = "cannot make the picture: out of memory";
+            return false;
+        }
+        out = std::move(bytes);
+        return true;
+    }
     cairo_surface_t* surface = cairo_image_surface_create(grey ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_RGB24, w, h);
     return render(spec, segments, surface, bytes, grey, encodePng, out, error);
 }

@@ -21,6 +21,9 @@ struct PictureSpec {
     uint32_t foreground = 0x000000;   // 0xRRGGBB
     uint32_t background = 0xFFFFFF;
     double lineWidthPoints = 0.5;
+    // PNG: grey (or coloured) edges where a line covers part of a pixel. Without, every pixel
+    // is one of the two colours and the file is a two-colour (1-bit palette) PNG.
+    bool antialias = false;
 };
 
 // The pixel size of a PNG for these picture settings: its width and height in inches times the dpi, rounded.

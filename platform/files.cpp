@@ -177,6 +177,17 @@ bool File::open(const std::string& path, bool write) {
     return f_ != nullptr;
 }
 
+bool File::stamp(FileStamp& out) {
+    struct stat st {};
+    if (f_ == nullptr || fstat(fileno(f_), &st) != 0) return false;
+    out.device = static_cast<uint64_t>(st.st_dev);
+    out.inode = static_cast<uint64_t>(st.st_ino);
+    out.size = static_cast<uint64_t>(st.st_size);
+    out.modified = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    out.changed = int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
+    return true;
+}
+
 bool File::create(const std::string& path) {
     close();
     path_ = resolveForCreate(path);

@@ -30,6 +30,14 @@ bool fileExists(const std::string& path);  // resolved, ordinary file
 // opened for writing with no reader fails at once.
 int openWithoutWaiting(const std::string& path, int flags, unsigned mode = 0666);
 
+// What tells one state of a file from another: its device, inode and size and the times of
+// its last change of contents and of status, in nanoseconds since 1970.
+struct FileStamp {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t modified = 0, changed = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 class File {
 public:
     File() = default;
@@ -64,6 +72,8 @@ public:
     // on a read error.
     bool readLine(std::string& line, size_t maxLength = 255);
     bool eof();
+    // The open file's stamp; false when it cannot be told.
+    bool stamp(FileStamp& out);
 
     const std::string& path() const { return path_; }
 

@@ -79,7 +79,19 @@ void TextScreen::put(char c) {
 }
 
 void TextScreen::write(const std::string& text) {
-    for (char c : text) put(c);
+    TextGrid& g = screen_.text;
+    // Printable characters that end before the right edge go in as one run (progress counts
+    // are written many thousand times a second); anything else a character at a time.
+    const bool plain = g.cursorCol + static_cast<int>(text.size()) <= kTextCols &&
+                       std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 32; });
+    if (plain) {
+        const size_t at = index(g.cursorCol, g.cursorRow);
+        std::copy(text.begin(), text.end(), g.cells.begin() + static_cast<long>(at));
+        std::fill_n(g.attributes.begin() + static_cast<long>(at), text.size(), kTextAttribute);
+        g.cursorCol += static_cast<int>(text.size());
+    } else {
+        for (char c : text) put(c);
+    }
     screen_.touch();
 }
 

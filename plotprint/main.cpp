@@ -32,7 +32,8 @@ const char* const kUsage =
     "  --keys=FILE        type the keys of a key script (\"-\" for standard input)\n"
     "  --help             this text\n"
     "  --version          the program's version\n"
-    "Without a terminal the keys come from standard input and the last screen is printed.\n"
+    "Without a terminal the keys come from standard input and the last screen is printed,\n"
+    "after a print followed by a line saying what was printed (lines, bands, destination).\n"
     "Exit code 0 when printed, 1 when the file cannot be read or the printer fails,\n"
     "2 for an unknown option or when the key script runs out.\n";
 
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
     printer.close();
     console.reset();  // puts the terminal back
 
-    if (!terminal) std::cout << screenText(screen) << std::flush;
+    if (!terminal) std::cout << screenText(screen) << (run->summary.empty() ? "" : run->summary + "\n") << std::flush;
     if (!run->failure.empty()) std::cerr << "tavrin: " << run->failure << "\n";
     if (!scriptFault.empty())
         std::cerr << "tavrin: " << scriptFault << "\n";

@@ -6,13 +6,55 @@
 
 namespace tav {
 
+namespace {
+
+constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+constexpr uint64_t kPrime3 = 0x165667B19E3779F9ull;
+
+inline uint64_t rotl(uint64_t v, int n) { return (v << n) | (v >> (64 - n)); }
+
+inline uint64_t laneRound(uint64_t lane, uint64_t word) { return rotl(lane + word * kPrime2, 31) * kPrime1; }
+
+inline uint64_t mix(uint64_t h) {
+    h ^= h >> 33;
+    h *= kPrime2;
+    h ^= h >> 29;
+    h *= kPrime3;
+    return h ^ (h >> 32);
+}
+
+inline uint64_t word(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Four lanes of 8-byte words, each multiplied and rotated in turn, then the tail and the
+// length: several bytes a clock, so that reading a file again costs little more than the read.
+uint64_t blockDigest(const char* p, size_t n) {
+    uint64_t a = kPrime1 + kPrime2, b = kPrime2, c = 0, d = 0 - kPrime1;
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        a = laneRound(a, word(p + i));
+        b = laneRound(b, word(p + i + 8));
+        c = laneRound(c, word(p + i + 16));
+        d = laneRound(d, word(p + i + 24));
+    }
+    uint64_t h = rotl(a, 1) + rotl(b, 7) + rotl(c, 12) + rotl(d, 18) + n;
+    for (; i + 8 <= n; i += 8) h = rotl(h ^ laneRound(0, word(p + i)), 27) * kPrime1 + kPrime3;
+    for (; i < n; ++i) h = rotl(h ^ (static_cast<uint8_t>(p[i]) * kPrime3), 11) * kPrime1;
+    return mix(h);
+}
+
+}  // namespace
+
 bool PlotReader::open(const std::string& path) {
     pos_ = end_ = 0;
     block_[0] = 0;
     atEnd_ = failed_ = inLine_ = false;
     carried_ = carryLength_ = 0;
-    copy_ = nullptr;
-    copyLost_ = false;
+    digest_ = bytesRead_ = 0;
     return file_.open(path);
 }
 
@@ -21,27 +63,13 @@ long long PlotReader::size() {
     return file_.recordCount();
 }
 
-void PlotReader::copyInto(std::vector<char>* copy, size_t limit) {
-    copy_ = copy;
-    copyLimit_ = limit;
-    copyLost_ = false;
-    if (copy_ != nullptr) copy_->clear();
-}
-
-bool PlotReader::compareWith(const std::vector<char>& bytes, bool& same) {
-    same = false;
-    size_t at = 0;
-    for (;;) {
-        const size_t left = end_ - pos_;
-        if (left > bytes.size() - at) return true;
-        // No memcmp on nothing: an empty vector's data() may be null.
-        if (left > 0 && std::memcmp(block_.data() + pos_, bytes.data() + at, left) != 0) return true;
-        at += left;
-        pos_ = end_;
-        if (atEnd_) break;
+bool PlotReader::readToEnd() {
+    if (!file_.isOpen() || failed_) return false;
+    pos_ = end_;
+    inLine_ = false;
+    carried_ = carryLength_ = 0;
+    while (!atEnd_)
         if (!refill()) return false;
-    }
-    same = at == bytes.size();
     return true;
 }
 
@@ -59,14 +87,8 @@ bool PlotReader::refill() {
     pos_ = 0;
     end_ = got;
     block_[end_] = 0;
-    if (copy_ != nullptr && !copyLost_) {
-        if (copy_->size() + got <= copyLimit_) {
-            copy_->insert(copy_->end(), block_.data(), block_.data() + got);
-        } else {
-            copyLost_ = true;
-            copy_->clear();
-        }
-    }
+    digest_ = mix(digest_ ^ blockDigest(block_.data(), got));
+    bytesRead_ += got;
     return true;
 }
 

@@ -2,9 +2,12 @@
 // a line ends at LF or CR LF, a line longer than 255 characters keeps its first 255 (the rest
 // is skipped), and a last line without a line end still counts. Each line is then read as
 // parsePlotRecord reads it; the usual "PU 120,45;" form is parsed straight off the block.
-// Fixed memory: one block and the start of a line that runs across two blocks.
+// Fixed memory: one block and the start of a line that runs across two blocks. Every block read
+// is added to a digest of the file, by which a later pass tells whether it still holds the
+// bytes an earlier one read.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,13 +36,15 @@ public:
 
     // The size of the open file, -1 when it cannot be told.
     long long size();
-    // While copy is set, every block read is added to it as long as it stays within limit
-    // bytes; past that it is emptied, and copyWhole() is false from then on.
-    void copyInto(std::vector<char>* copy, size_t limit);
-    bool copyWhole() const { return copy_ != nullptr && !copyLost_; }
-    // Reads the rest of the file and compares it with bytes: same when they are all of it.
-    // False on a read error.
-    bool compareWith(const std::vector<char>& bytes, bool& same);
+    // The open file's stamp (see plat::File::stamp).
+    bool stamp(plat::FileStamp& out) { return file_.stamp(out); }
+    // Reads the rest of the file without looking at it; false on a read error.
+    bool readToEnd();
+    // A 64-bit digest of every byte read since open, and their number: two reads of a file
+    // that give the same digest and length read the same bytes (but for a chance of one in
+    // 2^64).
+    uint64_t digest() const { return digest_; }
+    uint64_t bytesRead() const { return bytesRead_; }
 
 private:
     bool refill();
@@ -58,9 +63,8 @@ private:
     size_t carried_ = 0;
     size_t carryLength_ = 0;
     bool inLine_ = false;
-    std::vector<char>* copy_ = nullptr;
-    size_t copyLimit_ = 0;
-    bool copyLost_ = false;
+    uint64_t digest_ = 0;
+    uint64_t bytesRead_ = 0;
 };
 
 }  // namespace tav

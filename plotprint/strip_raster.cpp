@@ -198,10 +198,58 @@ void stepLine(BandBuffer& band, int64_t major1, int64_t minor1, int64_t steps, i
     }
 }
 
+// A line of at most kShortSteps steps with both ends inside the strip, so every dot is too:
+// no test of the strip's edges, and each dot's minor offset worked out on its own (as in
+// rowsDown) with the division's multiplier from a table, so that no dot waits for the one
+// before it and no branch guesses where the minor axis steps.
+constexpr int kShortSteps = 64;
+
+struct ShortMagic {
+    uint64_t of[kShortSteps + 1] = {};
+    constexpr ShortMagic() {
+        for (int s = 1; s <= kShortSteps; ++s) of[s] = ((uint64_t{1} << kMagicShift) + s - 1) / s;
+    }
+};
+constexpr ShortMagic kShortMagic;
+
+inline bool inStrip(int r, int c) {
+    return static_cast<unsigned>(r) < unsigned{kStripRows} && static_cast<unsigned>(c) < unsigned{kStripColumns};
+}
+
+inline void plot(uint8_t* bytes, int r, int c) {
+    bytes[(r >> 3) * kPlaneBytes + c] |= static_cast<uint8_t>(0x80u >> (r & 7));
+}
+
+void shortLine(uint8_t* bytes, int r, int c, int dr, int dc, int sr, int sc) {
+    plot(bytes, r, c);
+    if (dc > dr) {
+        const uint64_t magic = kShortMagic.of[dc];
+        uint64_t n = static_cast<uint64_t>(dc / 2);
+        for (int k = 1; k <= dc; ++k) {
+            n += static_cast<uint64_t>(dr);
+            plot(bytes, r + sr * quotient(n, magic), c + sc * k);
+        }
+    } else if (dr > 0) {
+        const uint64_t magic = kShortMagic.of[dr];
+        uint64_t n = static_cast<uint64_t>(dr / 2);
+        for (int k = 1; k <= dr; ++k) {
+            n += static_cast<uint64_t>(dc);
+            plot(bytes, r + sr * k, c + sc * quotient(n, magic));
+        }
+    }
+}
+
 }  // namespace
 
 void rasterSegment(BandBuffer& band, int r1, int c1, int r2, int c2) {
     if ((r1 < 0 && r2 < 0) || (r1 >= kStripRows && r2 >= kStripRows)) return;
+    if (inStrip(r1, c1) && inStrip(r2, c2)) {
+        const int dr = std::abs(r2 - r1), dc = std::abs(c2 - c1);
+        if (dr <= kShortSteps && dc <= kShortSteps) {
+            shortLine(band.bytes.data(), r1, c1, dr, dc, r2 < r1 ? -1 : 1, c2 < c1 ? -1 : 1);
+            return;
+        }
+    }
     int64_t dr = static_cast<int64_t>(r2) - r1;
     int64_t dc = static_cast<int64_t>(c2) - c1;
     const int64_t sr = dr < 0 ? -1 : 1;

@@ -1,5 +1,8 @@
 #include "plotprint/tavrin.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "platform/files.h"
 #include "platform/keycodes.h"
 #include "plotprint/plot_reader.h"
@@ -107,93 +110,160 @@ bool stopRequested(TavrinRun& run) {
     return key == plat::kEsc;
 }
 
-// The number in decimal, blanks before it to make at least `width` characters.
+// The number in decimal, blanks before it to make at least `width` characters (at most 11).
 std::string rightAligned(int32_t value, size_t width) {
-    char digits[12];
-    size_t n = 0;
+    char text[12];
+    char* p = text + sizeof text;
     uint32_t v = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     do {
-        digits[n++] = static_cast<char>('0' + v % 10);
+        *--p = static_cast<char>('0' + v % 10);
         v /= 10;
     } while (v != 0);
-    if (value < 0) digits[n++] = '-';
-    std::string out(n < width ? width - n : 0, ' ');
-    while (n > 0) out.push_back(digits[--n]);
-    return out;
+    if (value < 0) *--p = '-';
+    while (static_cast<size_t>(text + sizeof text - p) < width) *--p = ' ';
+    return std::string(p, text + sizeof text);
 }
 
 void clampColumns(TavrinRun& run) {
     if (run.maxColumn > kStripColumns - 1) run.maxColumn = static_cast<int16_t>(kStripColumns - 1);
 }
 
-// One pen record of the pass, its row in dots from the top of the paper.
-void takeRecord(TavrinRun& run, int16_t paperRow, int16_t column, bool penDown) {
+void showCount(TavrinRun& run) {
+    run.screen.gotoXY(7, 5);
+    run.screen.write(rightAligned(run.segmentCount, 5));
+    run.console.refresh();
+}
+
+// Draws the stored lines of the groups that reach into the strip. With `counting` the count
+// goes up by each group as it would line by line, shown at every 12th.
+void drawFromStore(TavrinRun& run, bool counting) {
+    const LineStore& store = run.store;
+    const int top = run.stripOffset, bottom = top + kStripRows - 1;
+    const StoredLine* line = store.lines.data();
+    size_t left = store.lines.size();
+    for (const RowSpan& g : store.groups) {
+        const size_t n = std::min<size_t>(left, kLinesPerGroup);
+        if (g.bottom >= top && g.top <= bottom)
+            for (size_t i = 0; i < n; ++i) rasterSegment(run.band, line[i].r1 - top, line[i].c1, line[i].r2 - top, line[i].c2);
+        line += n;
+        left -= n;
+        if (!counting) continue;
+        run.segmentCount += static_cast<int32_t>(n);
+        if (n == kLinesPerGroup) showCount(run);
+    }
+}
+
+void countLine(TavrinRun& run) {
+    // Wraps instead of overflowing on a file of more than two thousand million lines.
+    run.segmentCount = static_cast<int32_t>(static_cast<uint32_t>(run.segmentCount) + 1u);
+    if (run.segmentCount % kLinesPerGroup == 0) showCount(run);
+}
+
+// One pen record of a parse, its row in dots from the top of the paper. While `storing`, a
+// pen-down line is counted and kept, to be drawn from the store once the file is read; when
+// the store is full, the lines it holds are drawn, it is given up, and the rest are drawn as
+// they come.
+void takeRecord(TavrinRun& run, int16_t paperRow, int16_t column, bool penDown, bool& storing) {
     const int16_t row = static_cast<int16_t>(paperRow - run.stripOffset);
     if (run.stripOffset == 0 && row > run.maxRow) run.maxRow = row;
     if (column > run.maxColumn) run.maxColumn = column;
-    if (penDown) drawBandSegment(run, run.penRow, run.penColumn, row, column);
+    if (penDown && storing) {
+        countLine(run);
+        const auto fromRow = static_cast<int16_t>(run.penRow + run.stripOffset);
+        if (!run.store.add({fromRow, run.penColumn, paperRow, column})) {
+            drawFromStore(run, false);
+            run.store.clear();
+            storing = false;
+            rasterSegment(run.band, run.penRow, run.penColumn, row, column);
+        }
+    } else if (penDown) {
+        drawBandSegment(run, run.penRow, run.penColumn, row, column);
+    }
     run.penRow = row;
     run.penColumn = column;
 }
 
-// Whether the file still holds the bytes the records were taken from; false (as a failed
-// read) when it cannot be opened or read.
-bool cacheStillHolds(TavrinRun& run, const std::string& path, bool& same) {
-    PlotReader& file = run.reader;
-    const bool ok = file.open(path) && file.compareWith(run.cache.bytes, same);
-    file.close();
-    return ok;
-}
-
-// Reads and parses the whole file, keeping its records when it is small enough.
+// Reads and parses the whole file, keeping its lines when there is room for them.
 bool parsePass(TavrinRun& run, const std::string& path) {
     PlotReader& file = run.reader;
-    PassCache& cache = run.cache;
-    cache.clear();
+    LineStore& store = run.store;
+    store.clear();
     if (!file.open(path)) return false;
+    plat::FileStamp before, after;
+    const bool stamped = file.stamp(before);
+    const int64_t openedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch()).count();
+    // A pen-down line takes at least 2 bytes of the file ("PD" and a line end, or the end).
     const long long size = file.size();
-    bool keep = size >= 0 && static_cast<unsigned long long>(size) <= kCachedBytes;
-    if (keep) {
-        // Reserved whole, so that no growing copies them; pages never filled take no memory.
-        cache.bytes.reserve(static_cast<size_t>(size));
-        cache.records.reserve(kCachedRecords);
-        file.copyInto(&cache.bytes, kCachedBytes);
-    }
+    store.start(size < 0 ? store.limit : static_cast<size_t>(size / 2 + 1));
+    bool storing = true;
     PlotRecord rec;
     while (file.nextRecord(rec)) {
         const int16_t paperRow = dotPosition(rec.first);
         const int16_t column = dotPosition(rec.second);
-        const bool penDown = rec.kind == RecordKind::kPenDown;
-        if (keep && cache.records.size() < kCachedRecords) {
-            cache.records.push_back({paperRow, column, penDown});
-        } else if (keep) {
-            keep = false;
-            cache.clear();
-            file.copyInto(nullptr, 0);
-        }
-        takeRecord(run, paperRow, column, penDown);
+        if (column > store.maxColumn) store.maxColumn = column;
+        takeRecord(run, paperRow, column, rec.kind == RecordKind::kPenDown, storing);
     }
     const bool ok = !file.failed();
-    keep = keep && file.copyWhole();
-    file.close();
-    if (ok && keep) {
-        cache.valid = true;
+    if (ok && storing) {
+        drawFromStore(run, false);
+        store.valid = true;
+        store.digest = file.digest();
+        store.length = file.bytesRead();
+        store.stampTrusted = stamped && file.stamp(after) && after == before &&
+                             openedAt - before.modified >= kSettledNanoseconds;
+        if (store.stampTrusted) store.stamp = before;
     } else {
-        cache.clear();
+        store.clear();
     }
+    file.close();
     return ok;
+}
+
+// Whether the file still holds the bytes the store was taken from, by its trusted stamp or
+// else by reading it again; false (as a failed read) when it cannot be opened or read.
+bool storeStillHolds(TavrinRun& run, const std::string& path, bool& same) {
+    PlotReader& file = run.reader;
+    same = false;
+    if (!file.open(path)) return false;
+    plat::FileStamp now;
+    if (run.store.stampTrusted && file.stamp(now) && now == run.store.stamp) {
+        same = true;
+        file.close();
+        return true;
+    }
+    const bool ok = file.readToEnd();
+    same = ok && file.digest() == run.store.digest && file.bytesRead() == run.store.length;
+    file.close();
+    return ok;
+}
+
+// A pass drawn from the store, counted as it would be read.
+void replayPass(TavrinRun& run) {
+    drawFromStore(run, true);
+    if (run.store.maxColumn > run.maxColumn) run.maxColumn = run.store.maxColumn;
+}
+
+std::string counted(int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "Printed 120 lines in 45 bands to printer.prn", or after Esc "Printed 3 of 45 bands of 120
+// lines to printer.prn, stopped with Esc".
+std::string printSummary(const TavrinRun& run) {
+    const int bands = run.maxRow / kBandRows + 1;
+    const std::string lines = counted(run.linesInFile, "line", "lines");
+    const std::string to = " to " + run.printer.printer->destination();
+    if (run.stopped)
+        return "Printed " + std::to_string(run.bandsSent) + " of " + counted(bands, "band", "bands") + " of " + lines +
+               to + ", stopped with Esc";
+    return "Printed " + lines + " in " + counted(run.bandsSent, "band", "bands") + to;
 }
 
 }  // namespace
 
 void drawBandSegment(TavrinRun& run, int r1, int c1, int r2, int c2) {
-    // Wraps instead of overflowing on a file of more than two thousand million lines.
-    run.segmentCount = static_cast<int32_t>(static_cast<uint32_t>(run.segmentCount) + 1u);
-    if (run.segmentCount % 12 == 0) {
-        run.screen.gotoXY(7, 5);
-        run.screen.write(rightAligned(run.segmentCount, 5));
-        run.console.refresh();
-    }
+    countLine(run);
     rasterSegment(run.band, r1, c1, r2, c2);
 }
 
@@ -205,15 +275,16 @@ bool readPlotPass(TavrinRun& run) {
 
     const std::string path = plat::resolvePath(run.fileName);
     bool ok = true, same = false;
-    if (run.cache.valid) ok = cacheStillHolds(run, path, same);
+    if (run.store.valid) ok = storeStillHolds(run, path, same);
     if (ok && same) {
-        for (const CachedRecord& r : run.cache.records) takeRecord(run, r.row, r.column, r.penDown);
+        ++run.passesFromStore;
+        replayPass(run);
     } else if (ok) {
         ok = parsePass(run, path);
     }
     if (ok) return true;
 
-    run.cache.clear();
+    run.store.clear();
     showAtRow5(run, "Unable to read file");
     run.screen.newLine();
     run.failure = "Unable to read file " + run.fileName;
@@ -229,8 +300,11 @@ PrintOutcome printPlotFile(TavrinRun& run) {
     run.maxRow = 0;
     run.maxColumn = 0;
     run.segmentCount = 0;
+    run.bandsSent = 0;
+    run.stopped = false;
     showAtRow5(run, "Line: ");
     if (!readPlotPass(run)) return PrintOutcome::kUnreadable;
+    run.linesInFile = run.segmentCount;
 
     clampColumns(run);
     showAtRow5(run, "<ESC> to stop printer");
@@ -238,7 +312,11 @@ PrintOutcome printPlotFile(TavrinRun& run) {
     for (int n = 1;; ++n) {
         run.console.present();  // the screen as it is now, before the printer may hold us up
         if (!sendBand(run, k)) return printerFailed(run);
-        if (stopRequested(run)) return PrintOutcome::kPrinted;
+        ++run.bandsSent;
+        if (stopRequested(run)) {
+            run.stopped = true;
+            return PrintOutcome::kPrinted;
+        }
         if (!queueControl(run.printer, kFeedBand, sizeof kFeedBand)) return printerFailed(run);
         if (n * kBandRows > run.maxRow) return PrintOutcome::kPrinted;
         if (n % kBandsPerStrip == 0) {
@@ -290,6 +368,7 @@ int runTavrin(TavrinRun& run) {
         run.printer.printer->close();
     }
     run.screen.clear();
+    if (outcome == PrintOutcome::kPrinted) run.summary = printSummary(run);
     if (outcome == PrintOutcome::kPrinterError) {
         run.failure = "Printer error on " + run.printer.printer->destination();
         return 1;

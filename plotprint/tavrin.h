@@ -9,37 +9,13 @@
 #include "platform/console.h"
 #include "platform/textscreen.h"
 #include "plotprint/band_buffer.h"
+#include "plotprint/line_store.h"
 #include "plotprint/plot_reader.h"
 #include "plotprint/printer_port.h"
 
 namespace tav {
 
 enum class PrintOutcome { kPrinted, kPrinterError, kUnreadable };
-
-// A small file's pen records from the pass that read them, in dots, and the file's bytes
-// as that pass read them. A later pass still opens and reads the whole file (so a file gone
-// or unreadable is reported there as ever) and takes these records only when the file holds
-// the same bytes; otherwise it parses again. Bounded: files above kCachedBytes, or with more
-// than kCachedRecords pen records, are parsed in every pass.
-constexpr size_t kCachedBytes = 256 * 1024;
-constexpr size_t kCachedRecords = 32 * 1024;
-
-struct CachedRecord {
-    int16_t row;     // in dots from the top of the paper
-    int16_t column;
-    bool penDown;
-};
-
-struct PassCache {
-    bool valid = false;
-    std::vector<char> bytes;
-    std::vector<CachedRecord> records;
-    void clear() {
-        valid = false;
-        std::vector<char>().swap(bytes);
-        std::vector<CachedRecord>().swap(records);
-    }
-};
 
 struct TavrinRun {
     TavrinRun(plat::TextScreen& s, plat::Console& c, PrinterPort& p)
@@ -52,20 +28,30 @@ struct TavrinRun {
 
     // Set when the run ends with exit code 1: what failed, for a line after the screen is gone.
     std::string failure;
+    // Set after a print: what was printed (lines, bands, destination), for a line after the
+    // screen, which ends blank, when no terminal showed it.
+    std::string summary;
 
     // Working state of the print.
     BandBuffer band;
     PlotReader reader;         // the file, a block at a time, in every pass
-    PassCache cache;
+    // The file's lines from the pass that parsed it; a later pass still reads the whole file
+    // (so that a file gone or unreadable is reported there as ever) and draws from the store
+    // when the file's digest and length are those of the parse, else parses it again.
+    LineStore store;
     std::string fileName;      // name + ".PLT", resolved at every open
     int16_t stripOffset = 0;   // paper row of strip row 0
     int16_t maxRow = 0;        // largest row in the file (first pass)
     int16_t maxColumn = 0;     // largest column in the file
     int32_t segmentCount = 0;  // pen-down lines drawn in this pass
+    int32_t linesInFile = 0;   // pen-down lines the first pass counted
+    int bandsSent = 0;
+    bool stopped = false;      // Esc between bands
     int16_t penRow = 0;
     int16_t penColumn = 0;
     bool printerError = false;
     int passCount = 0;         // passes over the file so far
+    int passesFromStore = 0;   // of them, passes drawn from the store
 };
 
 // The whole program after its options: heading, name, start key, print, reset. Returns the

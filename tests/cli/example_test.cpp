@@ -35,7 +35,7 @@ TEST(Example, TextAndDrawingAgree) {
 TEST(Example, ReadmePictureIsTheExport) {
     zxtest::TempDir dir("cliexample");
     const clitest::ProgramRun r = clitest::runCli(
-        {"export", kDir + "amplifier.PIC", "-o", "a.png", "--width", "10in", "--dpi", "100"}, dir.path());
+        {"export", kDir + "amplifier.PIC", "-o", "a.png", "--width", "10in", "--dpi", "100", "--antialias"}, dir.path());
     ASSERT_EQ(r.code, 0) << r.err;
     cairo_surface_t* made = cairo_image_surface_create_from_png((dir / "a.png").c_str());
     cairo_surface_t* kept = cairo_image_surface_create_from_png((kDir + "amplifier.png").c_str());
@@ -44,7 +44,7 @@ TEST(Example, ReadmePictureIsTheExport) {
     const int w = cairo_image_surface_get_width(made), h = cairo_image_surface_get_height(made);
     ASSERT_EQ(w, 1000);
     ASSERT_EQ(cairo_image_surface_get_width(kept), w) << "made by: zeltorix-cli export amplifier.PIC -o amplifier.png "
-                                                        "--width 10in --dpi 100";
+                                                        "--width 10in --dpi 100 --antialias";
     ASSERT_EQ(cairo_image_surface_get_height(kept), h);
     // Antialiasing may differ by a shade between cairo builds; the lines may not.
     int differing = 0, ink = 0;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -194,6 +195,17 @@ TEST(ExportSvg, ScreenColours) {
     EXPECT_NE(svg.strokeStyle.find("stroke:rgb(100%,100%,100%)"), std::string::npos);
 }
 
+// A picture's bytes do not depend on how many the run made before it.
+TEST(ExportSvg, SameBytesWhereverInTheRun) {
+    TempDir dir("cliexport");
+    fs::copy_file(kExample, dir / "A.PIC");
+    fs::copy_file(kExample, dir / "B.PIC");
+    ASSERT_EQ(runCli({"export", "-o", "both/", "A.PIC", "B.PIC"}, dir.path()).code, 0);
+    ASSERT_EQ(runCli({"export", "B.PIC", "-o", "alone.svg"}, dir.path()).code, 0);
+    EXPECT_EQ(readText(dir / "both/B.svg"), readText(dir / "alone.svg"));
+    EXPECT_EQ(readText(dir / "both/A.svg"), readText(dir / "alone.svg"));
+}
+
 // ---------------------------------------------------------------- PNG
 
 struct Png {
@@ -248,26 +260,134 @@ TEST(ExportPng, PixelsLieOnTheLines) {
     }
 }
 
-// Colours that are no greys take the RGB path of the PNG writer.
-TEST(ExportPng, ColouredPicture) {
+// The PNG's header: bit depth and colour type (IHDR), and the palette's colours (PLTE), if any.
+struct PngHeader {
+    int bitDepth = 0, colourType = -1;
+    std::vector<uint32_t> palette;
+};
+
+PngHeader pngHeader(const std::vector<uint8_t>& b) {
+    PngHeader h;
+    auto big32 = [&b](size_t at) {
+        return static_cast<uint32_t>(b[at] << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]);
+    };
+    for (size_t at = 8; at + 12 <= b.size();) {
+        const uint32_t n = big32(at);
+        const std::string type(b.begin() + static_cast<long>(at) + 4, b.begin() + static_cast<long>(at) + 8);
+        if (at + 12 + n > b.size()) break;
+        if (type == "IHDR") {
+            h.bitDepth = b[at + 16];
+            h.colourType = b[at + 17];
+        } else if (type == "PLTE") {
+            for (size_t i = 0; i + 3 <= n; i += 3)
+                h.palette.push_back(static_cast<uint32_t>(b[at + 8 + i] << 16 | b[at + 9 + i] << 8 | b[at + 10 + i]));
+        }
+        at += 12 + n;
+    }
+    return h;
+}
+
+// A picture of nothing but the two colours is a 1-bit palette PNG of those two, paper first;
+// --antialias gives the grey edges of an 8-bit PNG, in one channel for greys, else RGB.
+TEST(ExportPng, TwoColoursUnlessAntialiased) {
     TempDir dir("cliexport");
-    cli::PictureSpec spec;
-    spec.format = cli::findPictureFormat("png");
-    spec.widthPoints = 72;
-    spec.heightPoints = 36;
-    spec.dpi = 100;
-    spec.foreground = 0xff0000;
-    spec.background = 0x0000aa;
-    spec.lineWidthPoints = 2;
-    std::string bytes, error;
-    ASSERT_TRUE(cli::renderPicture(spec, {{0, 18, 72, 18}}, bytes, error)) << error;
-    zxtest::writeText(dir / "c.png", bytes);
-    const Png png = readPng(dir / "c.png");
-    ASSERT_EQ(png.width, 100);
-    ASSERT_EQ(png.height, 50);
-    EXPECT_EQ(png.at(50, 24), 0xff0000u);
-    EXPECT_EQ(png.at(50, 5), 0x0000aau);
-    EXPECT_EQ(png.at(50, 45), 0x0000aau);
+    struct Case {
+        std::vector<std::string> args;
+        int bitDepth, colourType;
+        std::vector<uint32_t> palette;
+        bool shades;  // pixels between the two colours
+    };
+    const Case cases[] = {
+        {{}, 1, 3, {0xffffff, 0x000000}, false},
+        {{"--colours", "screen"}, 1, 3, {0x000000, 0xffffff}, false},
+        {{"--antialias"}, 8, 0, {}, true},
+        {{"--antialias", "--colours", "screen"}, 8, 0, {}, true},
+    };
+    std::vector<size_t> sizes;
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"export", kExample, "-o", "a.png", "--dpi", "300"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const std::string name = c.args.empty() ? "default" : c.args.back();
+        const clitest::ProgramRun r = runCli(args, dir.path());
+        ASSERT_EQ(r.code, 0) << name << ": " << r.err;
+        const std::vector<uint8_t> bytes = readBytes(dir / "a.png");
+        sizes.push_back(bytes.size());
+        const PngHeader h = pngHeader(bytes);
+        EXPECT_EQ(h.bitDepth, c.bitDepth) << name;
+        EXPECT_EQ(h.colourType, c.colourType) << name;
+        EXPECT_EQ(h.palette, c.palette) << name;
+        const Png png = readPng(dir / "a.png");
+        ASSERT_GT(png.width, 0) << name;
+        long between = 0, ink = 0;
+        for (int y = 0; y < png.height; ++y)
+            for (int x = 0; x < png.width; ++x) {
+                between += png.grey(x, y) > 0 && png.grey(x, y) < 255;
+                ink += !c.palette.empty() && png.at(x, y) == c.palette.back();
+            }
+        EXPECT_EQ(between > 0, c.shades) << name;
+        if (!c.shades) {
+            EXPECT_GT(ink, 10000) << name;
+        }
+    }
+    EXPECT_LT(sizes[0] * 2, sizes[2]) << "two colours take far fewer bytes";
+}
+
+// Without antialiasing a line thinner than a pixel still inks a pixel in every column it
+// crosses, and a dot (a segment of no length) at least one pixel, wherever they lie.
+TEST(ExportPng, ThinLinesAndDotsKeepTheirPixels) {
+    for (const double offset : {0.0, 0.25, 0.5, 0.75}) {
+        cli::PictureSpec spec;
+        spec.format = cli::findPictureFormat("png");
+        spec.widthPoints = 72;
+        spec.heightPoints = 36;
+        spec.dpi = 100;
+        spec.lineWidthPoints = 0.1;  // a seventh of a pixel
+        const double px = 0.72;      // points a pixel
+        const double y = (20 + offset) * px, dotX = (60 + offset) * px, dotY = (5 + offset) * px;
+        std::string bytes, error;
+        ASSERT_TRUE(cli::renderPicture(spec, {{0, y, 72, y + 3 * px}, {dotX, dotY, dotX, dotY}}, bytes, error)) << error;
+        TempDir dir("cliexport");
+        zxtest::writeText(dir / "t.png", bytes);
+        const Png png = readPng(dir / "t.png");
+        ASSERT_EQ(png.width, 100);
+        for (int x = 0; x < 100; ++x) {
+            int inked = 0;
+            for (int row = 15; row < 30; ++row) inked += png.grey(x, row) == 0;
+            EXPECT_GE(inked, 1) << "column " << x << ", offset " << offset;
+            EXPECT_LE(inked, 2) << "column " << x << ", offset " << offset;
+        }
+        int dot = 0;
+        for (int row = 0; row < 10; ++row)
+            for (int x = 55; x < 65; ++x) dot += png.grey(x, row) == 0;
+        EXPECT_GE(dot, 1) << "offset " << offset;
+        EXPECT_LE(dot, 4) << "offset " << offset;
+    }
+}
+
+// Colours that are no greys: antialiased, the RGB path of the PNG writer; else a palette.
+TEST(ExportPng, ColouredPicture) {
+    for (const bool antialias : {true, false}) {
+        TempDir dir("cliexport");
+        cli::PictureSpec spec;
+        spec.format = cli::findPictureFormat("png");
+        spec.widthPoints = 72;
+        spec.heightPoints = 36;
+        spec.dpi = 100;
+        spec.foreground = 0xff0000;
+        spec.background = 0x0000aa;
+        spec.lineWidthPoints = 2;
+        spec.antialias = antialias;
+        std::string bytes, error;
+        ASSERT_TRUE(cli::renderPicture(spec, {{0, 18, 72, 18}}, bytes, error)) << error;
+        zxtest::writeText(dir / "c.png", bytes);
+        EXPECT_EQ(pngHeader(std::vector<uint8_t>(bytes.begin(), bytes.end())).colourType, antialias ? 2 : 3);
+        const Png png = readPng(dir / "c.png");
+        ASSERT_EQ(png.width, 100);
+        ASSERT_EQ(png.height, 50);
+        EXPECT_EQ(png.at(50, 24), 0xff0000u) << antialias;
+        EXPECT_EQ(png.at(50, 5), 0x0000aau) << antialias;
+        EXPECT_EQ(png.at(50, 45), 0x0000aau) << antialias;
+    }
 }
 
 TEST(ExportPng, WidthTimesDpi) {
@@ -361,18 +481,97 @@ TEST(ExportProgram, ManyDrawingsADamagedOneAndProgressOnATerminal) {
     EXPECT_EQ(readPng(dir / "out/C.png").width, 1200);
     EXPECT_EQ(readText(dir / "out/B.png"), "an older picture");
 
-    // On a terminal: one progress line a drawing.
-    const std::string cmd = "cd '" + dir.path() + "' && script -qec \"'" + clitest::cliProgram() +
-                            "' export -o pics/ A.PIC C.PIC\" /dev/null > tty.txt 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const std::string tty = readText(dir / "tty.txt");
-    EXPECT_NE(tty.find("[1/2] A.PIC -> pics/A.svg"), std::string::npos) << tty;
-    EXPECT_NE(tty.find("[2/2] C.PIC -> pics/C.svg"), std::string::npos) << tty;
-    EXPECT_TRUE(fs::exists(dir / "pics/C.svg"));
+    // On a terminal: one progress line, rewritten as the drawings are done, the count as wide
+    // as the total; a message goes above it, and the last line stays.
+    for (const char* jobs : {"1", "3"}) {
+        const std::string cmd = "cd '" + dir.path() + "' && script -qec \"'" + clitest::cliProgram() + "' export -j " +
+                                jobs + " -o pics/ A.PIC B.PIC C.PIC A.PIC C.PIC A.PIC C.PIC A.PIC C.PIC C.PIC\" " +
+                                "/dev/null > tty.txt 2>&1";
+        EXPECT_NE(std::system(cmd.c_str()), 0);
+        const std::string tty = readText(dir / "tty.txt");
+        EXPECT_EQ(tty.substr(0, tty.find("\r\x1b[K")), "\r[ 1/10] A.PIC\x1b[K") << jobs;
+        EXPECT_NE(tty.find("\r\x1b[Kzeltorix-cli: B.PIC: damaged drawing: line count -1 lies outside 0 to 1000\r\n"
+                           "[ 2/10] B.PIC\x1b[K\r[ 3/10] C.PIC\x1b[K"),
+                  std::string::npos)
+            << jobs << ": " << tty;
+        EXPECT_EQ(tty.substr(tty.find("\r[10/10]")), "\r[10/10] C.PIC\x1b[K\r\n") << jobs;
+        EXPECT_TRUE(fs::exists(dir / "pics/C.svg"));
+        fs::remove_all(dir / "pics");
+    }
 
     // Beside the drawing when no output is given.
     ASSERT_EQ(runCli({"export", "A.PIC", "--format", "pdf"}, dir.path()).code, 0);
     EXPECT_NE(pdfinfo(dir / "A.pdf").find("Pages:           1\n"), std::string::npos);
+}
+
+// Many drawings at once give the files and the messages, in the order of the drawings, of
+// one at a time: drawings that cannot be read, and drawings that write the same file (the
+// last given wins, or stays unwritten when it fails).
+TEST(ExportProgram, AtOnceAsOneAtATime) {
+    TempDir dir("cliexport");
+    zx::Drawing small;
+    small.appendLine(10, 10, 200, 150);
+    std::vector<std::string> inputs;
+    fs::create_directory(dir / "in");
+    fs::create_directory(dir / "other");
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "in/D" + std::to_string(i) + ".PIC";
+        if (i % 2 == 0)
+            fs::copy_file(kExample, dir / name);
+        else
+            writeDrawing(dir / name, small);
+        inputs.push_back(name);
+        if (i == 7) inputs.push_back("in/missing.PIC");
+        if (i == 13) {
+            zxtest::writeBytes(dir / "in/damaged.PIC", std::vector<uint8_t>(100, 1));
+            inputs.push_back("in/damaged.PIC");
+        }
+    }
+    // One target for several drawings: in/D3 then other/D3 (good); in/D5 then other/D5 (damaged).
+    writeDrawing(dir / "other/D3.PIC", small);
+    zxtest::writeBytes(dir / "other/D5.PIC", std::vector<uint8_t>(22014, 0xff));
+    inputs.insert(inputs.begin() + 20, "other/D3.PIC");
+    inputs.push_back("other/D5.PIC");
+
+    struct Result {
+        int code;
+        std::string err;
+        std::map<std::string, std::vector<uint8_t>> files;
+    };
+    const auto exportWith = [&](const std::vector<std::string>& jobs, const std::string& format) {
+        fs::remove_all(dir / "out");
+        std::vector<std::string> args = {"export", "-o", "out/", "--format", format};
+        args.insert(args.end(), jobs.begin(), jobs.end());
+        args.insert(args.end(), inputs.begin(), inputs.end());
+        const clitest::ProgramRun r = runCli(args, dir.path());
+        Result result{r.code, r.err, {}};
+        for (const auto& e : fs::directory_iterator(dir / "out"))
+            result.files[e.path().filename().string()] = readBytes(e.path().string());
+        return result;
+    };
+    for (const std::string format : {"svg", "png"}) {
+        const Result one = exportWith({"-j", "1"}, format);
+        EXPECT_EQ(one.code, 1);
+        EXPECT_EQ(one.files.size(), 40u) << format;
+        EXPECT_EQ(one.err, "zeltorix-cli: in/missing.PIC: no such file\n"
+                           "zeltorix-cli: in/damaged.PIC: damaged drawing: 100 bytes long, a drawing holds 22014\n"
+                           "zeltorix-cli: other/D5.PIC: damaged drawing: line count -1 lies outside 0 to 1000\n")
+            << format;
+        EXPECT_EQ(one.files.at("D3." + format), exportWith({"-j", "1"}, format).files.at("D3." + format));
+        for (const std::vector<std::string>& jobs : std::vector<std::vector<std::string>>{{"-j", "2"}, {"-j", "7"}, {}}) {
+            const Result many = exportWith(jobs, format);
+            const std::string name = jobs.empty() ? "default" : jobs[1];
+            EXPECT_EQ(many.code, one.code) << name;
+            EXPECT_EQ(many.err, one.err) << name;
+            EXPECT_TRUE(many.files == one.files) << name << " " << format;
+        }
+    }
+    // other/D3 was given last for D3.svg: its picture, not in/D3's.
+    const Result one = exportWith({"-j", "5"}, "svg");
+    ASSERT_EQ(runCli({"export", "other/D3.PIC", "-o", "alone.svg"}, dir.path()).code, 0);
+    EXPECT_EQ(one.files.at("D3.svg"), readBytes(dir / "alone.svg"));
+    ASSERT_EQ(runCli({"export", "in/D5.PIC", "-o", "alone.svg"}, dir.path()).code, 0);
+    EXPECT_EQ(one.files.at("D5.svg"), readBytes(dir / "alone.svg"));
 }
 
 TEST(ExportProgram, UsageErrors) {
@@ -392,6 +591,10 @@ TEST(ExportProgram, UsageErrors) {
         {{"export", "A.PIC", "--width", "-3in"},
          "zeltorix-cli: export: a length is a positive number with its unit (10in, 250mm, 25cm, 720pt), not '-3in'"},
         {{"export", "A.PIC", "--dpi", "0"}, "zeltorix-cli: export: --dpi needs a positive number, not '0'"},
+        {{"export", "A.PIC", "-j", "0"}, "zeltorix-cli: export: -j needs a number of jobs from 1 to 1024, not '0'"},
+        {{"export", "A.PIC", "--jobs", "2x"}, "zeltorix-cli: export: -j needs a number of jobs from 1 to 1024, not '2x'"},
+        {{"export", "A.PIC", "-j", "1025"},
+         "zeltorix-cli: export: -j needs a number of jobs from 1 to 1024, not '1025'"},
         {{"export", "A.PIC", "--area", "1,2,3"},
          "zeltorix-cli: export: --area needs four whole numbers X1,Y1,X2,Y2 (world units), not '1,2,3'"},
         {{"export", "A.PIC", "--colours", "sepia"}, "zeltorix-cli: export: unknown --colours 'sepia' (paper or screen)"},

@@ -64,6 +64,30 @@ TEST(TextScreen, WrapsAtColumn80) {
     EXPECT_EQ(s.t.whereY(), 4);
 }
 
+// A run of text ending just before, on and after the last column, or holding a control
+// character: where the cursor ends and what the rows show.
+TEST(TextScreen, RunsEndingAtTheEdge) {
+    const struct {
+        int col;
+        std::string text, row3, row4;
+        int x, y;
+    } cases[] = {
+        {76, "abcd", "abcd", "", 80, 3},   // the last character in column 79
+        {76, "abcde", "abcde", "", 1, 4},  // in column 80: the cursor wraps
+        {77, "ab\tc", "ab", "c", 2, 4},    // a tab to column 81
+        {10, "a\x01" "b", "ab", "", 12, 3},  // a control character shows nothing
+    };
+    for (const auto& c : cases) {
+        Text s;
+        s.t.gotoXY(c.col, 3);
+        s.t.write(c.text);
+        EXPECT_EQ(s.rowTrimmed(3).substr(static_cast<size_t>(c.col - 1)), c.row3) << c.text;
+        EXPECT_EQ(s.rowTrimmed(4), c.row4) << c.text;
+        EXPECT_EQ(s.t.whereX(), c.x) << c.text;
+        EXPECT_EQ(s.t.whereY(), c.y) << c.text;
+    }
+}
+
 TEST(TextScreen, ScrollsAtTheBottom) {
     Text s;
     for (int i = 1; i <= 25; ++i) s.t.writeLine("line " + std::to_string(i));

@@ -20,7 +20,7 @@ else
 fi
 printf 'x' > "$WORK/keys"
 status=0
-for name in lines1k schematic random100k random; do
+for name in lines1k schematic random100k random short example; do
     [ -f "$FILES/$name.PLT" ] || continue
     (cd "$FILES" && "$BUILD/tavrin" "$name" --keys="$WORK/keys" --printer=/dev/null \
         --preview="$WORK/$name.png" >/dev/null)

@@ -1,6 +1,6 @@
 // The plot file read in blocks: the same lines as a text file reads them, the same records
-// as parsePlotRecord makes of those lines, and the copy and comparison that let later passes
-// take the records kept from the first.
+// as parsePlotRecord makes of those lines, and the digest by which later passes tell that the
+// file still holds the bytes the first read.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -157,6 +157,53 @@ TEST(PlotReaderRecords, SameRecordsAsParsingEveryLine) {
     }
 }
 
+// The usual form "PU 120,45;" is read straight off the block; around the 16-bit limits and
+// with signs and blanks in odd places it must read just as the plain parser reads the line.
+TEST(PlotReaderRecords, FastPathAgreesWithThePlainParserAtTheLimits) {
+    const std::vector<std::string> numbers = {
+        "32767", "32768", "+32767", "+32768", "-32767", "-32768", "-32769", "000032767", "000032768",
+        "-000032768", "-000032769", "+000032767", "99999", "100000", "65535", "65536", "0", "-0", "+0",
+        "00000", "0000000000", "- 5", "+ 5", " -5", "  +5", "-", "+", "--5", "+-5", " ", "", "5 ", "-5 ",
+        " 32767", " -32768", " +32768"};
+    std::string text;
+    std::vector<std::string> lines;
+    for (const std::string& a : numbers) {
+        for (const std::string& b : numbers) {
+            for (const char* kind : {"PU", "PD"}) {
+                for (const char* blank : {"", " "}) {
+                    lines.push_back(std::string(kind) + blank + a + "," + b + ";");
+                    text += lines.back() + (lines.size() % 2 == 0 ? "\r\n" : "\n");
+                }
+            }
+        }
+    }
+    zxtest::TempDir dir("plotreader");
+    zxtest::writeText(dir / "f.PLT", text);
+    PlotReader r;
+    ASSERT_TRUE(r.open(dir / "f.PLT"));
+    PlotRecord rec;
+    for (const std::string& line : lines) {
+        const PlotRecord want = tav::parsePlotRecord(line);
+        ASSERT_EQ(want.kind == tav::RecordKind::kSkip, false) << line;
+        ASSERT_TRUE(r.nextRecord(rec)) << line;
+        EXPECT_EQ(rec.kind, want.kind) << line;
+        EXPECT_EQ(rec.first, want.first) << line;
+        EXPECT_EQ(rec.second, want.second) << line;
+    }
+    EXPECT_FALSE(r.nextRecord(rec));
+    EXPECT_FALSE(r.failed());
+
+    // What the plain parser makes of them: the range is -32768 to 32767 whatever the zeros in
+    // front, a sign needs its digits right after it, and a blank after the number spoils it.
+    const std::pair<std::string, int16_t> values[] = {
+        {"32767", 32767},  {"32768", 0},      {"+32768", 0},   {"-32768", -32768},    {"-32769", 0},
+        {"000032768", 0},  {"000032767", 32767}, {"- 5", 0},   {" -5", -5},           {"5 ", 0},
+        {"-000032768", -32768},
+    };
+    for (const auto& [number, value] : values)
+        EXPECT_EQ(tav::parsePlotRecord("PD 1," + number + ";").second, value) << number;
+}
+
 TEST(PlotReaderRecords, AReadErrorIsNoEndOfTheFile) {
     // This process's memory read at offset 0 fails with an I/O error.
     PlotReader r;
@@ -164,65 +211,58 @@ TEST(PlotReaderRecords, AReadErrorIsNoEndOfTheFile) {
     PlotRecord rec;
     EXPECT_FALSE(r.nextRecord(rec));
     EXPECT_TRUE(r.failed());
-    bool same = true;
     PlotReader again;
     ASSERT_TRUE(again.open("/proc/self/mem"));
-    EXPECT_FALSE(again.compareWith({}, same));
+    EXPECT_FALSE(again.readToEnd());
 }
 
-TEST(PlotReaderCopy, CopiesTheFileAndTellsWhetherItStillHoldsTheSame) {
+// The digest of a file read whole, by records or straight to its end, tells it from the file
+// with any byte changed, added or taken away, across the block edges too.
+TEST(PlotReaderDigest, SameBytesGiveTheSameDigest) {
     zxtest::TempDir dir("plotreader");
-    const std::string text = awkwardText(9, 200000);
+    const std::string text = awkwardText(9, 3 * tav::kPlotBlockSize + 100);
     zxtest::writeText(dir / "f.PLT", text);
-
     PlotReader r;
-    std::vector<char> copy;
     ASSERT_TRUE(r.open(dir / "f.PLT"));
-    EXPECT_EQ(r.size(), static_cast<long long>(text.size()));
-    r.copyInto(&copy, text.size());
     PlotRecord rec;
     while (r.nextRecord(rec)) {
     }
-    EXPECT_TRUE(r.copyWhole());
-    EXPECT_EQ(std::string(copy.begin(), copy.end()), text);
+    ASSERT_FALSE(r.failed());
+    const uint64_t digest = r.digest();
+    EXPECT_EQ(r.bytesRead(), text.size());
     r.close();
 
+    const auto changed = [&text](size_t at) {
+        std::string t = text;
+        t[at] = static_cast<char>(t[at] ^ 1);
+        return t;
+    };
     struct Case {
         std::string name, text;
         bool same;
     };
-    std::string oneByte = text;
-    oneByte[150000] = static_cast<char>(oneByte[150000] ^ 1);
     const Case cases[] = {
         {"unchanged", text, true},
-        {"one byte changed", oneByte, false},
+        {"first byte changed", changed(0), false},
+        {"a byte in the middle changed", changed(150000), false},
+        {"last byte of a block changed", changed(tav::kPlotBlockSize - 1), false},
+        {"last byte changed", changed(text.size() - 1), false},
         {"one byte more", text + "x", false},
         {"one byte less", text.substr(0, text.size() - 1), false},
+        {"two blocks swapped",
+         text.substr(tav::kPlotBlockSize, tav::kPlotBlockSize) + text.substr(0, tav::kPlotBlockSize) +
+             text.substr(2 * tav::kPlotBlockSize),
+         false},
         {"empty", "", false},
     };
-    const auto compare = [&](const std::vector<char>& with, const Case& c) {
+    for (const Case& c : cases) {
         zxtest::writeText(dir / "f.PLT", c.text);
         ASSERT_TRUE(r.open(dir / "f.PLT")) << c.name;
-        bool same = !c.same;
-        EXPECT_TRUE(r.compareWith(with, same)) << c.name;
-        EXPECT_EQ(same, c.same) << c.name;
+        ASSERT_TRUE(r.readToEnd()) << c.name;
+        EXPECT_EQ(r.bytesRead(), c.text.size()) << c.name;
+        EXPECT_EQ(r.digest() == digest, c.same) << c.name;
         r.close();
-    };
-    for (const Case& c : cases) compare(copy, c);
-
-    // The copy of an empty file holds no bytes at all.
-    const std::vector<char> nothing;
-    for (const Case& c : {Case{"still empty", "", true}, Case{"no longer empty", "x", false}})
-        compare(nothing, c);
-
-    // A copy that would pass its limit is given up.
-    zxtest::writeText(dir / "f.PLT", text);
-    ASSERT_TRUE(r.open(dir / "f.PLT"));
-    r.copyInto(&copy, text.size() - 1);
-    while (r.nextRecord(rec)) {
     }
-    EXPECT_FALSE(r.copyWhole());
-    EXPECT_TRUE(copy.empty());
 }
 
 }  // namespace

@@ -119,6 +119,7 @@ TEST(StripRaster, SameDotsAsWalkingEveryStep) {
     std::mt19937 rng(1234);
     struct Range {
         int rowLo, rowHi, colLo, colHi;
+        int reach = 0;  // the second end at most this far from the first along each axis (0: anywhere)
     };
     const Range ranges[] = {
         {-6000, 6000, -6000, 6000},   // the whole range that file coordinates map to
@@ -126,6 +127,8 @@ TEST(StripRaster, SameDotsAsWalkingEveryStep) {
         {-2000, 2360, 1300, 1600},    // steep lines near the right edge
         {-3, 3, -5000, 5000},         // shallow lines at the top edge
         {355, 365, -5000, 5000},      // and at the bottom edge
+        {-70, 430, -70, 1510, 70},    // short lines, inside the strip and across its edges
+        {0, 359, 0, 1439, 66},        // around the longest line drawn without the edge tests
     };
     for (const Range& range : ranges) {
         std::uniform_int_distribution<int> row(range.rowLo, range.rowHi);
@@ -133,6 +136,11 @@ TEST(StripRaster, SameDotsAsWalkingEveryStep) {
         std::uniform_int_distribution<int> shape(0, 5);
         for (int i = 0; i < 4000; ++i) {
             int r1 = row(rng), c1 = col(rng), r2 = row(rng), c2 = col(rng);
+            if (range.reach > 0) {
+                std::uniform_int_distribution<int> step(-range.reach, range.reach);
+                r2 = r1 + step(rng);
+                c2 = c1 + step(rng);
+            }
             switch (shape(rng)) {  // the special slopes
                 case 0: r2 = r1; break;
                 case 1: c2 = c1; break;

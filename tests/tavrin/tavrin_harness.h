@@ -1,6 +1,7 @@
 // Runs TAVRIN in-process on a plot file in a scratch directory, with keys from a script and
 // the printer bytes going to a file, and reads the printer stream back.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -81,8 +82,16 @@ struct RunSetup {
     std::optional<std::string> argument = "drawing";
     std::string destination;                     // empty: out.prn in the scratch directory
     bool preview = false;
+    // The file's contents last changed an hour ago, so that its stamp is trusted.
+    bool settled = false;
+    size_t storeLimit = tav::kStoredLinesMax;  // pen-down lines the store may hold
     std::function<void(WatchingConsole&, const zxtest::TempDir&)> prepare;
 };
+
+// Sets a file's time of last change of contents an hour back.
+inline void settle(const std::string& path) {
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+}
 
 struct RunResult {
     int code = -1;
@@ -91,6 +100,7 @@ struct RunResult {
     std::vector<std::string> progress;
     std::vector<std::string> finalScreen;
     int passes = 0;
+    int passesFromStore = 0;
     int maxRow = 0, maxColumn = 0;
     std::string failure;
     tav::PageDecoder page;
@@ -99,6 +109,7 @@ struct RunResult {
 inline RunResult runTavrinOn(const RunSetup& setup) {
     zxtest::TempDir dir("tavrin");
     if (setup.withFile) zxtest::writeText(dir / "DRAWING.PLT", setup.plot);
+    if (setup.withFile && setup.settled) settle(dir / "DRAWING.PLT");
     // "$DIR" in the keys stands for the scratch directory, so a typed name can reach it.
     std::string keys = setup.keys;
     for (size_t at; (at = keys.find("$DIR")) != std::string::npos;) keys.replace(at, 4, dir.path());
@@ -116,10 +127,12 @@ inline RunResult runTavrinOn(const RunSetup& setup) {
         tav::PrinterPort port{&printer, setup.preview ? &result.page : nullptr};
         tav::TavrinRun run(text, console, port);
         run.argument = setup.argument;
+        run.store.limit = setup.storeLimit;
         if (run.argument && !run.argument->empty()) *run.argument = dir / *run.argument;
         if (setup.prepare) setup.prepare(console, dir);
         result.code = tav::runTavrin(run);
         result.passes = run.passCount;
+        result.passesFromStore = run.passesFromStore;
         result.maxRow = run.maxRow;
         result.maxColumn = run.maxColumn;
         result.failure = run.failure;

@@ -42,14 +42,18 @@ TEST(TavrinProgram, RunsFromTheCommandLine) {
     struct Case {
         std::string name, keys, args;
         int code;
-        std::string out;  // standard output: the last screen
+        std::string out;  // standard output: the last screen, after a print what was printed
         int images;       // bit images in the printer file
         std::string printerFile = "printer.prn";
     };
     const Case cases[] = {
-        {"name given", "x", "drawing", 0, "", 5},
-        {"name typed", "drawing<Enter> x", "", 0, "", 5},
-        {"other destination", "x", "drawing --printer=other.prn", 0, "", 5, "other.prn"},
+        {"name given", "x", "drawing", 0, "Printed 1 line in 5 bands to printer.prn\n", 5},
+        {"name typed", "drawing<Enter> x", "", 0, "Printed 1 line in 5 bands to printer.prn\n", 5},
+        {"other destination", "x", "drawing --printer=other.prn", 0, "Printed 1 line in 5 bands to other.prn\n", 5,
+         "other.prn"},
+        {"stopped with Esc", "{ x <Esc> }", "drawing", 0,
+         "Printed 1 of 5 bands of 1 line to printer.prn, stopped with Esc\n", 1},
+        {"two strips", "x", "two", 0, "Printed 2 lines in 19 bands to printer.prn\n", 19},
         {"missing file", "x", "nothing", 1,
          std::string(36, ' ') + "TAVRIN\n\n\n\nUnable to read file\n", 0},
         {"printer error", "x y", "drawing --printer=/dev/full", 1, "", 0},
@@ -59,6 +63,8 @@ TEST(TavrinProgram, RunsFromTheCommandLine) {
     for (const Case& c : cases) {
         zxtest::TempDir dir("tavrin");
         zxtest::writeText(dir / "Drawing.plt", tavtest::plotText({"IN SP 1;", "PD 556,556;", "PU 0,0; SP;"}));
+        zxtest::writeText(dir / "Two.plt",
+                          tavtest::plotText({"IN SP 1;", "PD 556,556;", "PU 0,0;", "PD 2500,100;", "PU 0,0; SP;"}));
         const ProgramRun run = runProgram(dir, c.keys, c.args);
         EXPECT_EQ(run.code, c.code) << c.name;
         EXPECT_EQ(run.out, c.out) << c.name;

@@ -134,18 +134,24 @@ std::set<std::pair<int, int>> pageFromStream(const std::vector<PrinterCommand>& 
 }
 
 // A random drawing over four strips, partly off the paper on every side, printed and read
-// back from the stream, against the same pen-down lines stepped onto one whole page. A small
-// file's records are kept from the first pass for the others; a file past either bound is
-// parsed in every pass, and one that passes the record bound halfway drops what it kept.
+// back from the stream, against the same pen-down lines stepped onto one whole page. The
+// file's lines are kept from the first pass for the others, which read the file again and
+// compare it, or take a settled file by its stamp; a file with more lines than the store
+// holds is parsed in every pass, also when the store fills up halfway through the file.
 TEST(TavrinRun, PrintedPageIsTheDrawingStrippedAndBanded) {
-    enum Padding { kNone, kPastTheByteBound, kPastTheRecordBound };
-    const std::pair<std::string, Padding> cases[] = {
-        {"records kept between passes", kNone},
-        {"file past the byte bound", kPastTheByteBound},
-        {"records past their bound", kPastTheRecordBound},
+    struct Case {
+        std::string name;
+        bool settled;
+        size_t storeLimit;
+        bool fromStore;
     };
-    for (const auto& [name, padding] : cases) {
-        SCOPED_TRACE(name);
+    const Case cases[] = {
+        {"lines kept, the file read again and compared", false, tav::kStoredLinesMax, true},
+        {"lines kept, a settled file taken by its stamp", true, tav::kStoredLinesMax, true},
+        {"more lines than the store holds", true, 150, false},
+    };
+    for (const Case& pass : cases) {
+        SCOPED_TRACE(pass.name);
         std::mt19937 rng(7);
         std::uniform_int_distribution<int> along(-1500, 6200), across(-800, 9000), kind(0, 3);
         std::vector<std::string> records{"PD 600,300;"};  // no pen-up first: drawn from 0,0
@@ -153,17 +159,12 @@ TEST(TavrinRun, PrintedPageIsTheDrawingStrippedAndBanded) {
             records.push_back(std::string(kind(rng) == 0 ? "PU " : "PD ") + std::to_string(along(rng)) + "," +
                               std::to_string(across(rng)) + ";");
             if (i % 50 == 0) records.push_back("CO garbage between records;");
-            if (i == 120 && padding == kPastTheByteBound)
-                records.insert(records.end(), 600, "CO " + std::string(1000, 'x') + ";");
-            if (i == 120 && padding == kPastTheRecordBound) {
-                // The pen moved up to where it is, again and again: nothing drawn.
-                const std::string last = "PU" + records.back().substr(2);
-                records.insert(records.end(), tav::kCachedRecords + 10, last);
-            }
         }
         RunSetup setup;
         setup.plot = plotFile(records);
         setup.preview = true;
+        setup.settled = pass.settled;
+        setup.storeLimit = pass.storeLimit;
         const RunResult r = tavtest::runTavrinOn(setup);
         ASSERT_EQ(r.code, 0);
 
@@ -183,7 +184,8 @@ TEST(TavrinRun, PrintedPageIsTheDrawingStrippedAndBanded) {
         const int bands = maxRow / 24 + 1;
         EXPECT_EQ(r.maxRow, maxRow);
         EXPECT_EQ(r.passes, (bands + 14) / 15);
-        ASSERT_GT(r.passes, 2);  // passes that take the kept records, or parse again
+        ASSERT_GT(r.passes, 2);
+        EXPECT_EQ(r.passesFromStore, pass.fromStore ? r.passes - 1 : 0);
 
         std::set<std::pair<int, int>> want;
         for (const auto& [from, to] : lines)
@@ -216,36 +218,44 @@ std::set<std::pair<int, int>> pageDots(const tav::PageDecoder& page, int fromRow
 }
 
 // A file rewritten while the first strip is printed: the later strips show what it holds
-// when they read it, whether or not it kept its size.
+// when they read it, whether or not it kept its size, and whether its stamp was trusted (a
+// settled file) or its bytes were compared. Rewritten with the same bytes, the later strips
+// still draw from the lines kept.
 TEST(TavrinRun, LaterStripsReadTheFileAsItIsThen) {
     const std::string before = plotFile({"PD 2500,0;"});   // rows 0 to 450, column 0
     const std::string sameSize = plotFile({"PD 2500,9;"});  // to column 2
     const std::string longer = plotFile({"PU 0,1000;", "PD 2500,1000;"});
-    for (const std::string& after : {sameSize, longer}) {
-        RunSetup alone;
-        alone.plot = after;
-        alone.preview = true;
-        const RunResult want = tavtest::runTavrinOn(alone);
-        ASSERT_EQ(want.passes, 2);
+    for (const bool settled : {false, true}) {
+        for (const std::string& after : {sameSize, longer, before}) {
+            SCOPED_TRACE(std::string(settled ? "settled, " : "fresh, ") +
+                         (after == before ? "same bytes" : after == sameSize ? "same size" : "longer"));
+            RunSetup alone;
+            alone.plot = after;
+            alone.preview = true;
+            const RunResult want = tavtest::runTavrinOn(alone);
+            ASSERT_EQ(want.passes, 2);
 
-        RunSetup setup;
-        setup.plot = before;
-        setup.preview = true;
-        setup.prepare = [&after](tavtest::WatchingConsole& console, const zxtest::TempDir& dir) {
-            console.onKeyWaiting = [&after, &dir](int call) {
-                if (call == 2) zxtest::writeText(dir / "DRAWING.PLT", after);
+            RunSetup setup;
+            setup.plot = before;
+            setup.preview = true;
+            setup.settled = settled;
+            setup.prepare = [&after](tavtest::WatchingConsole& console, const zxtest::TempDir& dir) {
+                console.onKeyWaiting = [&after, &dir](int call) {
+                    if (call == 2) zxtest::writeText(dir / "DRAWING.PLT", after);
+                };
             };
-        };
-        const RunResult r = tavtest::runTavrinOn(setup);
-        ASSERT_EQ(r.code, 0);
-        EXPECT_EQ(r.passes, 2);
-        RunSetup first;
-        first.plot = before;
-        first.preview = true;
-        const RunResult firstWant = tavtest::runTavrinOn(first);
-        EXPECT_TRUE(pageDots(r.page, 0, 360) == pageDots(firstWant.page, 0, 360));
-        EXPECT_TRUE(pageDots(r.page, 360, 720) == pageDots(want.page, 360, 720));
-        EXPECT_FALSE(pageDots(r.page, 360, 720).empty());
+            const RunResult r = tavtest::runTavrinOn(setup);
+            ASSERT_EQ(r.code, 0);
+            EXPECT_EQ(r.passes, 2);
+            EXPECT_EQ(r.passesFromStore, after == before ? 1 : 0);
+            RunSetup first;
+            first.plot = before;
+            first.preview = true;
+            const RunResult firstWant = tavtest::runTavrinOn(first);
+            EXPECT_TRUE(pageDots(r.page, 0, 360) == pageDots(firstWant.page, 0, 360));
+            EXPECT_TRUE(pageDots(r.page, 360, 720) == pageDots(want.page, 360, 720));
+            EXPECT_FALSE(pageDots(r.page, 360, 720).empty());
+        }
     }
 }
 
@@ -492,40 +502,47 @@ TEST(TavrinRun, FileThatCannotBeRead) {
         EXPECT_EQ(r.finalScreen[4], "Unable to read file");
         EXPECT_EQ(r.bytes, (std::vector<uint8_t>{0x1B, 0x40}));
     }
-    {
-        SCOPED_TRACE("a read error in the second pass, after the records were kept");
-        RunSetup setup;
-        setup.plot = plotFile({"PD 2500,100;"});
-        setup.prepare = [](tavtest::WatchingConsole& console, const zxtest::TempDir& dir) {
-            console.onKeyWaiting = [&dir](int call) {
-                if (call != 2) return;
-                std::filesystem::remove(dir / "DRAWING.PLT");
-                std::filesystem::create_symlink("/proc/self/mem", dir / "DRAWING.PLT");
+    // In the later passes, whether the lines were kept from a file that had settled (taken by
+    // its stamp) or from a fresh one (its bytes compared).
+    for (const bool settled : {false, true}) {
+        SCOPED_TRACE(settled ? "settled file" : "fresh file");
+        {
+            SCOPED_TRACE("a read error in the second pass, after the lines were kept");
+            RunSetup setup;
+            setup.plot = plotFile({"PD 2500,100;"});
+            setup.settled = settled;
+            setup.prepare = [](tavtest::WatchingConsole& console, const zxtest::TempDir& dir) {
+                console.onKeyWaiting = [&dir](int call) {
+                    if (call != 2) return;
+                    std::filesystem::remove(dir / "DRAWING.PLT");
+                    std::filesystem::create_symlink("/proc/self/mem", dir / "DRAWING.PLT");
+                };
             };
-        };
-        const RunResult r = tavtest::runTavrinOn(setup);
-        EXPECT_EQ(r.code, 1);
-        EXPECT_EQ(r.passes, 2);
-        EXPECT_EQ(r.finalScreen[4], "Unable to read file");
-        EXPECT_EQ(countKind(tavtest::splitCommands(r.bytes), PrinterCommand::kImage), 15);
-    }
-    {
-        SCOPED_TRACE("the file is gone by the second strip");
-        RunSetup setup;
-        setup.plot = plotFile({"PD 2500,100;"});  // row 450: two strips
-        setup.prepare = [](tavtest::WatchingConsole& console, const zxtest::TempDir& dir) {
-            console.onKeyWaiting = [&dir](int call) {
-                if (call == 2) std::filesystem::remove(dir / "DRAWING.PLT");
+            const RunResult r = tavtest::runTavrinOn(setup);
+            EXPECT_EQ(r.code, 1);
+            EXPECT_EQ(r.passes, 2);
+            EXPECT_EQ(r.finalScreen[4], "Unable to read file");
+            EXPECT_EQ(countKind(tavtest::splitCommands(r.bytes), PrinterCommand::kImage), 15);
+        }
+        {
+            SCOPED_TRACE("the file is gone by the second strip");
+            RunSetup setup;
+            setup.plot = plotFile({"PD 2500,100;"});  // row 450: two strips
+            setup.settled = settled;
+            setup.prepare = [](tavtest::WatchingConsole& console, const zxtest::TempDir& dir) {
+                console.onKeyWaiting = [&dir](int call) {
+                    if (call == 2) std::filesystem::remove(dir / "DRAWING.PLT");
+                };
             };
-        };
-        const RunResult r = tavtest::runTavrinOn(setup);
-        EXPECT_EQ(r.code, 1);
-        EXPECT_EQ(r.passes, 2);
-        EXPECT_EQ(r.finalScreen[4], "Unable to read file");
-        const auto cmds = tavtest::splitCommands(r.bytes);
-        EXPECT_EQ(countKind(cmds, PrinterCommand::kImage), 15);
-        EXPECT_EQ(countKind(cmds, PrinterCommand::kReset), 1);
-        EXPECT_EQ(cmds.back().kind, PrinterCommand::kFeed);
+            const RunResult r = tavtest::runTavrinOn(setup);
+            EXPECT_EQ(r.code, 1);
+            EXPECT_EQ(r.passes, 2);
+            EXPECT_EQ(r.finalScreen[4], "Unable to read file");
+            const auto cmds = tavtest::splitCommands(r.bytes);
+            EXPECT_EQ(countKind(cmds, PrinterCommand::kImage), 15);
+            EXPECT_EQ(countKind(cmds, PrinterCommand::kReset), 1);
+            EXPECT_EQ(cmds.back().kind, PrinterCommand::kFeed);
+        }
     }
 }
 
