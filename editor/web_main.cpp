@@ -67,6 +67,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zeltorix: %s\n", error.c_str());
         return 2;
     }
+    // Emscripten's C library starts with a umask of 0777, under which every file the editor
+    // writes would be left unreadable; a system's usual one instead.
+    umask(022);
     mkdir(kFolder, 0777);
     if (chdir(kFolder) != 0) std::fprintf(stderr, "zeltorix: cannot enter %s\n", kFolder);
     setenv("XDG_DATA_HOME", kStorage, 1);
