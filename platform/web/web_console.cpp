@@ -29,14 +29,16 @@ EM_JS(void, zx_wake, (), {
     if (Module.zxWake) Module.zxWake();
 });
 
-EM_JS(void, zx_put_picture, (const char* canvasId, const uint8_t* rgba, int w, int h), {
+// Rows y to y + rows - 1 of a w by h picture onto the canvas.
+EM_JS(void, zx_put_picture, (const char* canvasId, const uint8_t* rgba, int w, int h, int y, int rows,
+                             int graphics), {
     const canvas = document.querySelector(UTF8ToString(canvasId));
     if (!canvas) return;
     if (!Module.zxContext || Module.zxContext.canvas !== canvas)
         Module.zxContext = canvas.getContext('2d', {alpha: false});
     const picture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
-    Module.zxContext.putImageData(picture, 0, 0);
-    if (Module.onPresent) Module.onPresent();
+    Module.zxContext.putImageData(picture, 0, 0, 0, y, w, rows);
+    if (Module.onPresent) Module.onPresent(graphics !== 0);
 });
 
 EM_JS(void, zx_show_title, (const char* title), {
@@ -228,8 +230,9 @@ private:
     }
 
     // Draws the Screen when it changed or the canvas needs it; force skips the frame limit.
-    // Scaled, the picture fills the canvas through the sharp scaler; the page keeps the
-    // canvas at 4:3.
+    // Scaled, the picture fills the canvas through the sharp scaler (the page keeps the canvas
+    // at 4:3); only the canvas rows that mix a changed screen row are scaled and put again, so
+    // that a key's small change shows within the frame.
     void present(bool force) {
         if (screen_.generation == presentedGeneration_ && !dirty_) return;
         const double now = emscripten_get_now();
@@ -239,26 +242,66 @@ private:
         renderScreen(screen_, pixels_, w, h);
         if (w <= 0 || h <= 0 || pixels_.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) return;
 
-        int cw = w, ch = h;
         const char* c = canvas_.c_str();
+        int cw = w, ch = h;
         if (unscaled_) {
             int shownW = 0, shownH = 0;
             emscripten_get_canvas_element_size(c, &shownW, &shownH);
             if (shownW != w || shownH != h) {
                 emscripten_set_canvas_element_size(c, w, h);
                 emscripten_set_element_css_size(c, w, h);
+                dirty_ = true;
             }
-            toRgba(pixels_.data(), pixels_.size());
         } else {
             emscripten_get_canvas_element_size(c, &cw, &ch);
             if (cw <= 0 || ch <= 0) return;
+        }
+        const size_t frameSize = static_cast<size_t>(cw) * static_cast<size_t>(ch);
+        const bool whole = dirty_ || w != shownW_ || h != shownH_ || rgba_.size() != frameSize * 4 ||
+                           shown_.size() != pixels_.size();
+
+        // The screen rows that differ from the picture shown.
+        int r0 = 0, r1 = h - 1;
+        if (!whole) {
+            auto rowDiffers = [&](int y) {
+                const size_t at = static_cast<size_t>(y) * w;
+                return !std::equal(pixels_.begin() + static_cast<long>(at),
+                                   pixels_.begin() + static_cast<long>(at + w), shown_.begin() + static_cast<long>(at));
+            };
+            while (r0 < h && !rowDiffers(r0)) ++r0;
+            if (r0 == h) {
+                presentedGeneration_ = screen_.generation;
+                return;  // changed back to what is shown
+            }
+            while (r1 > r0 && !rowDiffers(r1)) --r1;
+        }
+
+        int o0 = 0, o1 = ch;  // the canvas rows to put
+        if (unscaled_) {
+            o0 = r0;
+            o1 = r1 + 1;
+            rgba_.resize(frameSize * 4);
+            toRgba(pixels_.data() + static_cast<size_t>(o0) * w, static_cast<size_t>(o1 - o0) * w,
+                   static_cast<size_t>(o0) * w);
+        } else {
             if (xAxis_.sourceSize != w || xAxis_.targetSize != cw) xAxis_ = scaleAxis(w, cw);
             if (yAxis_.sourceSize != h || yAxis_.targetSize != ch) yAxis_ = scaleAxis(h, ch);
-            frame_.assign(static_cast<size_t>(cw) * static_cast<size_t>(ch), 0);
-            sharpScale(pixels_.data(), xAxis_, yAxis_, frame_.data(), cw);
-            toRgba(frame_.data(), frame_.size());
+            frame_.resize(frameSize);
+            rgba_.resize(frameSize * 4);
+            if (!whole) {
+                while (o0 < ch && lastTap(o0) < r0) ++o0;
+                o1 = o0;
+                while (o1 < ch && firstTap(o1) <= r1) ++o1;
+            }
+            scaleRows(w, o0, o1);
+            toRgba(frame_.data() + static_cast<size_t>(o0) * cw, static_cast<size_t>(o1 - o0) * cw,
+                   static_cast<size_t>(o0) * cw);
         }
-        zx_put_picture(c, rgba_.data(), cw, ch);
+        zx_put_picture(c, rgba_.data(), cw, ch, o0, o1 - o0, screen_.textMode ? 0 : 1);
+        shown_ = pixels_;
+        shownW_ = w;
+        shownH_ = h;
+
         // The status line as text too, for a screen reader (and whoever reads the page).
         const std::string status = screen_.textMode ? std::string() : readStatusLine(screen_);
         if (status != shownStatus_) {
@@ -271,14 +314,35 @@ private:
         lastPresent_ = now;
     }
 
-    // 0xRRGGBB pixels as the canvas's bytes: red, green, blue, opaque.
-    void toRgba(const uint32_t* px, size_t n) {
-        rgba_.resize(n * 4);
+    int firstTap(int row) const { return yAxis_.taps[yAxis_.first[row]].source; }
+    int lastTap(int row) const { return yAxis_.taps[yAxis_.first[row + 1] - 1].source; }
+
+    // Canvas rows o0 to o1 - 1 scaled into frame_ from the screen rows their taps name.
+    void scaleRows(int w, int o0, int o1) {
+        if (o1 <= o0) return;
+        const int s0 = firstTap(o0), s1 = lastTap(o1 - 1);
+        ScaleAxis rows;
+        rows.sourceSize = s1 - s0 + 1;
+        rows.targetSize = o1 - o0;
+        rows.factor = yAxis_.factor;
+        for (int o = o0; o < o1; ++o) {
+            rows.first.push_back(static_cast<int>(rows.taps.size()));
+            for (int t = yAxis_.first[o]; t < yAxis_.first[o + 1]; ++t)
+                rows.taps.push_back({yAxis_.taps[t].source - s0, yAxis_.taps[t].weight});
+        }
+        rows.first.push_back(static_cast<int>(rows.taps.size()));
+        sharpScale(pixels_.data() + static_cast<size_t>(s0) * w, xAxis_, rows,
+                   frame_.data() + static_cast<size_t>(o0) * xAxis_.targetSize, xAxis_.targetSize);
+    }
+
+    // 0xRRGGBB pixels as the canvas's bytes from pixel index `at` on: red, green, blue, opaque.
+    void toRgba(const uint32_t* px, size_t n, size_t at) {
+        uint8_t* out = rgba_.data() + at * 4;
         for (size_t i = 0; i < n; ++i) {
-            rgba_[4 * i] = static_cast<uint8_t>(px[i] >> 16);
-            rgba_[4 * i + 1] = static_cast<uint8_t>(px[i] >> 8);
-            rgba_[4 * i + 2] = static_cast<uint8_t>(px[i]);
-            rgba_[4 * i + 3] = 255;
+            out[4 * i] = static_cast<uint8_t>(px[i] >> 16);
+            out[4 * i + 1] = static_cast<uint8_t>(px[i] >> 8);
+            out[4 * i + 2] = static_cast<uint8_t>(px[i]);
+            out[4 * i + 3] = 255;
         }
     }
 
@@ -290,6 +354,8 @@ private:
     std::string shownStatus_;
 
     std::vector<uint32_t> pixels_;  // the Screen as rendered, one pixel per framebuffer pixel
+    std::vector<uint32_t> shown_;   // the rendering the canvas shows
+    int shownW_ = 0, shownH_ = 0;
     std::vector<uint32_t> frame_;   // scaled to the canvas
     std::vector<uint8_t> rgba_;
     ScaleAxis xAxis_, yAxis_;
