@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """The browser page in headless Chromium, against the headless editor on the same keys.
 
-A loopback HTTP server over build-web/ and headless Chromium (through chromium-driver) are
-started here and stopped by their process ids. Keys are typed into the page as real key
+A loopback HTTP server over build-web/ and, for each check, headless Chromium (through
+chromium-driver) with a new profile, so an empty folder, are started here and stopped by their
+process ids. Keys are typed into the page as real key
 events; the canvas is read at one canvas pixel per screen pixel (?scale=1) and the files from
 the page's folder. The checks:
 
   screens   the start screen, a few commands, LISYM's list and the PLOT text screen are, pixel
-            for pixel, the headless editor's screenshots of the same keys; a followed pointer
-            over a menu row and a click do what the headless pointer tokens do
+            for pixel, the headless editor's screenshots of the same keys; scaled, the canvas
+            is 4:3 and its rows updated after each change are the picture drawn afresh; a
+            followed pointer over a menu row and a click do what the headless pointer tokens do
   save      SAVE writes the .PIC the headless run writes, byte for byte, the title shows the
             name and the unsaved mark; after a reload LOAD finds the drawing
   open      Open copies a drawing into the folder and Download gives its bytes back; files of
@@ -19,7 +21,8 @@ the page's folder. The checks:
   dos       Dos, Shell says a browser cannot run one and returns; Dos, Exit starts the page
             afresh with its start screen
 
-Usage: browser_test.py BUILD_WEB_DIR PATH_TO_HEADLESS_ZELTORIX
+Usage: browser_test.py BUILD_WEB_DIR PATH_TO_HEADLESS_ZELTORIX [GROUP]
+(GROUP: Screens, Files, Output or Dos; all of them without it)
 """
 import os
 import shutil
@@ -49,26 +52,25 @@ server = browser = None
 
 
 def setUpModule():
-    global server, browser
+    global server
     if not os.path.isfile(os.path.join(WEB, "zeltorix.wasm")) or not os.access(ZELTORIX, os.X_OK):
         raise Fail("usage: browser_test.py BUILD_WEB_DIR PATH_TO_ZELTORIX (got %r %r)" % (WEB, ZELTORIX))
     server = Server(WEB)
-    browser = Browser()
 
 
 def tearDownModule():
-    for part in (browser, server):
-        if part:
-            part.stop()
+    if server:
+        server.stop()
 
 
 class PageTest(unittest.TestCase):
     def setUp(self):
+        global browser
+        browser = Browser()
+        self.addCleanup(browser.stop)
         self.page = Page(browser, server)
         self.dir = tempfile.mkdtemp(prefix="zx-web-test-")
-
-    def tearDown(self):
-        shutil.rmtree(self.dir, ignore_errors=True)
+        self.addCleanup(shutil.rmtree, self.dir, True)
 
     def headless(self, script, args=()):
         return run_headless(ZELTORIX, script, self.dir, args)
@@ -115,6 +117,18 @@ class Screens(PageTest):
             script += " " + keys
             self.assertSamePicture(what, self.page.pixels(), self.headless(script))
 
+    def test_scaled_canvas_is_four_by_three_and_shows_every_change(self):
+        # The page as a user opens it: the canvas fills a 4:3 area, and what a few keys
+        # changed row by row is what drawing the whole picture afresh gives.
+        self.page.open("")
+        self.page.type(LINES + " " + LISYM + " <Esc> <Down*5> <F4>")
+        w, h, rows = self.page.pixels()
+        self.assertEqual(w * 3, h * 4)
+        self.assertGreater(w, 640)
+        self.page.js("Module._zx_web_resized();")  # the whole picture scaled and put again
+        self.page.wait_waiting()
+        self.assertSamePicture("the canvas drawn afresh", (w, h, rows), self.page.pixels())
+
     def test_followed_pointer_moves_the_highlight_and_clicks(self):
         self.page.open("?scale=1")
         canvas = browser.driver.find_element(By.ID, "screen")
@@ -145,7 +159,7 @@ class Files(PageTest):
         self.assertEqual(len(expected), 22014)
         self.assertEqual(self.page.read_file("T1.PIC"), expected)
 
-        self.page.open(clear_folder=False)  # a reload
+        self.page.open()  # a reload
         self.assertIn("T1.PIC", self.page.files())
         self.page.type(LOAD + " T1 <Enter>")
         self.assertEqual(self.page.title(), "ZELTORIX - T1")
@@ -233,4 +247,4 @@ class Dos(PageTest):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:4], verbosity=2)

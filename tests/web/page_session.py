@@ -215,15 +215,8 @@ class Page:
     def __init__(self, browser, server):
         self.browser, self.server, self.d = browser, server, browser.driver
 
-    def open(self, query="?scale=1", clear_folder=True):
-        if clear_folder:
-            # A fresh folder: every file the last page left is removed, through the page's
-            # own file system, and the removal stored.
-            self.d.get(self.server.url("?scale=1"))
-            self.wait_waiting()
-            self.js("for (const n of FS.readdir(arguments[0]))"
-                    " if (n !== '.' && n !== '..') FS.unlink(arguments[0] + '/' + n);", FOLDER)
-            self.wait_stored()
+    def open(self, query="?scale=1"):
+        """Loads the page (again) and waits for the editor's first wait for a key."""
         self.d.get(self.server.url(query))
         self.wait_waiting()
 

@@ -23,9 +23,13 @@
   var Module = window.Module = {
     arguments: args,
     zxUnscaled: params.get('scale') === '1',
+    // When the first frame and the first one in graphics mode (the title) were shown, in
+    // milliseconds from the start of the page's load.
     firstFrameAt: null,
-    onPresent: function () {
+    firstGraphicsAt: null,
+    onPresent: function (graphics) {
       if (frames++ === 0) Module.firstFrameAt = performance.now();
+      if (graphics && Module.firstGraphicsAt === null) Module.firstGraphicsAt = performance.now();
       if (Module.onFrame) Module.onFrame();
     },
     onTitle: function (text) { document.getElementById('title').textContent = text; },
