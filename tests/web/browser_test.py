@@ -19,7 +19,8 @@ the page's folder. The checks:
   plot      PLOT's HP-GL file and its printer bytes are the headless run's, and are offered
             for download
   dos       Dos, Shell says a browser cannot run one and returns; Dos, Exit starts the page
-            afresh with its start screen
+            afresh with its start screen, without a question; leaving the page otherwise with
+            unsaved changes asks first
 
 Usage: browser_test.py BUILD_WEB_DIR PATH_TO_HEADLESS_ZELTORIX [GROUP]
 (GROUP: Screens, Files, Output or Dos; all of them without it)
@@ -245,6 +246,17 @@ class Dos(PageTest):
         self.page.wait_waiting()
         self.assertSamePicture("the start screen again", self.page.pixels(), self.headless(""))
 
+    def test_leaving_with_unsaved_changes_asks_first(self):
+        # Whether the page holds its unload back (the browser then asks): only while the
+        # title has the unsaved mark.
+        def holds_back():
+            return not self.page.js("return window.dispatchEvent(new Event('beforeunload', {cancelable: true}));")
+        self.page.open()
+        for keys, unsaved in (("", False), (LINES, True), (SAVE + " T2 <Enter>", False),
+                              ("<Up*14> " + LINES, True)):
+            self.page.type(keys)
+            self.assertEqual(self.page.title().endswith(" *"), unsaved, keys)
+            self.assertEqual(holds_back(), unsaved, keys)
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1] + sys.argv[3:4], verbosity=2)

@@ -14,6 +14,7 @@
   var list = document.getElementById('files');
   var note = document.getElementById('note');
   var known = {};  // file name -> modification time when last listed
+  var unsaved = false, exiting = false;
 
   var args = [];
   if (params.get('pointer')) args.push('--pointer=' + params.get('pointer'));
@@ -32,10 +33,14 @@
       if (graphics && Module.firstGraphicsAt === null) Module.firstGraphicsAt = performance.now();
       if (Module.onFrame) Module.onFrame();
     },
-    onTitle: function (text) { document.getElementById('title').textContent = text; },
+    onTitle: function (text) {
+      document.getElementById('title').textContent = text;
+      unsaved = / \*$/.test(text);
+    },
     onStatus: function (text) { document.getElementById('status').textContent = text; },
     onFolderSynced: function () { listFiles(true); },
     onExit: function () {
+      exiting = true;
       // Once the folder is stored, the start screen again.
       var wait = function () { if (Module.folderSynced) location.reload(); else setTimeout(wait, 20); };
       wait();
@@ -66,6 +71,13 @@
     if (Module.calledRun && Module._zx_web_resized) Module._zx_web_resized();
   }
   window.addEventListener('resize', layout);
+  // Leaving the page loses what was not saved: the browser asks first, as for any page with
+  // unsaved work (Dos, Exit leaves without a question, as the program does).
+  window.addEventListener('beforeunload', function (e) {
+    if (!unsaved || exiting) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
   // The folder's files in the list; one written since the last listing is offered for download.
