@@ -41,6 +41,10 @@ EM_JS(void, zx_put_picture, (const char* canvasId, const uint8_t* rgba, int w, i
     if (Module.onPresent) Module.onPresent(graphics !== 0);
 });
 
+EM_JS(int, zx_canvas_focused, (const char* canvasId), {
+    return document.activeElement === document.querySelector(UTF8ToString(canvasId)) ? 1 : 0;
+});
+
 EM_JS(void, zx_show_title, (const char* title), {
     const text = UTF8ToString(title);
     document.title = text;
@@ -208,6 +212,8 @@ private:
         return EM_FALSE;
     }
 
+    // A click that gives the canvas the focus only does that: its release is not a key, so
+    // clicking into the page does not run the highlighted command.
     static EM_BOOL onMouseButton(int type, const EmscriptenMouseEvent* e, void* data) {
         auto* self = static_cast<WebConsole*>(data);
         int index = -1;
@@ -217,10 +223,12 @@ private:
         const int bit = 1 << index;
         if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
             self->buttons_ |= bit;
-            return EM_TRUE;
+            self->pressedUnfocused_[index] = zx_canvas_focused(self->canvas_.c_str()) == 0;
+            return EM_FALSE;  // the browser gives the canvas the focus
         }
         if (!(self->buttons_ & bit)) return EM_FALSE;  // pressed elsewhere on the page
         self->buttons_ &= ~bit;
+        if (self->pressedUnfocused_[index]) return EM_FALSE;
         ++self->input_.releases[index];
         self->keyArrived();
         return EM_TRUE;
@@ -365,6 +373,7 @@ private:
     InputState input_;
     double fracX_ = 0, fracY_ = 0;
     int buttons_ = 0;
+    bool pressedUnfocused_[2] = {false, false};
 };
 
 }  // namespace

@@ -134,16 +134,23 @@ class Screens(PageTest):
         self.page.open("?scale=1")
         canvas = browser.driver.find_element(By.ID, "screen")
         w, h = canvas.size["width"], canvas.size["height"]
-        # Over the menu's Erlin row, then a click: Erlin runs and asks for its pick.
+        # Over the menu's Erlin row, then a click: Erlin runs and asks for its pick. A click
+        # that only gives the canvas the focus runs nothing.
         x, y = 620, 200
+        follow = ["--mouse", "--pointer=follow"]
+        self.page.js("document.getElementById('files').focus();")
         ActionChains(browser.driver).move_to_element_with_offset(canvas, x - w // 2, y - h // 2).perform()
         self.page.wait_waiting()
-        self.assertSamePicture("the pointer over a row", self.page.pixels(),
-                               self.headless("<pointer %d %d>" % (x, y), ["--mouse", "--pointer=follow"]))
+        over = self.headless("<pointer %d %d>" % (x, y), follow)
+        self.assertSamePicture("the pointer over a row", self.page.pixels(), over)
+        ActionChains(browser.driver).click().perform()
+        self.page.wait_waiting()
+        self.assertTrue(self.page.js("return document.activeElement === document.getElementById('screen');"))
+        self.assertSamePicture("the click that focused the canvas", self.page.pixels(), over)
         ActionChains(browser.driver).click().perform()
         self.page.wait_waiting()
         self.assertSamePicture("a click there", self.page.pixels(),
-                               self.headless("<pointer %d %d> <lclick>" % (x, y), ["--mouse", "--pointer=follow"]))
+                               self.headless("<pointer %d %d> <lclick>" % (x, y), follow))
 
 
 class Files(PageTest):

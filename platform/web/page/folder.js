@@ -7,7 +7,10 @@ Module.preRun.push(function () {
   FS.mount(IDBFS, {}, storage);
   addRunDependency('zeltorix-folder');
   FS.syncfs(true, function (err) {
-    if (err) console.warn('zeltorix: the folder could not be read back: ' + err);
+    if (err) {
+      console.warn('zeltorix: the folder could not be read back: ' + err);
+      Module.folderUnkept = true;
+    }
     removeRunDependency('zeltorix-folder');
   });
 

@@ -45,7 +45,12 @@
       var wait = function () { if (Module.folderSynced) location.reload(); else setTimeout(wait, 20); };
       wait();
     },
-    postRun: [function () { layout(); listFiles(false); canvas.focus(); }],
+    postRun: [function () {
+      layout();
+      listFiles(false);
+      canvas.focus();
+      if (Module.folderUnkept) say('This browser keeps no storage for the page: files last until it is closed', false);
+    }],
   };
 
   function say(text, fresh) {
