@@ -12,7 +12,8 @@ the page's folder. The checks:
             is 4:3 and its rows updated after each change are the picture drawn afresh; a
             followed pointer over a menu row and a click do what the headless pointer tokens do
   save      SAVE writes the .PIC the headless run writes, byte for byte, the title shows the
-            name and the unsaved mark; after a reload LOAD finds the drawing
+            name and the unsaved mark; after a reload LOAD finds the drawing; a library changed
+            by EDSYM is kept in the folder and read from there after a reload
   open      Open copies a drawing into the folder and Download gives its bytes back; files of
             other kinds are refused; a damaged .PIC opened gets LOAD's message; dropped on the
             page, a drawing is loaded as LOAD loads it, a damaged one gets the message
@@ -173,6 +174,22 @@ class Files(PageTest):
         self.assertEqual(self.page.title(), "ZELTORIX - T1")
         self.assertSamePicture("T1 loaded after a reload", self.page.pixels(),
                                self.headless(LOAD + " T1 <Enter>"))
+
+    def test_a_changed_library_is_kept_in_the_folder(self):
+        # EDSYM on the library that comes with the page: the changed copy is written into the
+        # folder (the page's user data directory), as headless into the user's, and after a
+        # reload the editor reads it there.
+        self.page.open()
+        edsym = "<Down*17> <Enter> RE<Enter> x D Resistor<Space>two<Enter>"
+        self.page.type(edsym)
+        self.page.wait_stored()
+        self.headless(edsym)
+        with open(os.path.join(self.dir, ".data", "zeltorix", "electron.sym"), "rb") as f:
+            expected = f.read()
+        self.assertEqual(self.page.read_file("electron.sym"), expected)
+        self.page.open()
+        self.page.type(LISYM)
+        self.assertSamePicture("LISYM on the kept library", self.page.pixels(), self.headless(LISYM))
 
     def test_open_download_and_damaged_drawings(self):
         self.page.open()
