@@ -10,7 +10,8 @@ the page's folder. The checks:
   screens   the start screen, a few commands, LISYM's list and the PLOT text screen are, pixel
             for pixel, the headless editor's screenshots of the same keys; scaled, the canvas
             is 4:3 and its rows updated after each change are the picture drawn afresh; a
-            followed pointer over a menu row and a click do what the headless pointer tokens do
+            followed pointer over a menu row and a click do what the headless pointer tokens do,
+            and so does a DOS mouse's movement (?pointer=dos)
   save      SAVE writes the .PIC the headless run writes, byte for byte, the title shows the
             name and the unsaved mark; after a reload LOAD finds the drawing; a library changed
             by EDSYM is kept in the folder and read from there after a reload
@@ -152,6 +153,21 @@ class Screens(PageTest):
         self.page.wait_waiting()
         self.assertSamePicture("a click there", self.page.pixels(),
                                self.headless("<pointer %d %d> <lclick>" % (x, y), follow))
+
+    def test_dos_mouse_nudges_the_highlight(self):
+        # ?pointer=dos: each movement moves the mouse driver's position, as headless <mouse>.
+        self.page.open("?scale=1&pointer=dos")
+        canvas = browser.driver.find_element(By.ID, "screen")
+        ActionChains(browser.driver).move_to_element(canvas).perform()
+        self.page.wait_waiting()
+        start = self.page.pixels()
+        script = ""
+        for dy in (40, 40, 40, -40, 1):
+            ActionChains(browser.driver).move_by_offset(0, dy).perform()
+            self.page.wait_waiting()
+            script += " <mouse 0 %d>" % dy
+        self.assertSamePicture("after the movements", self.page.pixels(), self.headless(script, ["--mouse"]))
+        self.assertNotEqual(start, self.page.pixels())
 
 
 class Files(PageTest):

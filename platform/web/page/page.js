@@ -84,6 +84,13 @@
     e.returnValue = '';
   });
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  // As a DOS mouse the pointer is held once the canvas has the focus, when the browser agrees
+  // (it lets go on Esc or when the focus leaves), so that the mouse never stops at an edge.
+  if (params.get('pointer') === 'dos' && canvas.requestPointerLock) {
+    canvas.addEventListener('mouseup', function () {
+      if (document.activeElement === canvas && document.pointerLockElement !== canvas) canvas.requestPointerLock();
+    });
+  }
 
   // The folder's files in the list; one written since the last listing is offered for download.
   function listFiles(offerNew) {
