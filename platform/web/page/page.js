@@ -147,9 +147,16 @@
   });
 
   document.getElementById('download').addEventListener('click', function () {
-    var name = list.value;
+    var name = list.value, bytes;
     if (!name) return;
-    var blob = new Blob([FS.readFile(folder + '/' + name)], {type: 'application/octet-stream'});
+    try {
+      bytes = FS.readFile(folder + '/' + name);
+    } catch (e) {
+      say(name + ' is no longer in the folder', false);
+      listFiles(false);
+      return;
+    }
+    var blob = new Blob([bytes], {type: 'application/octet-stream'});
     var link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
     link.download = name;
