@@ -15,7 +15,8 @@ fi
 NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 export NODE_PATH
 data=$(cd "$data" && pwd)
-if [ ! -f "$out/CMakeCache.txt" ]; then
+# Configured afresh when new, or when the data folder is another than the one it was made with.
+if ! grep -qx "ZX_DATA_DIR:UNINITIALIZED=$data" "$out/CMakeCache.txt" 2>/dev/null; then
   emcmake cmake -S "$root/platform/web" -B "$out" -DZX_DATA_DIR="$data" >/dev/null
 fi
 cmake --build "$out" -j "$jobs"
