@@ -113,6 +113,7 @@ class Screens(PageTest):
         self.page.open()
         steps = [("the start screen", ""), ("a few lines and the grid", LINES),
                  ("LISYM's list", LISYM), ("back from the list", "<Esc>"),
+                 ("the grid's colour and the drawing's", "<F2*2> <F4> <F2*3>"),
                  ("the PLOT screen", "<Esc> <Up*2> " + PLOT_WHOLE)]
         script = ""
         for what, keys in steps:
@@ -121,16 +122,40 @@ class Screens(PageTest):
             self.assertSamePicture(what, self.page.pixels(), self.headless(script))
 
     def test_scaled_canvas_is_four_by_three_and_shows_every_change(self):
-        # The page as a user opens it: the canvas fills a 4:3 area, and what a few keys
-        # changed row by row is what drawing the whole picture afresh gives.
+        # The page as a user opens it: the canvas fills a 4:3 area with the screen scaled;
+        # what a few keys changed row by row is what drawing the whole picture afresh gives.
+        keys = LINES + " " + LISYM + " <Esc> <Down*5> <F4> <F2*3>"  # the grid and its colour
         self.page.open("")
-        self.page.type(LINES + " " + LISYM + " <Esc> <Down*5> <F4>")
+        self.page.type(keys)
         w, h, rows = self.page.pixels()
         self.assertEqual(w * 3, h * 4)
         self.assertGreater(w, 640)
+        self.assertScaledFrom((w, h, rows), self.headless(keys))
         self.page.js("Module._zx_web_resized();")  # the whole picture scaled and put again
         self.page.wait_waiting()
         self.assertSamePicture("the canvas drawn afresh", (w, h, rows), self.page.pixels())
+
+    def assertScaledFrom(self, scaled, screen):
+        """Every canvas pixel whose screen pixel lies inside an area of one colour (itself and
+        its eight neighbours) has exactly that colour: the picture is the screen, scaled
+        without being moved, flipped or tinted, and sharp where it has no edge."""
+        (cw, ch, crows), (w, h, rows) = scaled, screen
+        def colour(x, y):
+            return rows[y][3 * x:3 * x + 3]
+        inside = [[0 < x < w - 1 and 0 < y < h - 1 and
+                   all(colour(x + i, y + j) == colour(x, y) for i in (-1, 0, 1) for j in (-1, 0, 1))
+                   for x in range(w)] for y in range(h)]
+        checked = 0
+        for cy in range(ch):
+            sy = (2 * cy + 1) * h // (2 * ch)
+            for cx in range(cw):
+                sx = (2 * cx + 1) * w // (2 * cw)
+                if inside[sy][sx]:
+                    checked += 1
+                    if crows[cy][3 * cx:3 * cx + 3] != colour(sx, sy):
+                        self.fail("canvas pixel (%d, %d) is %s, its screen pixel (%d, %d) %s" % (
+                            cx, cy, crows[cy][3 * cx:3 * cx + 3].hex(), sx, sy, colour(sx, sy).hex()))
+        self.assertGreater(checked, cw * ch // 2, "the screen has too few areas of one colour to tell")
 
     def test_followed_pointer_moves_the_highlight_and_clicks(self):
         self.page.open("?scale=1")
