@@ -9,23 +9,24 @@ the page's folder. The checks:
 
   screens   the start screen, a few commands, LISYM's list and the PLOT text screen are, pixel
             for pixel, the headless editor's screenshots of the same keys; scaled, the canvas
-            is 4:3 and its rows updated after each change are the picture drawn afresh; a
-            followed pointer over a menu row and a click do what the headless pointer tokens do,
-            and so does a DOS mouse's movement (?pointer=dos)
-  save      SAVE writes the .PIC the headless run writes, byte for byte, the title shows the
+            is 4:3 and shows the screen unmoved and untinted, and its rows updated after each
+            change are the picture drawn afresh
+  pointer   a followed pointer over a menu row and a click do what the headless pointer tokens
+            do, and so does a DOS mouse's movement (?pointer=dos)
+  files     SAVE writes the .PIC the headless run writes, byte for byte, the title shows the
             name and the unsaved mark; after a reload LOAD finds the drawing; a library changed
             by EDSYM is kept in the folder and read from there after a reload
-  open      Open copies a drawing into the folder and Download gives its bytes back; files of
+            Open copies a drawing into the folder and Download gives its bytes back; files of
             other kinds are refused; a damaged .PIC opened gets LOAD's message; dropped on the
             page, a drawing is loaded as LOAD loads it, a damaged one gets the message
-  plot      PLOT's HP-GL file and its printer bytes are the headless run's, and are offered
+  output    PLOT's HP-GL file and its printer bytes are the headless run's, and are offered
             for download
   dos       Dos, Shell says a browser cannot run one and returns; Dos, Exit starts the page
             afresh with its start screen, without a question; leaving the page otherwise with
             unsaved changes asks first
 
 Usage: browser_test.py BUILD_WEB_DIR PATH_TO_HEADLESS_ZELTORIX [GROUP]
-(GROUP: Screens, Files, Output or Dos; all of them without it)
+(GROUP: Screens, Pointer, Files, Output or Dos; all of them without it)
 """
 import os
 import shutil
@@ -157,6 +158,9 @@ class Screens(PageTest):
                             cx, cy, crows[cy][3 * cx:3 * cx + 3].hex(), sx, sy, colour(sx, sy).hex()))
         self.assertGreater(checked, cw * ch // 2, "the screen has too few areas of one colour to tell")
 
+
+
+class Pointer(PageTest):
     def test_followed_pointer_moves_the_highlight_and_clicks(self):
         self.page.open("?scale=1")
         canvas = browser.driver.find_element(By.ID, "screen")
