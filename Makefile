@@ -5,6 +5,7 @@
 # make check-sanitize — every test built with AddressSanitizer and UndefinedBehaviorSanitizer
 # make fuzz  — build the fuzz targets (clang) and run each for FUZZ_SECONDS
 # make monkey SEEDS=N — the monkey test's random run of the editor, for N seeds
+# make web   — the browser page in WEB_BUILD (Emscripten): serve it and open index.html
 BUILD ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -12,8 +13,9 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 SEEDS ?= 20
+WEB_BUILD ?= build-web
 
-.PHONY: all setup configure build run test bench install clean check-sanitize fuzz monkey
+.PHONY: all setup configure build run test bench install clean check-sanitize fuzz monkey web
 
 all: build
 
@@ -34,9 +36,15 @@ run: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: build web
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
 	@echo "== bench/tavrin_bench.sh"; bench/tavrin_bench.sh $(BUILD)
+	@echo "== bench/web_bench.py"; /usr/bin/python3 bench/web_bench.py $(WEB_BUILD)
+
+# The page needs the default font and library of the native build's data.
+web: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target data
+	@tools/build_web.sh $(BUILD)/data $(WEB_BUILD) $(JOBS)
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)

@@ -88,10 +88,12 @@ void onFault(int sig, siginfo_t* info, void* context) {
 }
 
 void installHandlers() {
+#ifndef __EMSCRIPTEN__  // a page has no signal stack: a fault there ends in the browser's error
     stack_t st{};
     st.ss_sp = handlerStack;
     st.ss_size = sizeof handlerStack;
     sigaltstack(&st, nullptr);
+#endif
     for (int sig : kFaultSignals) {
         struct sigaction sa {};
         sa.sa_sigaction = onFault;

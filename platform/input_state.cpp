@@ -86,9 +86,9 @@ int InputState::takeReleases(MouseButton button) {
     return n;
 }
 
-bool InputState::takePointer(int& x, int& y) {
-    x = pointerX;
-    y = pointerY;
+bool InputState::takePointer(int width, int height, int& x, int& y) {
+    x = std::clamp(pointerX, 0, std::max(width - 1, 0));
+    y = std::clamp(pointerY, 0, std::max(height - 1, 0));
     const bool moved = pointerMoved;
     pointerMoved = false;
     return moved;

@@ -44,8 +44,9 @@ struct InputState {
 
     // The releases of a button since the last call.
     int takeReleases(MouseButton button);
-    // Whether the pointer moved since the last call, and where it is.
-    bool takePointer(int& x, int& y);
+    // Whether the pointer moved since the last call, and the framebuffer pixel it is over
+    // (clamped to a framebuffer of width by height).
+    bool takePointer(int width, int height, int& x, int& y);
 };
 
 }  // namespace plat

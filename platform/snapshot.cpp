@@ -1,8 +1,6 @@
-// Pictures and texts of the Screen: RGB renderings, PNG files, the text grid as text and the
+// Pictures and texts of the Screen: RGB renderings, screenshots, the text grid as text and the
 // graphics status line read back from its pixels.
 #include "platform/snapshot.h"
-
-#include <png.h>
 
 #include <cstring>
 
@@ -65,27 +63,6 @@ void renderScreen(const Screen& screen, std::vector<uint32_t>& pixels, int& widt
     const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
     pixels.resize(n);
     for (size_t i = 0; i < n && i < fb.pixels.size(); ++i) pixels[i] = screen.rgb[fb.pixels[i] & 15];
-}
-
-bool writePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height) {
-    if (width <= 0 || height <= 0 ||
-        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
-        return false;
-    std::vector<uint8_t> rgb(pixels.size() * 3);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        rgb[3 * i] = static_cast<uint8_t>(pixels[i] >> 16);
-        rgb[3 * i + 1] = static_cast<uint8_t>(pixels[i] >> 8);
-        rgb[3 * i + 2] = static_cast<uint8_t>(pixels[i]);
-    }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB;
-    const int ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr);
-    png_image_free(&image);
-    return ok != 0;
 }
 
 bool writeScreenPng(const Screen& screen, const std::string& path) {

@@ -48,10 +48,7 @@ void HeadlessConsole::mouseSetPosition(int x, int y) {
 int HeadlessConsole::mouseReleases(MouseButton button) { return input_.takeReleases(button); }
 
 bool HeadlessConsole::pointerMoved(int& x, int& y) {
-    if (!pointerFollows_ || !input_.takePointer(x, y)) return false;
-    x = std::clamp(x, 0, screen_.fb.width - 1);
-    y = std::clamp(y, 0, screen_.fb.height - 1);
-    return true;
+    return pointerFollows_ && input_.takePointer(screen_.fb.width, screen_.fb.height, x, y);
 }
 
 void HeadlessConsole::delay(int /*ms*/) {}

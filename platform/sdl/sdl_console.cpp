@@ -157,10 +157,7 @@ public:
     int mouseReleases(MouseButton button) override { return input_.takeReleases(button); }
 
     bool pointerMoved(int& x, int& y) override {
-        if (!follows_ || !input_.takePointer(x, y)) return false;
-        x = std::clamp(x, 0, screen_.fb.width - 1);
-        y = std::clamp(y, 0, screen_.fb.height - 1);
-        return true;
+        return follows_ && input_.takePointer(screen_.fb.width, screen_.fb.height, x, y);
     }
 
     void delay(int ms) override {

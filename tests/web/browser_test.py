@@ -1,0 +1,331 @@
+#!/usr/bin/env python3
+"""The browser page in headless Chromium, against the headless editor on the same keys.
+
+A loopback HTTP server over build-web/ and, for each check, headless Chromium (through
+chromium-driver) with a new profile, so an empty folder, are started here and stopped by their
+process ids. Keys are typed into the page as real key
+events; the canvas is read at one canvas pixel per screen pixel (?scale=1) and the files from
+the page's folder. The checks:
+
+  screens   the start screen, a few commands, LISYM's list and the PLOT text screen are, pixel
+            for pixel, the headless editor's screenshots of the same keys; scaled, the canvas
+            is 4:3 and shows the screen unmoved and untinted, and its rows updated after each
+            change are the picture drawn afresh
+  pointer   a followed pointer over a menu row and a click do what the headless pointer tokens
+            do, and so does a DOS mouse's movement (?pointer=dos)
+  files     SAVE writes the .PIC the headless run writes, byte for byte, the title shows the
+            name and the unsaved mark; after a reload LOAD finds the drawing; a library changed
+            by EDSYM is kept in the folder and read from there after a reload
+            Open copies a drawing into the folder and Download gives its bytes back; files of
+            other kinds are refused; a damaged .PIC opened gets LOAD's message; dropped on the
+            page, a drawing is loaded as LOAD loads it, a damaged one gets the message
+  output    PLOT's HP-GL file and its printer bytes are the headless run's, and are offered
+            for download
+  dos       Dos, Shell says a browser cannot run one and returns; Dos, Exit starts the page
+            afresh with its start screen, without a question; leaving the page otherwise with
+            unsaved changes asks first
+
+Usage: browser_test.py BUILD_WEB_DIR PATH_TO_HEADLESS_ZELTORIX [GROUP]
+(GROUP: Screens, Pointer, Files, Output or Dos; all of them without it)
+"""
+import os
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from page_session import Browser, Fail, Page, Server, read_png, run_headless, wait_until  # noqa: E402
+
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+
+WEB = os.path.abspath(sys.argv[1]) if len(sys.argv) > 2 else ""
+ZELTORIX = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else ""
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+EXAMPLE = os.path.join(SOURCE, "data", "examples", "amplifier.PIC")
+
+LINES = "<Enter> 01 <Right*40> <Enter> <Up*30> <Enter> <Left*25> <Enter> <Esc> <F4>"
+LISYM = "<Down*2> <Enter>"
+SAVE = "<Down*14> <Enter> D"   # from Drlin: a drawing
+LOAD = "<Down*15> <Enter>"
+PLOT_WHOLE = "<Down*12> <Enter> 01 <Left*150> <Down*168> <Enter> <Right*299> <Up*335> <Enter> "
+
+server = browser = None
+
+
+def setUpModule():
+    global server
+    if not os.path.isfile(os.path.join(WEB, "zeltorix.wasm")) or not os.access(ZELTORIX, os.X_OK):
+        raise Fail("usage: browser_test.py BUILD_WEB_DIR PATH_TO_ZELTORIX (got %r %r)" % (WEB, ZELTORIX))
+    server = Server(WEB)
+
+
+def tearDownModule():
+    if server:
+        server.stop()
+
+
+class PageTest(unittest.TestCase):
+    def setUp(self):
+        global browser
+        browser = Browser()
+        self.addCleanup(browser.stop)
+        self.page = Page(browser, server)
+        self.dir = tempfile.mkdtemp(prefix="zx-web-test-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+
+    def headless(self, script, args=()):
+        return run_headless(ZELTORIX, script, self.dir, args)
+
+    def assertSamePicture(self, what, page, headless):
+        (w, h, rows), (hw, hh, hrows) = page, headless
+        self.assertEqual((w, h), (hw, hh), what + ": the sizes differ")
+        differing = [y for y in range(h) if rows[y] != hrows[y]]
+        if differing:
+            y = differing[0]
+            x = next(i for i in range(0, w * 3, 3) if rows[y][i:i + 3] != hrows[y][i:i + 3]) // 3
+            self.fail("%s: %d rows differ, the first at pixel (%d, %d): page %s, headless %s" % (
+                what, len(differing), x, y, rows[y][3 * x:3 * x + 3].hex(), hrows[y][3 * x:3 * x + 3].hex()))
+
+    def put(self, name, data):
+        path = os.path.join(self.dir, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def open_files(self, *paths):
+        picker = browser.driver.find_element(By.ID, "picker")
+        picker.send_keys("\n".join(paths))
+
+    def drop(self, name, data):
+        """A file dropped on the page as a browser delivers one: a drop event with its data."""
+        self.page.js(
+            "const bytes = Uint8Array.from(atob(arguments[1]), c => c.charCodeAt(0));"
+            "const t = new DataTransfer(); t.items.add(new File([bytes], arguments[0]));"
+            "document.getElementById('stage').dispatchEvent("
+            " new DragEvent('drop', {dataTransfer: t, bubbles: true, cancelable: true}));",
+            name, __import__("base64").b64encode(data).decode())
+
+
+class Screens(PageTest):
+    def test_screens_are_the_headless_screens(self):
+        self.page.open()
+        steps = [("the start screen", ""), ("a few lines and the grid", LINES),
+                 ("LISYM's list", LISYM), ("back from the list", "<Esc>"),
+                 ("the grid's colour and the drawing's", "<F2*2> <F4> <F2*3>"),
+                 ("the PLOT screen", "<Esc> <Up*2> " + PLOT_WHOLE)]
+        script = ""
+        for what, keys in steps:
+            self.page.type(keys)
+            script += " " + keys
+            self.assertSamePicture(what, self.page.pixels(), self.headless(script))
+
+    def test_scaled_canvas_is_four_by_three_and_shows_every_change(self):
+        # The page as a user opens it: the canvas fills a 4:3 area with the screen scaled;
+        # what a few keys changed row by row is what drawing the whole picture afresh gives.
+        keys = LINES + " " + LISYM + " <Esc> <Down*5> <F4> <F2*3>"  # the grid and its colour
+        self.page.open("")
+        self.page.type(keys)
+        w, h, rows = self.page.pixels()
+        self.assertEqual(w * 3, h * 4)
+        self.assertGreater(w, 640)
+        self.assertScaledFrom((w, h, rows), self.headless(keys))
+        self.page.js("Module._zx_web_resized();")  # the whole picture scaled and put again
+        self.page.wait_waiting()
+        self.assertSamePicture("the canvas drawn afresh", (w, h, rows), self.page.pixels())
+
+    def assertScaledFrom(self, scaled, screen):
+        """Every canvas pixel whose screen pixel lies inside an area of one colour (itself and
+        its eight neighbours) has exactly that colour: the picture is the screen, scaled
+        without being moved, flipped or tinted, and sharp where it has no edge."""
+        (cw, ch, crows), (w, h, rows) = scaled, screen
+        def colour(x, y):
+            return rows[y][3 * x:3 * x + 3]
+        inside = [[0 < x < w - 1 and 0 < y < h - 1 and
+                   all(colour(x + i, y + j) == colour(x, y) for i in (-1, 0, 1) for j in (-1, 0, 1))
+                   for x in range(w)] for y in range(h)]
+        checked = 0
+        for cy in range(ch):
+            sy = (2 * cy + 1) * h // (2 * ch)
+            for cx in range(cw):
+                sx = (2 * cx + 1) * w // (2 * cw)
+                if inside[sy][sx]:
+                    checked += 1
+                    if crows[cy][3 * cx:3 * cx + 3] != colour(sx, sy):
+                        self.fail("canvas pixel (%d, %d) is %s, its screen pixel (%d, %d) %s" % (
+                            cx, cy, crows[cy][3 * cx:3 * cx + 3].hex(), sx, sy, colour(sx, sy).hex()))
+        self.assertGreater(checked, cw * ch // 2, "the screen has too few areas of one colour to tell")
+
+
+
+class Pointer(PageTest):
+    def test_followed_pointer_moves_the_highlight_and_clicks(self):
+        self.page.open("?scale=1")
+        canvas = browser.driver.find_element(By.ID, "screen")
+        w, h = canvas.size["width"], canvas.size["height"]
+        # Over the menu's Erlin row, then a click: Erlin runs and asks for its pick. A click
+        # that only gives the canvas the focus runs nothing.
+        x, y = 620, 200
+        follow = ["--mouse", "--pointer=follow"]
+        self.page.js("document.getElementById('files').focus();")
+        ActionChains(browser.driver).move_to_element_with_offset(canvas, x - w // 2, y - h // 2).perform()
+        self.page.wait_waiting()
+        over = self.headless("<pointer %d %d>" % (x, y), follow)
+        self.assertSamePicture("the pointer over a row", self.page.pixels(), over)
+        ActionChains(browser.driver).click().perform()
+        self.page.wait_waiting()
+        self.assertTrue(self.page.js("return document.activeElement === document.getElementById('screen');"))
+        self.assertSamePicture("the click that focused the canvas", self.page.pixels(), over)
+        ActionChains(browser.driver).click().perform()
+        self.page.wait_waiting()
+        self.assertSamePicture("a click there", self.page.pixels(),
+                               self.headless("<pointer %d %d> <lclick>" % (x, y), follow))
+
+    def test_dos_mouse_nudges_the_highlight(self):
+        # ?pointer=dos: each movement moves the mouse driver's position, as headless <mouse>.
+        self.page.open("?scale=1&pointer=dos")
+        canvas = browser.driver.find_element(By.ID, "screen")
+        ActionChains(browser.driver).move_to_element(canvas).perform()
+        self.page.wait_waiting()
+        start = self.page.pixels()
+        script = ""
+        for dy in (40, 40, 40, -40, 1):
+            ActionChains(browser.driver).move_by_offset(0, dy).perform()
+            self.page.wait_waiting()
+            script += " <mouse 0 %d>" % dy
+        self.assertSamePicture("after the movements", self.page.pixels(), self.headless(script, ["--mouse"]))
+        self.assertNotEqual(start, self.page.pixels())
+
+
+class Files(PageTest):
+    def test_save_writes_the_headless_file_and_a_reload_keeps_it(self):
+        self.page.open()
+        self.page.type(LINES)
+        self.assertEqual(self.page.title(), "ZELTORIX *")
+        self.page.type(SAVE + " T1 <Enter>")
+        self.page.wait_stored()
+        self.assertEqual(self.page.title(), "ZELTORIX - T1")
+        self.headless(LINES + " " + SAVE + " T1 <Enter>")
+        with open(os.path.join(self.dir, "T1.PIC"), "rb") as f:
+            expected = f.read()
+        self.assertEqual(len(expected), 22014)
+        self.assertEqual(self.page.read_file("T1.PIC"), expected)
+
+        self.page.open()  # a reload
+        self.assertIn("T1.PIC", self.page.files())
+        self.page.type(LOAD + " T1 <Enter>")
+        self.assertEqual(self.page.title(), "ZELTORIX - T1")
+        self.assertSamePicture("T1 loaded after a reload", self.page.pixels(),
+                               self.headless(LOAD + " T1 <Enter>"))
+
+    def test_a_changed_library_is_kept_in_the_folder(self):
+        # EDSYM on the library that comes with the page: the changed copy is written into the
+        # folder (the page's user data directory), as headless into the user's, and after a
+        # reload the editor reads it there.
+        self.page.open()
+        edsym = "<Down*17> <Enter> RE<Enter> x D Resistor<Space>two<Enter>"
+        self.page.type(edsym)
+        self.page.wait_stored()
+        self.headless(edsym)
+        with open(os.path.join(self.dir, ".data", "zeltorix", "electron.sym"), "rb") as f:
+            expected = f.read()
+        self.assertEqual(self.page.read_file("electron.sym"), expected)
+        self.page.open()
+        self.page.type(LISYM)
+        self.assertSamePicture("LISYM on the kept library", self.page.pixels(), self.headless(LISYM))
+
+    def test_open_download_and_damaged_drawings(self):
+        self.page.open()
+        with open(EXAMPLE, "rb") as f:
+            drawing = f.read()
+        amp = self.put("AMP.PIC", drawing)
+        broken = self.put("BROKEN.PIC", drawing[:5000])
+        other = self.put("notes.txt", b"not for the editor")
+        self.open_files(amp, broken, other)
+        wait_until("the files in the folder", lambda: {"AMP.PIC", "BROKEN.PIC"} <= set(self.page.files()))
+        self.assertNotIn("notes.txt", self.page.files())
+        self.assertEqual(self.page.read_file("AMP.PIC"), drawing)
+        self.assertIn("notes.txt", self.page.js("return document.getElementById('note').textContent;"))
+
+        # Download gives the bytes back.
+        self.page.js("document.getElementById('files').value = 'AMP.PIC';")
+        browser.driver.find_element(By.ID, "download").click()
+        got = os.path.join(browser.downloads, "AMP.PIC")
+        wait_until("the download", lambda: os.path.isfile(got) and os.path.getsize(got) == len(drawing))
+        with open(got, "rb") as f:
+            self.assertEqual(f.read(), drawing)
+
+        # LOAD of the damaged one: LOAD's message, as headless.
+        self.page.type(LOAD + " BROKEN <Enter>")
+        self.assertIn("Unable to load file.  Hit any key", self.page.status())
+        self.assertSamePicture("a damaged drawing loaded", self.page.pixels(),
+                               self.headless(LOAD + " BROKEN <Enter>"))
+        self.page.type("<Space> <Esc>")
+
+        # Dropped: loaded at once as LOAD loads it; a damaged one gets the message.
+        os.remove(amp)
+        self.drop("DROP.PIC", drawing)
+        self.page.wait_waiting()
+        wait_until("the dropped drawing's title", lambda: self.page.title() == "ZELTORIX - DROP")
+        self.put("DROP.PIC", drawing)
+        self.assertSamePicture("a dropped drawing", self.page.pixels(),
+                               self.headless(LOAD + " DROP <Enter>"))
+        self.drop("BAD.PIC", drawing[:100])
+        wait_until("LOAD's message", lambda: "Unable to load file.  Hit any key" in self.page.status())
+        self.assertEqual(self.page.title(), "ZELTORIX - DROP")
+
+
+class Output(PageTest):
+    def test_plot_writes_the_headless_files_and_offers_them(self):
+        self.page.open()
+        with open(EXAMPLE, "rb") as f:
+            drawing = f.read()
+        self.open_files(self.put("AMP.PIC", drawing))
+        wait_until("the drawing in the folder", lambda: "AMP.PIC" in self.page.files())
+        script = (LOAD + " AMP <Enter> <Up*15> " + PLOT_WHOLE + "P 4 V 5 <Enter> <Enter> PLOTTED <Enter> "
+                  "<Up*12> " + PLOT_WHOLE + "P 1 H 3 <Enter> <Enter> 0 <Enter> 0 <Enter> x")
+        self.page.type(script)
+        self.page.wait_stored()
+        self.headless(script, ["--preview=printer.png"])
+        for name in ("PLOTTED.PLT", "printer.prn"):
+            with open(os.path.join(self.dir, name), "rb") as f:
+                expected = f.read()
+            self.assertGreater(len(expected), 100, name)
+            self.assertEqual(self.page.read_file(name), expected, name)
+        offered = self.page.js("return [...document.getElementById('files').options].map(o => o.value);")
+        self.assertTrue({"PLOTTED.PLT", "printer.prn", "printer.png"} <= set(offered), offered)
+        # The page of the print as a picture, as --preview draws it.
+        self.assertEqual(read_png(self.put("page.png", self.page.read_file("printer.png"))),
+                         read_png(os.path.join(self.dir, "printer.png")))
+
+
+class Dos(PageTest):
+    def test_shell_is_refused_and_exit_starts_afresh(self):
+        self.page.open()
+        self.page.type(LINES + " <Up> <Enter> S")
+        self.assertIn("  Not available in the browser.  Hit any key", self.page.status())
+        self.page.type("<Space>")
+        self.assertSamePicture("back from the shell's message", self.page.pixels(),
+                               self.headless(LINES + " <Up*4> <Enter> <Down*3>"))  # Rdraw
+        self.page.js("window.beforeExit = true;")
+        self.page.type("<Enter> E")
+        wait_until("a fresh page", lambda: self.page.js("return window.beforeExit === undefined;"))
+        self.page.wait_waiting()
+        self.assertSamePicture("the start screen again", self.page.pixels(), self.headless(""))
+
+    def test_leaving_with_unsaved_changes_asks_first(self):
+        # Whether the page holds its unload back (the browser then asks): only while the
+        # title has the unsaved mark.
+        def holds_back():
+            return not self.page.js("return window.dispatchEvent(new Event('beforeunload', {cancelable: true}));")
+        self.page.open()
+        for keys, unsaved in (("", False), (LINES, True), (SAVE + " T2 <Enter>", False),
+                              ("<Up*14> " + LINES, True)):
+            self.page.type(keys)
+            self.assertEqual(self.page.title().endswith(" *"), unsaved, keys)
+            self.assertEqual(holds_back(), unsaved, keys)
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:4], verbosity=2)
