@@ -58,7 +58,7 @@ fuzz:
 	@tools/setup.sh fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@JOBS=$(JOBS) fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 monkey: build
 	cd $(BUILD) && ZX_MONKEY_SEEDS=$(SEEDS) ./editor_tests --gtest_filter='Monkey.*'
