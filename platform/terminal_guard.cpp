@@ -270,9 +270,11 @@ void TerminalGuard::finishString(std::string& out) {
     mode_ = Mode::Ground;
     if (stringTooLong_ || stringKind_ == StringKind::Ignored) return;
     if (stringKind_ == StringKind::Dcs) {
-        // Device control strings are requests to the terminal, plain ASCII.
-        for (const char ch : string_)
-            if (static_cast<uint8_t>(ch) >= 0x80) return;
+        // The one device control string the library acts on is DECRQSS, the request for a
+        // setting; it answers one it does not know with a faulty format (a crash), so only
+        // those it knows pass.
+        static const char* const kRequests[] = {"$qm", "$qr", "$qs", "$q q", "$q\"q"};
+        if (std::find(std::begin(kRequests), std::end(kRequests), string_) == std::end(kRequests)) return;
         out += "\x1bP";
     } else {
         out += "\x1b]";
