@@ -42,7 +42,8 @@ const char* const kUsage =
     "  --help                 this text\n"
     "  --version              the program's version\n"
     "exit codes: 0 after Dos, Exit (or a closed window); 1 when the editor cannot start\n"
-    "(no display, no font or library); 2 for an unknown option or a used-up key script\n";
+    "(no display, no font or library) or the key script cannot be read or is faulty; 2 for\n"
+    "an unknown option, a key script file larger than 1 MiB or a used-up key script\n";
 
 }  // namespace
 
@@ -74,18 +75,22 @@ int main(int argc, char** argv) {
     std::unique_ptr<plat::Console> console;
     if (opt.video == "headless") {
         plat::KeyScript script;
-        if (!plat::loadKeyScript(opt.keysGiven ? opt.keysFile : "-", script, error)) {
+        if (const plat::KeyScriptLoad r = plat::loadKeyScript(opt.keysGiven ? opt.keysFile : "-", script, error);
+            r != plat::KeyScriptLoad::kLoaded) {
             std::fprintf(stderr, "zeltorix: %s\n", error.c_str());
-            return 1;
+            return r == plat::KeyScriptLoad::kTooLarge ? 2 : 1;
         }
         console = std::make_unique<plat::HeadlessConsole>(screen, std::move(script), opt.mouse,
                                                           opt.screenshot, opt.pointer == "follow");
     } else if (opt.video == "sdl") {
 #if ZELTORIX_WINDOW
         plat::KeyScript script;
-        if (opt.keysGiven && !plat::loadKeyScript(opt.keysFile, script, error)) {
-            std::fprintf(stderr, "zeltorix: %s\n", error.c_str());
-            return 1;
+        if (opt.keysGiven) {
+            if (const plat::KeyScriptLoad r = plat::loadKeyScript(opt.keysFile, script, error);
+                r != plat::KeyScriptLoad::kLoaded) {
+                std::fprintf(stderr, "zeltorix: %s\n", error.c_str());
+                return r == plat::KeyScriptLoad::kTooLarge ? 2 : 1;
+            }
         }
         console = plat::makeSdlConsole(screen, "ZELTORIX", opt.keysGiven ? &script : nullptr,
                                        opt.screenshot, opt.mouse, opt.pointer == "follow");

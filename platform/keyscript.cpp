@@ -342,6 +342,13 @@ void ScriptPlayer::readStream(int timeoutMs) {
     if (n > 0) {
         pending_.append(buf, static_cast<size_t>(n));
         parsePending(false);
+        // What is held is one token still open: past any real token's length, it is no
+        // token (an endless stream without its '>' or '}' would fill the memory).
+        if (pending_.size() > kMaxOpenToken) {
+            script_.streamFd = -1;
+            throw ScriptFailed("key script line " + std::to_string(pendingLine_) + ": a token longer than " +
+                               std::to_string(kMaxOpenToken / 1024) + " KiB");
+        }
         return;
     }
     // The end of the stream (or a read error, which ends it as well): whatever is left must

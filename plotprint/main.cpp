@@ -33,8 +33,9 @@ const char* const kUsage =
     "  --help             this text\n"
     "  --version          the program's version\n"
     "Without a terminal the keys come from standard input and the last screen is printed.\n"
-    "Exit code 0 when printed, 1 when the file cannot be read or the printer fails,\n"
-    "2 for an unknown option or when the key script runs out.\n";
+    "Exit code 0 when printed, 1 when the file cannot be read or the printer fails (or\n"
+    "the key script cannot be read or is faulty), 2 for an unknown option, a key script\n"
+    "file larger than 1 MiB, or when the key script runs out.\n";
 
 // The text screen as lines without trailing blanks, blank lines at the end left out.
 std::string screenText(const plat::Screen& screen) {
@@ -82,9 +83,10 @@ int main(int argc, char** argv) {
     }
     if (!console) {
         plat::KeyScript script;
-        if (!plat::loadKeyScript(opts.keysGiven ? opts.keysFile : "-", script, error)) {
+        if (const plat::KeyScriptLoad r = plat::loadKeyScript(opts.keysGiven ? opts.keysFile : "-", script, error);
+            r != plat::KeyScriptLoad::kLoaded) {
             std::cerr << "tavrin: " << error << "\n";
-            return 2;
+            return r == plat::KeyScriptLoad::kTooLarge ? 2 : 1;
         }
         console = std::make_unique<plat::HeadlessConsole>(screen, std::move(script));
     }
@@ -102,7 +104,7 @@ int main(int argc, char** argv) {
         code = tav::runTavrin(*run);
     } catch (const plat::ScriptFailed& e) {
         scriptFault = e.what();
-        code = 2;
+        code = 1;
     } catch (const plat::ScriptEnded&) {
         code = 2;
     } catch (const plat::QuitRequested&) {

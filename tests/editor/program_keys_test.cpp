@@ -1,0 +1,125 @@
+// Key scripts the editor and TAVRIN are given that never end or never fit in memory: a
+// device that delivers bytes for ever, a file past the size limit, a FIFO fed without end.
+// Each ends at once with its message, and SIGTERM ends a run that plays a stream.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "childrun.h"
+#include "platform/options.h"
+#include "testutil.h"
+
+extern char** environ;
+
+namespace {
+
+using zxtest::TempDir;
+
+struct Program {
+    const char* name;
+    std::vector<std::string> argv;  // before the --keys option
+};
+const Program kPrograms[] = {
+    {"zeltorix", {TEST_BUILD_DIR "/zeltorix", "--video=headless"}},
+    {"tavrin", {TEST_BUILD_DIR "/tavrin"}},
+};
+
+TEST(KeyScriptLimits, EndlessAndOversizedScriptsEndTheRunWithAMessage) {
+    TempDir dir;
+    const std::string big = dir / "big.keys";
+    zxtest::writeText(big, std::string(plat::kMaxKeyScriptFile + 1, 'y'));
+    const std::string fits = dir / "fits.keys";
+    zxtest::writeText(fits, std::string(plat::kMaxKeyScriptFile - 1, ' ') + "y");
+    struct Case {
+        const char* what;
+        std::string keys;
+        int code;
+        std::string message;  // in what standard error says, if anything
+    } cases[] = {
+        {"a device without end, played as it comes: its first byte is faulty", "/dev/zero", 1,
+         "key script line 1: unexpected character code 0"},
+        {"a file past the limit, refused unread", big, 2, "key script " + big + " is larger than 1024 KiB"},
+        {"a file just within the limit, played to its end", fits, 2, ""},
+    };
+    for (const Program& p : kPrograms) {
+        for (const Case& c : cases) {
+            zxtest::ChildOptions o;
+            o.argv = p.argv;
+            o.argv.push_back("--keys=" + c.keys);
+            o.cwd = dir.path();
+            const zxtest::ChildResult r = zxtest::runChild(o);
+            EXPECT_EQ(r.code(), c.code) << p.name << ", " << c.what << ": " << r.how() << "\n" << r.err;
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << p.name << ", " << c.what << ": " << r.err;
+        }
+    }
+}
+
+// A FIFO that a writer keeps full of keys, as `yes > FIFO` does: the keys are played as they
+// come (the editor takes 'y' in its menu as no command), memory stays small, and SIGTERM ends
+// the run by that signal.
+TEST(KeyScriptLimits, AnEndlessFifoIsPlayedAndSigtermEndsIt) {
+    for (const Program& p : kPrograms) {
+        TempDir dir;
+        const std::string fifo = dir / "keys";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        std::vector<std::string> args = p.argv;
+        args.push_back("--keys=" + fifo);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addchdir_np(&fa, dir.path().c_str());
+        pid_t pid = -1;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&fa);
+
+        // The program has the FIFO open once a writer that does not wait can open it.
+        int w = -1;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((w = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_GE(w, 0) << p.name << ": the program never opened the FIFO";
+        const std::string keys(1 << 16, 'y');
+        long written = 0;
+        // Writes until the program has taken 4 MiB, more than a key script file may hold.
+        while (written < (4L << 20)) {
+            const ssize_t n = write(w, keys.data(), keys.size());
+            if (n > 0) {
+                written += n;
+            } else if (errno == EAGAIN) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            } else {
+                break;
+            }
+            if (std::chrono::steady_clock::now() > until + std::chrono::seconds(50)) break;
+        }
+        EXPECT_GE(written, 4L << 20) << p.name << ": the program stopped reading its keys";
+        const std::string status = zxtest::readText("/proc/" + std::to_string(pid) + "/status");
+        const size_t at = status.find("VmRSS:");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_LT(std::stol(status.substr(at + 6)), 200L * 1024) << p.name << ": resident kB";
+
+        kill(pid, SIGTERM);
+        int st = 0;
+        waitpid(pid, &st, 0);
+        close(w);
+        EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGTERM) << p.name << ": status " << st;
+    }
+}
+
+}  // namespace
