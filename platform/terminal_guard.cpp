@@ -4,6 +4,7 @@
 #include "platform/terminal_guard.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace plat {
 
@@ -121,10 +122,10 @@ void TerminalGuard::escape(uint8_t c, std::string& out) {
         return;
     }
     if (c < 0x30) {
-        if (intermediates_.size() < 2)
+        if (intermediates_.empty())
             intermediates_.push_back(static_cast<char>(c));
         else
-            invalid_ = true;
+            invalid_ = true;  // the library acts on none with more than one
         return;
     }
     if (intermediates_.empty()) {
@@ -147,6 +148,9 @@ void TerminalGuard::escape(uint8_t c, std::string& out) {
     }
     mode_ = Mode::Ground;
     if (invalid_) return;
+    // The library takes ESC, an intermediate and one of these as the start of a control
+    // sequence or a string, which would then read what follows, text here, in another way.
+    if (std::string_view("[]PX^_").find(static_cast<char>(c)) != std::string_view::npos) return;
     out.push_back(static_cast<char>(kEsc));
     out += intermediates_;
     out.push_back(static_cast<char>(c));

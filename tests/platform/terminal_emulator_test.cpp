@@ -156,6 +156,7 @@ TEST(TerminalEmulator, SurvivesOutputTheLibraryCannotTake) {
         {"REP of a character of no width", "\xe2\x80\x8b\x1b[5bX", "X"},
         {"REP of a C1 control written in UTF-8", "\xc2\x80\x1b[5bX", "X"},
         {"REP of a plain character", "ab\x1b[3bX", "abbbbX"},
+        {"REP after an intermediate and CSI", "\x1b-[80bX", "80bX"},
         {"a title of ten megabytes", "\x1b]0;" + std::string(10'000'000, 't') + "\x07X", "X"},
         {"a status request for a setting the library does not know", "\x1bP$q(\x1b\\X", "X"},
         {"a status request of ten megabytes", "\x1bP$q" + std::string(10'000'000, 'm') + "\x1b\\X", "X"},
