@@ -13,6 +13,7 @@
 #include "cli/values.h"
 #include "platform/ascii.h"
 #include "platform/graphics.h"
+#include "platform/printable_name.h"
 
 namespace cli {
 
@@ -136,7 +137,8 @@ int exportCommand(const std::vector<std::string>& args) {
         const std::string ext = extensionOf(spec.format);
         const std::string target =
             out.empty() ? replaceExtension(in, ext) : intoDirectory ? outputPath(out, replaceExtension(baseName(in), ext)) : out;
-        if (progress) std::cerr << "[" << k + 1 << "/" << n << "] " << in << " -> " << target << std::endl;
+        if (progress) std::cerr << "[" << k + 1 << "/" << n << "] " << plat::printableName(in) << " -> "
+                                << plat::printableName(target) << std::endl;
         if (!loadDrawingFile(in, scene.drawing, error)) {
             complain(in + ": " + error);
             rc = kExitFailed;

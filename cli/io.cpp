@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "platform/files.h"
+#include "platform/printable_name.h"
 
 namespace cli {
 
@@ -19,7 +20,8 @@ namespace {
 constexpr size_t kMaxInput = 64u << 20;  // far beyond any file of these formats
 }
 
-void complain(const std::string& message) { std::cerr << "zeltorix-cli: " << message << "\n"; }
+// Names in messages are any bytes; their control bytes reach the terminal escaped.
+void complain(const std::string& message) { std::cerr << "zeltorix-cli: " << plat::printableName(message) << "\n"; }
 
 int usageError(const std::string& command, const std::string& message) {
     complain(command + ": " + message);

@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless_console.h"
 #include "platform/options.h"
+#include "platform/printable_name.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #if ZELTORIX_WINDOW
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     plat::Options opt;
     std::string error;
     if (!plat::parseOptions(argc, argv, opt, error, plat::kEditorOptions)) {
-        std::fprintf(stderr, "zeltorix: %s\n%s", error.c_str(), kUsage);
+        std::fprintf(stderr, "zeltorix: %s\n%s", plat::printableName(error).c_str(), kUsage);
         return 2;
     }
     if (opt.help) {
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
         plat::KeyScript script;
         if (const plat::KeyScriptLoad r = plat::loadKeyScript(opt.keysGiven ? opt.keysFile : "-", script, error);
             r != plat::KeyScriptLoad::kLoaded) {
-            std::fprintf(stderr, "zeltorix: %s\n", error.c_str());
+            std::fprintf(stderr, "zeltorix: %s\n", plat::printableName(error).c_str());
             return r == plat::KeyScriptLoad::kTooLarge ? 2 : 1;
         }
         console = std::make_unique<plat::HeadlessConsole>(screen, std::move(script), opt.mouse,
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
         if (opt.keysGiven) {
             if (const plat::KeyScriptLoad r = plat::loadKeyScript(opt.keysFile, script, error);
                 r != plat::KeyScriptLoad::kLoaded) {
-                std::fprintf(stderr, "zeltorix: %s\n", error.c_str());
+                std::fprintf(stderr, "zeltorix: %s\n", plat::printableName(error).c_str());
                 return r == plat::KeyScriptLoad::kTooLarge ? 2 : 1;
             }
         }
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
         return 1;
 #endif
     } else {
-        std::fprintf(stderr, "zeltorix: unknown video backend '%s'\n%s", opt.video.c_str(), kUsage);
+        std::fprintf(stderr, "zeltorix: unknown video backend '%s'\n%s", plat::printableName(opt.video).c_str(), kUsage);
         return 1;
     }
 
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
     try {
         return zx::runEditor(ed, opt.positional);
     } catch (const plat::ScriptFailed& e) {
-        std::fprintf(stderr, "zeltorix: %s\n", e.what());
+        std::fprintf(stderr, "zeltorix: %s\n", plat::printableName(e.what()).c_str());
         return 1;
     } catch (const plat::ScriptEnded&) {
         return 2;

@@ -13,6 +13,7 @@
 
 #include "platform/console.h"
 #include "platform/keycodes.h"
+#include "platform/printable_name.h"
 #include "platform/snapshot.h"
 #include "platform/termination.h"
 
@@ -253,7 +254,7 @@ void takeOutput(const Screen& screen, const ScriptToken& t) {
         f << readStatusLine(screen) << '\n';
         ok = static_cast<bool>(f);
     }
-    if (!ok) std::fprintf(stderr, "key script: cannot write %s\n", t.file.c_str());
+    if (!ok) std::fprintf(stderr, "key script: cannot write %s\n", printableName(t.file).c_str());
 }
 
 }  // namespace
@@ -309,7 +310,7 @@ const ScriptToken& ScriptPlayer::next() {
         if (haveToken()) break;
         if (script_.streamFd < 0) {
             if (!screenshotAtEnd_.empty() && !writeScreenPng(screen_, screenshotAtEnd_))
-                std::fprintf(stderr, "key script: cannot write %s\n", screenshotAtEnd_.c_str());
+                std::fprintf(stderr, "key script: cannot write %s\n", printableName(screenshotAtEnd_).c_str());
             throw ScriptEnded();
         }
         readStream(-1);

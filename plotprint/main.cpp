@@ -11,6 +11,7 @@
 #include "platform/headless/headless_console.h"
 #include "platform/options.h"
 #include "platform/printer.h"
+#include "platform/printable_name.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
 #include "platform/snapshot.h"
@@ -47,7 +48,7 @@ std::string screenText(const plat::Screen& screen) {
         if (line.empty()) {
             pendingBlank += "\n";
         } else {
-            out += pendingBlank + line + "\n";
+            out += pendingBlank + plat::printableName(line) + "\n";
             pendingBlank.clear();
         }
     }
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     plat::Options opts;
     std::string error;
     if (!plat::parseOptions(argc, argv, opts, error, plat::kTavrinOptions)) {
-        std::cerr << "tavrin: " << error << "\n" << kUsage;
+        std::cerr << "tavrin: " << plat::printableName(error) << "\n" << kUsage;
         return 2;
     }
     if (opts.help) {
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
         plat::KeyScript script;
         if (const plat::KeyScriptLoad r = plat::loadKeyScript(opts.keysGiven ? opts.keysFile : "-", script, error);
             r != plat::KeyScriptLoad::kLoaded) {
-            std::cerr << "tavrin: " << error << "\n";
+            std::cerr << "tavrin: " << plat::printableName(error) << "\n";
             return r == plat::KeyScriptLoad::kTooLarge ? 2 : 1;
         }
         console = std::make_unique<plat::HeadlessConsole>(screen, std::move(script));
@@ -114,14 +115,14 @@ int main(int argc, char** argv) {
     console.reset();  // puts the terminal back
 
     if (!terminal) std::cout << screenText(screen) << std::flush;
-    if (!run->failure.empty()) std::cerr << "tavrin: " << run->failure << "\n";
+    if (!run->failure.empty()) std::cerr << "tavrin: " << plat::printableName(run->failure) << "\n";
     if (!scriptFault.empty())
-        std::cerr << "tavrin: " << scriptFault << "\n";
+        std::cerr << "tavrin: " << plat::printableName(scriptFault) << "\n";
     else if (code == 2)
         std::cerr << "tavrin: key script used up\n";
 
     if (!opts.preview.empty() && page.rowsUsed > 0 && !tav::writePagePng(page, opts.preview)) {
-        std::cerr << "tavrin: cannot write the preview " << opts.preview << "\n";
+        std::cerr << "tavrin: cannot write the preview " << plat::printableName(opts.preview) << "\n";
         if (code == 0) code = 1;
     }
     return code;

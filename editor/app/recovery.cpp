@@ -12,6 +12,7 @@
 #include "editor/core/unsaved.h"
 #include "editor/files/picimage.h"
 #include "platform/files.h"
+#include "platform/printable_name.h"
 #include "platform/userdirs.h"
 
 namespace zx {
@@ -54,11 +55,11 @@ std::string keepUnsavedDrawing(const Editor& ed) {
             struct stat st;
             if (lstat(path.c_str(), &st) == 0) continue;  // never over an earlier recovery
             if (!writePicFile(path, ed.drawing)) break;
-            std::fprintf(stderr, "zeltorix: the unsaved drawing was written to %s\n", path.c_str());
+            std::fprintf(stderr, "zeltorix: the unsaved drawing was written to %s\n", plat::printableName(path).c_str());
             return path;
         }
     }
-    std::fprintf(stderr, "zeltorix: the unsaved drawing could not be written to %s\n", dir.c_str());
+    std::fprintf(stderr, "zeltorix: the unsaved drawing could not be written to %s\n", plat::printableName(dir).c_str());
     return {};
 }
 
