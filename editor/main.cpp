@@ -108,12 +108,13 @@ int main(int argc, char** argv) {
     ed.programDataDir = zx::programDataDir();
     ed.previewFile = opt.preview;
     try {
-        return zx::runEditor(ed, opt.positional);
+        const int code = zx::runEditor(ed, opt.positional);
+        return plat::scriptOutputFailed() ? 1 : code;  // a picture or text the script asked for is lost
     } catch (const plat::ScriptFailed& e) {
         std::fprintf(stderr, "zeltorix: %s\n", plat::printableName(e.what()).c_str());
         return 1;
     } catch (const plat::ScriptEnded&) {
-        return 2;
+        return plat::scriptOutputFailed() ? 1 : 2;
     } catch (const plat::QuitRequested& quit) {
         // Not the user's Exit: unsaved work is kept before the run ends.
         zx::keepUnsavedDrawing(ed);

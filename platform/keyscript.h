@@ -52,6 +52,10 @@ size_t wholeTokensLength(const std::string& text);
 // final screenshot (if one was asked for) and throws ScriptEnded. A token with waits N is
 // handed out N times in a row. A script read as it arrives is waited for; a faulty piece of
 // it throws ScriptFailed. A termination signal ends every wait with QuitRequested.
+// Whether a <shot>, <text> or <status> output, or the final screenshot, could not be
+// written in this run: the programs then end with exit code 1.
+bool scriptOutputFailed();
+
 class ScriptPlayer {
 public:
     // The longest token (a { } group, say) of a script read as it arrives.

@@ -2,8 +2,11 @@
 // graphics status line read back from its pixels.
 #include "platform/snapshot.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/graphics.h"
@@ -83,9 +86,35 @@ bool writePng(const std::string& path, const std::vector<uint32_t>& pixels, int 
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
-    const int ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr);
+    // Made in memory and written by the program itself: libpng's own file writer removes the
+    // path after a failed write, a device such as /dev/full included.
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) == 0) {
+        png_image_free(&image);
+        return false;
+    }
+    std::vector<uint8_t> bytes(size);
+    const int ok = png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr);
     png_image_free(&image);
-    return ok != 0;
+    return ok != 0 && writeToPath(path, bytes.data(), size, false);
+}
+
+bool writeToPath(const std::string& path, const void* data, size_t size, bool append) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | (append ? O_APPEND : O_TRUNC), 0666);
+    if (fd < 0) return false;
+    const auto* p = static_cast<const uint8_t*>(data);
+    bool ok = true;
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0 && ok;
 }
 
 bool writeScreenPng(const Screen& screen, const std::string& path) {

@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
     else if (code == 2)
         std::cerr << "tavrin: key script used up\n";
 
+    if (plat::scriptOutputFailed()) code = 1;  // a picture or text the script asked for is lost
     if (!opts.preview.empty() && page.rowsUsed > 0 && !tav::writePagePng(page, opts.preview)) {
         std::cerr << "tavrin: cannot write the preview " << plat::printableName(opts.preview) << "\n";
         if (code == 0) code = 1;

@@ -123,3 +123,38 @@ TEST(KeyScriptLimits, AnEndlessFifoIsPlayedAndSigtermEndsIt) {
 }
 
 }  // namespace
+
+// Pictures and texts a script asks for, written where writing fails: each is reported and
+// the run ends with exit code 1, however it would have ended.
+TEST(KeyScriptOutputs, AnOutputThatCannotBeWrittenFailsTheRun) {
+    struct Case {
+        const char* what;
+        const Program& program;
+        std::string script;
+        std::vector<std::string> options;
+        std::string file;
+    } cases[] = {
+        {"editor, a text dump to a full device", kPrograms[0], "<text /dev/full> <Up> <Enter> E", {}, "/dev/full"},
+        {"editor, a status line to a full device", kPrograms[0], "<status /dev/full> <Up> <Enter> E", {}, "/dev/full"},
+        {"editor, a picture past the file-size limit", kPrograms[0], "<shot big.png> <Up> <Enter> E", {}, "big.png"},
+        {"editor, the last screenshot past the limit", kPrograms[0], "<Up>", {"--screenshot=end.png"}, "end.png"},
+        {"TAVRIN, a text dump to a full device", kPrograms[1], "<text /dev/full> x", {}, "/dev/full"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        zxtest::writeText(dir / "keys.txt", c.script);
+        zxtest::ChildOptions o;
+        o.argv = c.program.argv;
+        o.argv.insert(o.argv.end(), c.options.begin(), c.options.end());
+        o.argv.push_back("--keys=keys.txt");
+        if (c.program.argv[0].find("tavrin") != std::string::npos) o.argv.push_back("--printer=/dev/null");
+        o.cwd = dir.path();
+        o.fileSizeLimit = 100;  // bytes: less than any picture of the screen
+        const zxtest::ChildResult r = zxtest::runChild(o);
+        EXPECT_EQ(r.how(), "exit 1") << c.what << "\n" << r.err;
+        EXPECT_NE(r.err.find("key script: cannot write " + c.file + "\n"), std::string::npos) << c.what << ": " << r.err;
+    }
+    struct stat st {};
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/full is no longer a device";
+}
