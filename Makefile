@@ -37,6 +37,7 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
 	@echo "== bench/tavrin_bench.sh"; bench/tavrin_bench.sh $(BUILD)
+	@echo "== bench/window_exit_bench.sh"; bench/window_exit_bench.sh $(BUILD)
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
