@@ -184,3 +184,21 @@ put("term", "strings.out", "\x07" + ESC + "]0;a title" + "\x07" + ESC + "]2;othe
 put("term", "controls.out", "\x04" + "a\tb\x08c\x0bd\x0ce\r\x07\x0e\x0f" + ESC + "(0lqk" + ESC + "(B" +
     ESC + "#8" + ESC + "7" + ESC + "[10;10H" + ESC + "8" + ESC + "D" + ESC + "M" + ESC + "E" + ESC + "H" +
     ESC + "[3g" + ESC + "[2I" + ESC + "[Z" + ESC + "c")
+
+# --- text forms for zeltorix-cli load: the dumps (stale bytes kept) of seeds of each kind,
+# made by the built zeltorix-cli, and small texts sound and damaged
+import subprocess
+CLI = os.path.join(BUILD, "zeltorix-cli")
+for kind, name in (("pic", "limits.PIC"), ("pic", "small.PIC"), ("obj", "mixed.OBJ"), ("obj", "labels51.OBJ"),
+                   ("sym", "electron.sym"), ("fon", "linechar.fon")):
+    src = os.path.join(HERE, "corpus", kind, name)
+    run = subprocess.run([CLI, "dump", "--stale", "--type", kind, src, "-o", "-"], capture_output=True)
+    if run.returncode == 0:
+        put("load", name + ".txt", run.stdout)
+put("load", "empty-drawing.txt", "zeltorix drawing\n")
+put("load", "drawing.txt", 'zeltorix drawing\nline 1 x1=100 y1=200 x2=300 y2=200 orientation=1  # a comment\n'
+    'symbol x=10 y=20 symbol=3 orientation=0 scale=10\nlabel 1 x=10 y=20 scale=2 text="R1 \\"\\x41\\\\"\n'
+    'stale offset=21990 hex=0102ff\ntrailing hex=00ff\n')
+put("load", "object.txt", 'zeltorix object\nline x1=0 y1=0 x2=1 y2=1 orientation=0\nlabel x=0 y=0 scale=1 text="A"\n')
+put("load", "damaged.txt", 'zeltorix library\nsymbol 1 name="ABC" description=""\nline 2 x1=0 y1=0 x2=1\n'
+    'glyph 32 a=1 a=2\nlabel text="open\n')

@@ -9,7 +9,7 @@ set -u
 BUILD=$(cd "${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS]}" && pwd)
 SECONDS_EACH=${2:-60}
 SRC=$(cd "$(dirname "$0")" && pwd)
-TARGETS="pic obj sym fon plt keyscript term"
+TARGETS="pic obj sym fon plt keyscript term load"
 JOBS=${JOBS:-2}
 case $JOBS in ''|*[!0-9]*|0) echo "fuzz/run.sh: JOBS must be a number of at least 1, not '$JOBS'" >&2; exit 2 ;; esac
 
@@ -18,6 +18,7 @@ max_len() {
         pic) echo 22100 ;;   # one drawing image and a little more
         sym) echo 27200 ;;   # a full library of 100 records and a little more
         fon) echo 4600 ;;
+        load) echo 65536 ;;  # the text of a full library, with its stale bytes, and more
         *) echo 4096 ;;
     esac
 }
