@@ -102,25 +102,30 @@ void TerminalGuard::startEscape() {
     invalid_ = false;
 }
 
-void TerminalGuard::escape(uint8_t c, std::string& out) {
-    if (c == kCan || c == kSub) {
+bool TerminalGuard::outsideSequence(uint8_t c, std::string& out) {
+    if (c == kCan || c == kSub) {  // the sequence is cancelled
         mode_ = Mode::Ground;
-        return;
+        return true;
     }
-    if (c == kEsc) {
+    if (c == kEsc) {  // and starts again
         startEscape();
-        return;
+        return true;
     }
     if (isControl(c)) {  // a control inside a sequence takes effect at once
         out.push_back(static_cast<char>(c));
-        return;
+        return true;
     }
-    if (c == kDel) return;
-    if (c >= 0x80) {
+    if (c == kDel) return true;  // ignored
+    if (c >= 0x80) {  // no part of a sequence: it ends unfinished, the byte is text
         mode_ = Mode::Ground;
         ground(c, out);
-        return;
+        return true;
     }
+    return false;
+}
+
+void TerminalGuard::escape(uint8_t c, std::string& out) {
+    if (outsideSequence(c, out)) return;
     if (c < 0x30) {
         if (intermediates_.empty())
             intermediates_.push_back(static_cast<char>(c));
@@ -157,24 +162,7 @@ void TerminalGuard::escape(uint8_t c, std::string& out) {
 }
 
 void TerminalGuard::csi(uint8_t c, std::string& out) {
-    if (c == kCan || c == kSub) {
-        mode_ = Mode::Ground;
-        return;
-    }
-    if (c == kEsc) {
-        startEscape();
-        return;
-    }
-    if (isControl(c)) {
-        out.push_back(static_cast<char>(c));
-        return;
-    }
-    if (c == kDel) return;
-    if (c >= 0x80) {
-        mode_ = Mode::Ground;
-        ground(c, out);
-        return;
-    }
+    if (outsideSequence(c, out)) return;
     const bool started = parameterCount_ > 0 || !intermediates_.empty();
     if (c >= 0x3C && c <= 0x3F) {  // a private marker, only as the first byte
         if (started || leader_ != 0)

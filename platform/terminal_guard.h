@@ -33,6 +33,9 @@ private:
     enum class StringKind { Osc, Dcs, Ignored };
 
     void ground(uint8_t c, std::string& out);
+    // The bytes an escape or control sequence does not hold, dealt with as a terminal does;
+    // false for the sequence's own bytes.
+    bool outsideSequence(uint8_t c, std::string& out);
     void escape(uint8_t c, std::string& out);
     void csi(uint8_t c, std::string& out);
     void string(uint8_t c, std::string& out);
