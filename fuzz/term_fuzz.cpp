@@ -16,7 +16,7 @@ namespace {
 using zxfuzz::expect;
 
 std::string guarded(const char* data, size_t size, size_t piece) {
-    plat::TerminalGuard guard(plat::kTextCols, plat::kTextRows);
+    plat::TerminalGuard guard(plat::kTextCols);
     std::string out;
     for (size_t i = 0; i < size; i += piece) guard.filter(data + i, std::min(piece, size - i), out);
     return out;

@@ -48,7 +48,7 @@ struct TerminalEmulator::State {
     TerminalGuard guard;
     std::string safe;
 
-    State(int c, int r) : cols(c), rows(r), guard(c, r) {}
+    State(int c, int r) : cols(c), rows(r), guard(c) {}
 
     // A colour of a cell as a DOS colour number.
     int colourOf(VTermColor c, bool foreground) const {

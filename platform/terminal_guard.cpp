@@ -17,7 +17,7 @@ bool isControl(uint8_t c) { return c < 0x20; }
 
 }  // namespace
 
-TerminalGuard::TerminalGuard(int cols, int rows) : screenCells_(std::max(1, cols) * std::max(1, rows)) {}
+TerminalGuard::TerminalGuard(int cols) : cols_(std::max(1, cols)) {}
 
 void TerminalGuard::filter(const char* data, size_t size, std::string& out) {
     for (size_t i = 0; i < size; ++i) {
@@ -204,10 +204,10 @@ void TerminalGuard::finishCsi(uint8_t final, std::string& out) {
     const int count = std::min(parameterCount_, kMaxParameters);
     if (final == 'b' && leader_ == 0 && intermediates_.empty()) {
         // REP, the last character again: typed out here, as the library loops for ever on
-        // one of no width. More than a screen full shows nothing more.
+        // one of no width. Never more than a row of it.
         if (lastCharacter_.empty()) return;
         const long times = count > 0 && present_[0] ? std::max(1L, parameters_[0]) : 1L;
-        for (long n = std::min<long>(times, screenCells_); n > 0; --n) out += lastCharacter_;
+        for (long n = std::min<long>(times, cols_); n > 0; --n) out += lastCharacter_;
         return;
     }
     out.push_back(static_cast<char>(kEsc));

@@ -20,8 +20,9 @@ public:
     // A string (a window title, a device control request) longer than this is dropped.
     static constexpr size_t kMaxString = 256;
 
-    // cols and rows: the screen's size, which bounds a repetition of a character.
-    TerminalGuard(int cols, int rows);
+    // cols: the screen's width, which bounds a repetition of a character, as the library
+    // bounds it by the end of the row.
+    explicit TerminalGuard(int cols);
 
     // Appends to `out` what of `data` may be passed on. A sequence or character that `data`
     // leaves incomplete is held back and completed by the next call, so output cut anywhere
@@ -46,7 +47,7 @@ private:
     void startString(StringKind kind);
     void startEscape();
 
-    int screenCells_;
+    int cols_;
     Mode mode_ = Mode::Ground;
 
     // An incomplete UTF-8 character of the text, and the last complete one shown (repeated

@@ -9,7 +9,7 @@
 namespace {
 
 std::string guarded(const std::string& in, size_t piece = 0) {
-    plat::TerminalGuard guard(80, 25);
+    plat::TerminalGuard guard(80);
     std::string out;
     if (piece == 0) {
         guard.filter(in.data(), in.size(), out);
@@ -52,7 +52,7 @@ TEST(TerminalGuard, PassesWhatTheLibraryHandlesAndMendsTheRest) {
         {"REP of a character of two bytes", "\xc3\xa9\x1b[2b", "\xc3\xa9\xc3\xa9\xc3\xa9"},
         {"REP of a combining character, which has no width", "\xcc\x81\x1b[2b", "\xcc\x81\xcc\x81\xcc\x81"},
         {"REP as the very first output: nothing", "\x1b[b\x1b[5b", ""},
-        {"REP bounded by the screen", "a\x1b[9999b", std::string(80 * 25 + 1, 'a')},
+        {"REP bounded by a row", "a\x1b[9999b", std::string(81, 'a')},
         {"REP with a private marker is no REP", "a\x1b[?2b", "a\x1b[?2b"},
         {"a title", "\x1b]0;my title\x07", "\x1b]0;my title\x1b\\"},
         {"a title ended by ST", "\x1b]2;t\x1b\\x", "\x1b]2;t\x1b\\x"},
@@ -80,7 +80,7 @@ TEST(TerminalGuard, PassesWhatTheLibraryHandlesAndMendsTheRest) {
 }
 
 TEST(TerminalGuard, HoldsBackOnlyWhatIsIncomplete) {
-    plat::TerminalGuard guard(80, 25);
+    plat::TerminalGuard guard(80);
     std::string out;
     guard.filter("ok\x1b[3", 5, out);
     EXPECT_EQ(out, "ok");
