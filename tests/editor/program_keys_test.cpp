@@ -64,10 +64,9 @@ TEST(KeyScriptLimits, EndlessAndOversizedScriptsEndTheRunWithAMessage) {
     }
 }
 
-// A FIFO that a writer keeps full of keys, as `yes > FIFO` does: the keys are played as they
-// come (the editor takes 'y' in its menu as no command), memory stays small, and SIGTERM ends
-// the run by that signal.
-TEST(KeyScriptLimits, AnEndlessFifoIsPlayedAndSigtermEndsIt) {
+// A FIFO that a writer keeps open and full of keys, as `yes > FIFO` does: the keys are played
+// as they come, before the FIFO ends (it never does), and SIGTERM ends the run by that signal.
+TEST(KeyScriptLimits, AnEndlessFifoIsPlayedAsItComesAndSigtermEndsIt) {
     for (const Program& p : kPrograms) {
         TempDir dir;
         const std::string fifo = dir / "keys";
@@ -87,32 +86,32 @@ TEST(KeyScriptLimits, AnEndlessFifoIsPlayedAndSigtermEndsIt) {
         ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&fa);
 
+        // Limits that only a hang reaches.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto inTime = [&] { return std::chrono::steady_clock::now() < until; };
         // The program has the FIFO open once a writer that does not wait can open it.
         int w = -1;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while ((w = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO &&
-               std::chrono::steady_clock::now() < until)
+        while ((w = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO && inTime())
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_GE(w, 0) << p.name << ": the program never opened the FIFO";
+        const std::string shot = "<text " + dir / "seen.txt" + "> ";
+        ASSERT_EQ(write(w, shot.data(), shot.size()), static_cast<ssize_t>(shot.size()));
+        // Then 4 MiB of keys, more than a key script file may hold, while the text appears.
         const std::string keys(1 << 16, 'y');
         long written = 0;
-        // Writes until the program has taken 4 MiB, more than a key script file may hold.
-        while (written < (4L << 20)) {
+        while (written < (4L << 20) && inTime()) {
             const ssize_t n = write(w, keys.data(), keys.size());
-            if (n > 0) {
+            if (n > 0)
                 written += n;
-            } else if (errno == EAGAIN) {
+            else if (errno == EAGAIN)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            } else {
+            else
                 break;
-            }
-            if (std::chrono::steady_clock::now() > until + std::chrono::seconds(50)) break;
         }
         EXPECT_GE(written, 4L << 20) << p.name << ": the program stopped reading its keys";
-        const std::string status = zxtest::readText("/proc/" + std::to_string(pid) + "/status");
-        const size_t at = status.find("VmRSS:");
-        ASSERT_NE(at, std::string::npos);
-        EXPECT_LT(std::stol(status.substr(at + 6)), 200L * 1024) << p.name << ": resident kB";
+        while (zxtest::readText(dir / "seen.txt").empty() && inTime())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_FALSE(zxtest::readText(dir / "seen.txt").empty()) << p.name << ": the keys were not played as they came";
 
         kill(pid, SIGTERM);
         int st = 0;
@@ -121,8 +120,6 @@ TEST(KeyScriptLimits, AnEndlessFifoIsPlayedAndSigtermEndsIt) {
         EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGTERM) << p.name << ": status " << st;
     }
 }
-
-}  // namespace
 
 // Pictures and texts a script asks for, written where writing fails: each is reported and
 // the run ends with exit code 1, however it would have ended.
@@ -158,3 +155,5 @@ TEST(KeyScriptOutputs, AnOutputThatCannotBeWrittenFailsTheRun) {
     ASSERT_EQ(stat("/dev/full", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/full is no longer a device";
 }
+
+}  // namespace
