@@ -121,6 +121,38 @@ TEST(KeyScriptLimits, AnEndlessFifoIsPlayedAsItComesAndSigtermEndsIt) {
     }
 }
 
+// A FIFO that no writer has opened yet: the program waits in its open, and SIGTERM ends that
+// wait and the program by that signal.
+TEST(KeyScriptLimits, SigtermEndsTheWaitForAFifosWriter) {
+    for (const Program& p : kPrograms) {
+        TempDir dir;
+        const std::string fifo = dir / "keys";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        std::vector<std::string> args = p.argv;
+        args.push_back("--keys=" + fifo);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&fa);
+        // The kernel names the wait of an open for a FIFO's other end; a limit only a hang reaches.
+        const std::string wchan = "/proc/" + std::to_string(pid) + "/wchan";
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (zxtest::readText(wchan) != "wait_for_partner" && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(zxtest::readText(wchan), "wait_for_partner") << p.name;
+        kill(pid, SIGTERM);
+        int st = 0;
+        waitpid(pid, &st, 0);
+        EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGTERM) << p.name << ": status " << st;
+    }
+}
+
 // Pictures and texts a script asks for, written where writing fails: each is reported and
 // the run ends with exit code 1, however it would have ended.
 TEST(KeyScriptOutputs, AnOutputThatCannotBeWrittenFailsTheRun) {
