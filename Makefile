@@ -39,6 +39,7 @@ test: build
 bench: build web
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
 	@echo "== bench/tavrin_bench.sh"; bench/tavrin_bench.sh $(BUILD)
+	@echo "== bench/window_exit_bench.sh"; bench/window_exit_bench.sh $(BUILD)
 	@echo "== bench/web_bench.py"; /usr/bin/python3 bench/web_bench.py $(WEB_BUILD)
 
 # The page needs the default font and library of the native build's data.
@@ -66,7 +67,7 @@ fuzz:
 	@tools/setup.sh fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@JOBS=$(JOBS) fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 monkey: build
 	cd $(BUILD) && ZX_MONKEY_SEEDS=$(SEEDS) ./editor_tests --gtest_filter='Monkey.*'

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 
 #include "platform/files.h"
+#include "platform/printable_name.h"
 
 namespace cli {
 
@@ -20,7 +20,8 @@ namespace {
 constexpr size_t kMaxInput = 64u << 20;  // far beyond any file of these formats
 }
 
-std::string complaintLine(const std::string& message) { return "zeltorix-cli: " + message + "\n"; }
+// Names in messages are any bytes; their control bytes reach the terminal escaped.
+std::string complaintLine(const std::string& message) { return "zeltorix-cli: " + plat::printableName(message) + "\n"; }
 
 void complain(const std::string& message) { std::cerr << complaintLine(message); }
 
@@ -32,10 +33,22 @@ int usageError(const std::string& command, const std::string& message) {
 
 bool readInput(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
     if (path == "-") {
-        std::vector<uint8_t> data((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-        if (std::cin.bad()) {
-            error = "cannot read standard input";
-            return false;
+        // Read to its end, but no further than the limit that files have too.
+        std::vector<uint8_t> data;
+        uint8_t buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = std::string("cannot be read: ") + std::strerror(errno);
+                return false;
+            }
+            if (n == 0) break;
+            if (data.size() + static_cast<size_t>(n) > kMaxInput) {
+                error = "is too large to be one of these files";
+                return false;
+            }
+            data.insert(data.end(), buf, buf + n);
         }
         bytes = std::move(data);
         return true;

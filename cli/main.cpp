@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/io.h"
 #include "platform/options.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -40,6 +41,9 @@ const Command kCommands[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit or a closed pipe fails the write, which is reported, instead of
+    // ending the program with its temporary file left behind.
+    plat::letWritesFail();
     if (argc < 2) {
         std::cerr << kUsage;
         return cli::kExitUsage;

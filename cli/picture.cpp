@@ -138,10 +138,10 @@ bool writeVector(StreamSurface create, const PictureSpec& spec, const std::vecto
 }  // namespace
 
 void pngSize(const PictureSpec& spec, int& width, int& height) {
-    width = static_cast<int>(std::lround(spec.widthPoints / 72.0 * spec.dpi));
-    height = static_cast<int>(std::lround(spec.heightPoints / 72.0 * spec.dpi));
-    if (width < 1) width = 1;
-    if (height < 1) height = 1;
+    // Held within an int before the conversion: a larger size is refused by its caller.
+    const auto pixels = [](double n) { return static_cast<int>(std::lround(std::clamp(n, 1.0, 2e9))); };
+    width = pixels(spec.widthPoints / 72.0 * spec.dpi);
+    height = pixels(spec.heightPoints / 72.0 * spec.dpi);
 }
 
 bool renderPicture(const PictureSpec& spec, const std::vector<PictureSegment>& segments, std::string& out,

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "platform/printable_name.h"
+
 namespace cli {
 
 void ProgressLine::show(size_t done, const std::string& name, const std::string& messages) {
@@ -13,7 +15,7 @@ void ProgressLine::show(size_t done, const std::string& name, const std::string&
     std::string line = "\r";
     if (!messages.empty()) line += "\x1b[K" + messages;  // above the line, which is drawn again
     line += "[" + std::string(total.size() > count.size() ? total.size() - count.size() : 0, ' ') + count + "/" +
-            total + "] " + name + "\x1b[K";
+            total + "] " + plat::printableName(name) + "\x1b[K";
     std::cerr << line << std::flush;
     onScreen_ = true;
 }

@@ -104,6 +104,11 @@ bool parseLine(const std::string& line, TextRecord& r, bool& empty, std::string&
                 error = "field " + word + " runs into the next one (separate fields with a blank)";
                 return false;
             }
+            // Bounded, so that the check for a field given twice stays short.
+            if (r.fields.size() >= kMaxFieldsPerRecord) {
+                error = "more than " + std::to_string(kMaxFieldsPerRecord) + " fields";
+                return false;
+            }
             for (const TextField& g : r.fields)
                 if (g.name == f.name) {
                     error = "field " + f.name + " given twice";
@@ -118,6 +123,10 @@ bool parseLine(const std::string& line, TextRecord& r, bool& empty, std::string&
         }
         if (!r.fields.empty()) {
             error = "'" + word + "' after the fields";
+            return false;
+        }
+        if (tokens.size() >= kMaxFieldsPerRecord) {
+            error = "more than " + std::to_string(kMaxFieldsPerRecord) + " words";
             return false;
         }
         tokens.push_back(word);
@@ -174,6 +183,7 @@ bool parseTextForm(const std::string& text, std::vector<TextRecord>& out, std::s
     std::vector<TextRecord> records;
     size_t pos = 0;
     int lineNo = 0;
+    size_t fields = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string::npos) end = text.size();
@@ -188,7 +198,18 @@ bool parseTextForm(const std::string& text, std::vector<TextRecord>& out, std::s
             error = "line " + std::to_string(lineNo) + ": " + message;
             return false;
         }
-        if (!empty) records.push_back(std::move(r));
+        if (empty) continue;
+        // No file of these formats has so many records or fields; a text past them is
+        // refused where it passes them, before it takes memory many times its size.
+        fields += r.fields.size();
+        if (records.size() >= kMaxRecords || fields > kMaxFields) {
+            error = "line " + std::to_string(lineNo) + ": more than " +
+                    (records.size() >= kMaxRecords ? std::to_string(kMaxRecords) + " records"
+                                                   : std::to_string(kMaxFields) + " fields") +
+                    ", more than any file of these formats holds";
+            return false;
+        }
+        records.push_back(std::move(r));
     }
     out = std::move(records);
     return true;

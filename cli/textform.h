@@ -28,6 +28,12 @@ struct TextRecord {
     std::vector<TextField> fields;
 };
 
+// The most records, fields in all and fields of one record a text form may have: many times
+// what the largest file of these formats takes.
+constexpr size_t kMaxRecords = 100000;
+constexpr size_t kMaxFields = 400000;
+constexpr size_t kMaxFieldsPerRecord = 64;
+
 // Splits the text into records; false with "line N: ..." for a line that cannot be read.
 bool parseTextForm(const std::string& text, std::vector<TextRecord>& out, std::string& error);
 

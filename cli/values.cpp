@@ -71,6 +71,11 @@ bool parseLength(const std::string& text, double& inches, std::string& error) {
     const bool numberOk = !number.empty() && stop == number.c_str() + number.size() && std::isfinite(v) && v > 0;
     for (const Unit& u : kUnits)
         if (numberOk && unit == u.name) {
+            if (v / u.perInch > kMaxLengthInches) {
+                error = "a length is at most " + std::to_string(static_cast<int>(kMaxLengthInches)) + "in (" +
+                        std::to_string(static_cast<int>(kMaxLengthInches * 25.4 / 1000)) + " m), not '" + text + "'";
+                return false;
+            }
             inches = v / u.perInch;
             return true;
         }

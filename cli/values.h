@@ -11,7 +11,11 @@ struct WorldArea {
 };
 bool parseArea(const std::string& text, WorldArea& out, std::string& error);
 
-// A length with its unit: "10in", "250mm", "25cm", "720pt"; the result in inches.
+// The longest length taken: far beyond any picture, short of sizes that overflow.
+constexpr double kMaxLengthInches = 10000;
+
+// A length with its unit: "10in", "250mm", "25cm", "720pt"; the result in inches, at most
+// kMaxLengthInches.
 bool parseLength(const std::string& text, double& inches, std::string& error);
 
 }  // namespace cli

@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless_console.h"
 #include "platform/options.h"
+#include "platform/printable_name.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #if ZELTORIX_WINDOW
@@ -46,7 +47,8 @@ const char* const kUsage =
     "  --help                 this text\n"
     "  --version              the program's version\n"
     "exit codes: 0 after Dos, Exit (or a closed window); 1 when the editor cannot start\n"
-    "(no display, no font or library); 2 for an unknown option or a used-up key script\n";
+    "(no display, no font or library) or the key script cannot be read or is faulty; 2 for\n"
+    "an unknown option, a key script file larger than 1 MiB or a used-up key script\n";
 
 }  // namespace
 
@@ -55,7 +57,7 @@ int main(int argc, char** argv) {
     plat::Options opt;
     std::string error;
     if (!plat::parseOptions(argc, argv, opt, error, plat::kEditorOptions)) {
-        std::fprintf(stderr, "zeltorix: %s\n%s", error.c_str(), kUsage);
+        std::fprintf(stderr, "zeltorix: %s\n%s", plat::printableName(error).c_str(), kUsage);
         return 2;
     }
     if (opt.help) {
@@ -78,18 +80,22 @@ int main(int argc, char** argv) {
     std::unique_ptr<plat::Console> console;
     if (opt.video == "headless") {
         plat::KeyScript script;
-        if (!plat::loadKeyScript(opt.keysGiven ? opt.keysFile : "-", script, error)) {
-            std::fprintf(stderr, "zeltorix: %s\n", error.c_str());
-            return 1;
+        if (const plat::KeyScriptLoad r = plat::loadKeyScript(opt.keysGiven ? opt.keysFile : "-", script, error);
+            r != plat::KeyScriptLoad::kLoaded) {
+            std::fprintf(stderr, "zeltorix: %s\n", plat::printableName(error).c_str());
+            return r == plat::KeyScriptLoad::kTooLarge ? 2 : 1;
         }
         console = std::make_unique<plat::HeadlessConsole>(screen, std::move(script), opt.mouse,
                                                           opt.screenshot, opt.pointer == "follow");
     } else if (opt.video == "sdl") {
 #if ZELTORIX_WINDOW
         plat::KeyScript script;
-        if (opt.keysGiven && !plat::loadKeyScript(opt.keysFile, script, error)) {
-            std::fprintf(stderr, "zeltorix: %s\n", error.c_str());
-            return 1;
+        if (opt.keysGiven) {
+            if (const plat::KeyScriptLoad r = plat::loadKeyScript(opt.keysFile, script, error);
+                r != plat::KeyScriptLoad::kLoaded) {
+                std::fprintf(stderr, "zeltorix: %s\n", plat::printableName(error).c_str());
+                return r == plat::KeyScriptLoad::kTooLarge ? 2 : 1;
+            }
         }
         console = plat::makeSdlConsole(screen, "ZELTORIX", opt.keysGiven ? &script : nullptr,
                                        opt.screenshot, opt.mouse, opt.pointer == "follow");
@@ -98,7 +104,7 @@ int main(int argc, char** argv) {
         return 1;
 #endif
     } else {
-        std::fprintf(stderr, "zeltorix: unknown video backend '%s'\n%s", opt.video.c_str(), kUsage);
+        std::fprintf(stderr, "zeltorix: unknown video backend '%s'\n%s", plat::printableName(opt.video).c_str(), kUsage);
         return 1;
     }
 
@@ -107,12 +113,13 @@ int main(int argc, char** argv) {
     ed.previewFile = opt.preview;
     ed.rubberBand = opt.rubberBand || opt.pointer == "follow";
     try {
-        return zx::runEditor(ed, opt.positional);
+        const int code = zx::runEditor(ed, opt.positional);
+        return plat::scriptOutputFailed() ? 1 : code;  // a picture or text the script asked for is lost
     } catch (const plat::ScriptFailed& e) {
-        std::fprintf(stderr, "zeltorix: %s\n", e.what());
+        std::fprintf(stderr, "zeltorix: %s\n", plat::printableName(e.what()).c_str());
         return 1;
     } catch (const plat::ScriptEnded&) {
-        return 2;
+        return plat::scriptOutputFailed() ? 1 : 2;
     } catch (const plat::QuitRequested& quit) {
         // Not the user's Exit: unsaved work is kept before the run ends.
         zx::keepUnsavedDrawing(ed);

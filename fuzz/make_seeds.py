@@ -168,3 +168,41 @@ put("keyscript", "repeat.keys", "{<Esc*10000><Up*3>ab} <PgDn*2> <F10>" + "<Esc*1
 put("keyscript", "mouse.keys", "<mouse 10 -20> <lclick> <rclick> <Mouse +3 0> <lt><LBrace><RBrace>")
 put("keyscript", "outputs.keys", "<shot a.png> <text t.txt>\n<status s.txt> x")
 put("keyscript", "bad.keys", "a\n{b\n<Entr")
+
+# --- terminal output in the DOS shell: the first byte is the size of the pieces it comes in
+# (0 for one piece), the rest what a program prints
+ESC = "\x1b"
+put("term", "ls.out", "\x00" + "$ ls --color\r\n" + ESC + "[0m" + ESC + "[01;34mdir" + ESC + "[0m  " +
+    ESC + "[01;32mrun.sh" + ESC + "[0m\r\n$ ")
+put("term", "fullscreen.out", "\x05" + ESC + "[?1049h" + ESC + "[22;0;0t" + ESC + "[1;24r" + ESC + "[?25l" +
+    ESC + "[H" + ESC + "[2J" + ESC + "[7m  title  " + ESC + "[27m" + ESC + "[24;1H" + ESC + "[K~" +
+    ESC + "[3;5H" + ESC + "[4hins" + ESC + "[4l" + ESC + "[2@" + ESC + "[3P" + ESC + "[2L" + ESC + "[M" +
+    ESC + "[?25h" + ESC + "[?1049l")
+put("term", "colours.out", "\x03" + ESC + "[38;5;208morange" + ESC + "[48;2;10;20;30m rgb" +
+    ESC + "[38:2::1:2:3msub" + ESC + "[1;4;5;7;9;21m all" + ESC + "P$qm" + ESC + "\\" + ESC + "[0m")
+put("term", "utf8.out", "\x01" + "\u250c\u2500\u2510 \u2018q\u2019 \u00e9\u0301 \u4e00 \U0001f600 ".encode("utf-8").decode("latin-1") +
+    "\xe2\x94 \xc0\xaf \xc2\x85 \xc2\x9b")
+put("term", "repeat.out", "\x02" + "-" + ESC + "[79b" + "\r\n" + "\u2550".encode("utf-8").decode("latin-1") + ESC + "[9b")
+put("term", "strings.out", "\x07" + ESC + "]0;a title" + "\x07" + ESC + "]2;other" + ESC + "\\" +
+    ESC + "_apc" + ESC + "\\" + ESC + "P1$r0m" + ESC + "\\" + ESC + "[6n" + ESC + "[c" + ESC + "[>c" + ESC + "Z")
+put("term", "controls.out", "\x04" + "a\tb\x08c\x0bd\x0ce\r\x07\x0e\x0f" + ESC + "(0lqk" + ESC + "(B" +
+    ESC + "#8" + ESC + "7" + ESC + "[10;10H" + ESC + "8" + ESC + "D" + ESC + "M" + ESC + "E" + ESC + "H" +
+    ESC + "[3g" + ESC + "[2I" + ESC + "[Z" + ESC + "c")
+
+# --- text forms for zeltorix-cli load: the dumps (stale bytes kept) of seeds of each kind,
+# made by the built zeltorix-cli, and small texts sound and damaged
+import subprocess
+CLI = os.path.join(BUILD, "zeltorix-cli")
+for kind, name in (("pic", "limits.PIC"), ("pic", "small.PIC"), ("obj", "mixed.OBJ"), ("obj", "labels51.OBJ"),
+                   ("sym", "electron.sym"), ("fon", "linechar.fon")):
+    src = os.path.join(HERE, "corpus", kind, name)
+    run = subprocess.run([CLI, "dump", "--stale", "--type", kind, src, "-o", "-"], capture_output=True)
+    if run.returncode == 0:
+        put("load", name + ".txt", run.stdout)
+put("load", "empty-drawing.txt", "zeltorix drawing\n")
+put("load", "drawing.txt", 'zeltorix drawing\nline 1 x1=100 y1=200 x2=300 y2=200 orientation=1  # a comment\n'
+    'symbol x=10 y=20 symbol=3 orientation=0 scale=10\nlabel 1 x=10 y=20 scale=2 text="R1 \\"\\x41\\\\"\n'
+    'stale offset=21990 hex=0102ff\ntrailing hex=00ff\n')
+put("load", "object.txt", 'zeltorix object\nline x1=0 y1=0 x2=1 y2=1 orientation=0\nlabel x=0 y=0 scale=1 text="A"\n')
+put("load", "damaged.txt", 'zeltorix library\nsymbol 1 name="ABC" description=""\nline 2 x1=0 y1=0 x2=1\n'
+    'glyph 32 a=1 a=2\nlabel text="open\n')

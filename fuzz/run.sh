@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs every fuzz target side by side for a given time and prints one line for each:
-# executions, coverage, and any crash with its reproducer.
-#   fuzz/run.sh BUILD_DIR [SECONDS]      (targets built in BUILD_DIR/fuzz; default 60 s)
+# Runs every fuzz target for a given time, JOBS of them side by side (default 2), and prints
+# one line for each: executions, coverage, and any crash with its reproducer.
+#   [JOBS=N] fuzz/run.sh BUILD_DIR [SECONDS]      (targets built in BUILD_DIR/fuzz; default 60 s)
 # Each target starts from its seed corpus in fuzz/corpus/NAME (left unchanged) and the corpus
 # it grew in earlier runs, BUILD_DIR/fuzz-runs/NAME/corpus; a crash's input is kept in
 # BUILD_DIR/fuzz-runs/NAME/crashes and can be run again with: BUILD_DIR/fuzz/fuzz_NAME FILE
@@ -9,18 +9,26 @@ set -u
 BUILD=$(cd "${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS]}" && pwd)
 SECONDS_EACH=${2:-60}
 SRC=$(cd "$(dirname "$0")" && pwd)
-TARGETS="pic obj sym fon plt keyscript"
+TARGETS="pic obj sym fon plt keyscript term load"
+JOBS=${JOBS:-2}
+case $JOBS in ''|*[!0-9]*|0) echo "fuzz/run.sh: JOBS must be a number of at least 1, not '$JOBS'" >&2; exit 2 ;; esac
 
 max_len() {
     case $1 in
         pic) echo 22100 ;;   # one drawing image and a little more
         sym) echo 27200 ;;   # a full library of 100 records and a little more
         fon) echo 4600 ;;
+        load) echo 65536 ;;  # the text of a full library, with its stale bytes, and more
         *) echo 4096 ;;
     esac
 }
 
+running=0
 for t in $TARGETS; do
+    if [ "$running" -ge "$JOBS" ]; then
+        wait -n
+        running=$((running - 1))
+    fi
     work="$BUILD/fuzz-runs/$t"
     mkdir -p "$work/corpus" "$work/crashes"
     extra=()
@@ -30,6 +38,7 @@ for t in $TARGETS; do
     "$BUILD/fuzz/fuzz_$t" "$work/corpus" "$SRC/corpus/$t" "${extra[@]}" \
         -max_total_time="$SECONDS_EACH" -timeout=30 -rss_limit_mb=3072 -max_len="$(max_len "$t")" \
         -print_final_stats=1 -artifact_prefix="$work/crashes/" >"$work/log.txt" 2>&1 &
+    running=$((running + 1))
 done
 wait
 

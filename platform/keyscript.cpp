@@ -8,11 +8,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <utility>
 
 #include "platform/console.h"
 #include "platform/keycodes.h"
+#include "platform/printable_name.h"
 #include "platform/snapshot.h"
 #include "platform/termination.h"
 
@@ -239,21 +239,26 @@ bool isOutput(const ScriptToken& t) {
            t.kind == ScriptToken::kStatus;
 }
 
-// Outputs must not end the run, but a lost picture is worth a word on standard error.
+bool outputFailed = false;
+
+void reportFailedOutput(const std::string& file) {
+    outputFailed = true;
+    std::fprintf(stderr, "key script: cannot write %s\n", printableName(file).c_str());
+}
+
+// Outputs do not end the run, but a lost one is reported and fails the run at its end.
 void takeOutput(const Screen& screen, const ScriptToken& t) {
     bool ok = true;
     if (t.kind == ScriptToken::kShot) {
         ok = writeScreenPng(screen, t.file);
     } else if (t.kind == ScriptToken::kText) {
-        std::ofstream f(t.file, std::ios::binary | std::ios::trunc);
-        f << textScreenDump(screen);
-        ok = static_cast<bool>(f);
+        const std::string text = textScreenDump(screen);
+        ok = writeToPath(t.file, text.data(), text.size(), false);
     } else {
-        std::ofstream f(t.file, std::ios::binary | std::ios::app);
-        f << readStatusLine(screen) << '\n';
-        ok = static_cast<bool>(f);
+        const std::string line = readStatusLine(screen) + "\n";
+        ok = writeToPath(t.file, line.data(), line.size(), true);
     }
-    if (!ok) std::fprintf(stderr, "key script: cannot write %s\n", t.file.c_str());
+    if (!ok) reportFailedOutput(t.file);
 }
 
 }  // namespace
@@ -294,6 +299,8 @@ size_t wholeTokensLength(const std::string& text) {
     return whole;
 }
 
+bool scriptOutputFailed() { return outputFailed; }
+
 ScriptPlayer::ScriptPlayer(Screen& screen, KeyScript script, std::string screenshotAtEnd)
     : screen_(screen), script_(std::move(script)), screenshotAtEnd_(std::move(screenshotAtEnd)) {}
 
@@ -309,7 +316,7 @@ const ScriptToken& ScriptPlayer::next() {
         if (haveToken()) break;
         if (script_.streamFd < 0) {
             if (!screenshotAtEnd_.empty() && !writeScreenPng(screen_, screenshotAtEnd_))
-                std::fprintf(stderr, "key script: cannot write %s\n", screenshotAtEnd_.c_str());
+                reportFailedOutput(screenshotAtEnd_);
             throw ScriptEnded();
         }
         readStream(-1);
@@ -342,6 +349,13 @@ void ScriptPlayer::readStream(int timeoutMs) {
     if (n > 0) {
         pending_.append(buf, static_cast<size_t>(n));
         parsePending(false);
+        // What is held is one token still open: past any real token's length, it is no
+        // token (an endless stream without its '>' or '}' would fill the memory).
+        if (pending_.size() > kMaxOpenToken) {
+            script_.streamFd = -1;
+            throw ScriptFailed("key script line " + std::to_string(pendingLine_) + ": a token longer than " +
+                               std::to_string(kMaxOpenToken / 1024) + " KiB");
+        }
         return;
     }
     // The end of the stream (or a read error, which ends it as well): whatever is left must

@@ -1,6 +1,7 @@
 // The key-script format of scripted runs: keys, groups typed ahead, mouse actions, and
 // pictures or texts of the screen taken at the next wait for a key.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,8 +52,15 @@ size_t wholeTokensLength(const std::string& text);
 // final screenshot (if one was asked for) and throws ScriptEnded. A token with waits N is
 // handed out N times in a row. A script read as it arrives is waited for; a faulty piece of
 // it throws ScriptFailed. A termination signal ends every wait with QuitRequested.
+// Whether a <shot>, <text> or <status> output, or the final screenshot, could not be
+// written in this run: the programs then end with exit code 1.
+bool scriptOutputFailed();
+
 class ScriptPlayer {
 public:
+    // The longest token (a { } group, say) of a script read as it arrives.
+    static constexpr size_t kMaxOpenToken = size_t{1} << 20;
+
     ScriptPlayer(Screen& screen, KeyScript script, std::string screenshotAtEnd);
     const ScriptToken& next();
     // Whether next() can go on without waiting for the stream; waits up to timeoutMs (-1: as

@@ -1,11 +1,14 @@
 // The command-line options of the editor and TAVRIN, and loading a key script.
 #include "platform/options.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+
+#include "platform/printable_name.h"
+#include "platform/termination.h"
 
 namespace plat {
 
@@ -106,30 +109,56 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error, unsig
     return true;
 }
 
-bool loadKeyScript(const std::string& file, KeyScript& out, std::string& error) {
-    std::string text;
+KeyScriptLoad loadKeyScript(const std::string& file, KeyScript& out, std::string& error) {
+    out = KeyScript{};
     if (file == "-") {
         // Standard input is played as it arrives, not read to its end first.
-        out = KeyScript{};
         out.streamFd = STDIN_FILENO;
+        return KeyScriptLoad::kLoaded;
+    }
+    // A termination signal ends a wait here (for a FIFO's writer, for a slow read) and the
+    // program with it: there is nothing to keep yet.
+    const auto interrupted = [] {
+        if (errno != EINTR) return false;
+        endBySignal(terminationSignal());
         return true;
+    };
+    int fd;
+    while ((fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC)) < 0 && interrupted()) {
     }
-    {
-        std::error_code ec;
-        std::ifstream in(file, std::ios::binary);
-        if (!in || std::filesystem::is_directory(file, ec)) {
-            error = "cannot open key script " + file;
-            return false;
-        }
-        std::ostringstream buf;
-        buf << in.rdbuf();
-        if (in.bad()) {
-            error = "cannot read key script " + file;
-            return false;
-        }
-        text = buf.str();
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        error = "cannot open key script " + printableName(file);
+        return KeyScriptLoad::kFaulty;
     }
-    return parseKeyScript(text, out, error);
+    if (!S_ISREG(st.st_mode)) {
+        // A FIFO, a device, a socket: played as it arrives, like standard input; the
+        // descriptor stays open for the rest of the run.
+        out.streamFd = fd;
+        return KeyScriptLoad::kLoaded;
+    }
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && interrupted()) continue;
+        if (n < 0) {
+            ::close(fd);
+            error = "cannot read key script " + printableName(file);
+            return KeyScriptLoad::kFaulty;
+        }
+        if (n == 0) break;
+        if (text.size() + static_cast<size_t>(n) > kMaxKeyScriptFile) {
+            ::close(fd);
+            error = "key script " + printableName(file) + " is larger than " +
+                    std::to_string(kMaxKeyScriptFile / 1024) + " KiB";
+            return KeyScriptLoad::kTooLarge;
+        }
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return parseKeyScript(text, out, error) ? KeyScriptLoad::kLoaded : KeyScriptLoad::kFaulty;
 }
 
 }  // namespace plat

@@ -1,6 +1,7 @@
 // Command-line options of the editor and TAVRIN; everything else is positional. Each program
 // accepts its own set of them and refuses the rest.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,18 @@ struct Options {
 bool parseOptions(int argc, char** argv, Options& out, std::string& error,
                   unsigned accepted = kAllOptions);
 
-// Reads and parses a key script from a file; for "-", a script that standard input delivers
-// as it arrives.
-bool loadKeyScript(const std::string& file, KeyScript& out, std::string& error);
+// The largest key-script file read whole: its keys take memory many times its size.
+inline constexpr size_t kMaxKeyScriptFile = size_t{1} << 20;
+
+enum class KeyScriptLoad {
+    kLoaded,
+    kFaulty,    // cannot be read, or not a key script: error says why
+    kTooLarge,  // a file past kMaxKeyScriptFile, refused unread
+};
+
+// Reads and parses a key script from a file. For "-", and for a file that is no regular
+// file (a FIFO, a device), a script delivered as it arrives and played so. A termination
+// signal while the file is opened or read ends the program by that signal.
+KeyScriptLoad loadKeyScript(const std::string& file, KeyScript& out, std::string& error);
 
 }  // namespace plat

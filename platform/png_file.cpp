@@ -23,9 +23,17 @@ bool writePng(const std::string& path, const std::vector<uint32_t>& pixels, int 
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
-    const int ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr);
+    // Made in memory and written by the program itself: libpng's own file writer removes the
+    // path after a failed write, a device such as /dev/full included.
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) == 0) {
+        png_image_free(&image);
+        return false;
+    }
+    std::vector<uint8_t> bytes(size);
+    const int ok = png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr);
     png_image_free(&image);
-    return ok != 0;
+    return ok != 0 && writeToPath(path, bytes.data(), size, false);
 }
 
 }  // namespace plat

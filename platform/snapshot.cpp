@@ -2,6 +2,10 @@
 // graphics status line read back from its pixels.
 #include "platform/snapshot.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "platform/graphics.h"
@@ -63,6 +67,24 @@ void renderScreen(const Screen& screen, std::vector<uint32_t>& pixels, int& widt
     const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
     pixels.resize(n);
     for (size_t i = 0; i < n && i < fb.pixels.size(); ++i) pixels[i] = screen.rgb[fb.pixels[i] & 15];
+}
+
+bool writeToPath(const std::string& path, const void* data, size_t size, bool append) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | (append ? O_APPEND : O_TRUNC), 0666);
+    if (fd < 0) return false;
+    const auto* p = static_cast<const uint8_t*>(data);
+    bool ok = true;
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0 && ok;
 }
 
 bool writeScreenPng(const Screen& screen, const std::string& path) {

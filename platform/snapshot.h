@@ -1,5 +1,6 @@
 // Pictures and texts of the Screen as a user sees it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,7 +20,11 @@ uint32_t textColourRgb(int colour);
 // mode (one pixel per framebuffer pixel), the 80 by 25 cells in text mode.
 void renderScreen(const Screen& screen, std::vector<uint32_t>& pixels, int& width, int& height);
 
+// Writes a PNG file; false when any of it could not be written (the path is never removed).
 bool writePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height);
+// Writes bytes to a path as it is (a file created or truncated, or appended to; a device):
+// false when any of them could not be written.
+bool writeToPath(const std::string& path, const void* data, size_t size, bool append);
 bool writeScreenPng(const Screen& screen, const std::string& path);
 
 // The text screen as 25 lines of 80 characters.

@@ -9,6 +9,7 @@
 
 #include "platform/keycodes.h"
 #include "platform/snapshot.h"
+#include "platform/terminal_guard.h"
 
 namespace plat {
 
@@ -43,6 +44,11 @@ struct TerminalEmulator::State {
     std::string output;
     bool cursorShown = true;
     int cols = 0, rows = 0;
+    // Everything written passes the guard first: libvterm 0.1.4 is not safe against all output.
+    TerminalGuard guard;
+    std::string safe;
+
+    State(int c, int r) : cols(c), rows(r), guard(c) {}
 
     // A colour of a cell as a DOS colour number.
     int colourOf(VTermColor c, bool foreground) const {
@@ -100,10 +106,8 @@ char textCharFor(uint32_t cp) {
     return static_cast<char>(127);
 }
 
-TerminalEmulator::TerminalEmulator(int cols, int rows) : state_(std::make_unique<State>()) {
+TerminalEmulator::TerminalEmulator(int cols, int rows) : state_(std::make_unique<State>(cols, rows)) {
     State& s = *state_;
-    s.cols = cols;
-    s.rows = rows;
     s.vt = vterm_new(rows, cols);
     vterm_set_utf8(s.vt, 1);
     vterm_output_set_callback(s.vt, onOutput, &s);
@@ -136,7 +140,10 @@ void TerminalEmulator::load(const TextGrid& grid) {
 }
 
 void TerminalEmulator::write(const char* data, size_t size) {
-    if (size > 0) vterm_input_write(state_->vt, data, size);
+    State& s = *state_;
+    s.safe.clear();
+    s.guard.filter(data, size, s.safe);
+    if (!s.safe.empty()) vterm_input_write(s.vt, s.safe.data(), s.safe.size());
 }
 
 void TerminalEmulator::key(uint8_t code, uint8_t scan) {

@@ -11,6 +11,7 @@
 #include "platform/headless/headless_console.h"
 #include "platform/options.h"
 #include "platform/printer.h"
+#include "platform/printable_name.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
 #include "platform/snapshot.h"
@@ -34,8 +35,9 @@ const char* const kUsage =
     "  --version          the program's version\n"
     "Without a terminal the keys come from standard input and the last screen is printed,\n"
     "after a print followed by a line saying what was printed (lines, bands, destination).\n"
-    "Exit code 0 when printed, 1 when the file cannot be read or the printer fails,\n"
-    "2 for an unknown option or when the key script runs out.\n";
+    "Exit code 0 when printed, 1 when the file cannot be read or the printer fails (or\n"
+    "the key script cannot be read or is faulty), 2 for an unknown option, a key script\n"
+    "file larger than 1 MiB, or when the key script runs out.\n";
 
 // The text screen as lines without trailing blanks, blank lines at the end left out.
 std::string screenText(const plat::Screen& screen) {
@@ -47,7 +49,7 @@ std::string screenText(const plat::Screen& screen) {
         if (line.empty()) {
             pendingBlank += "\n";
         } else {
-            out += pendingBlank + line + "\n";
+            out += pendingBlank + plat::printableName(line) + "\n";
             pendingBlank.clear();
         }
     }
@@ -61,7 +63,7 @@ int main(int argc, char** argv) {
     plat::Options opts;
     std::string error;
     if (!plat::parseOptions(argc, argv, opts, error, plat::kTavrinOptions)) {
-        std::cerr << "tavrin: " << error << "\n" << kUsage;
+        std::cerr << "tavrin: " << plat::printableName(error) << "\n" << kUsage;
         return 2;
     }
     if (opts.help) {
@@ -83,9 +85,10 @@ int main(int argc, char** argv) {
     }
     if (!console) {
         plat::KeyScript script;
-        if (!plat::loadKeyScript(opts.keysGiven ? opts.keysFile : "-", script, error)) {
-            std::cerr << "tavrin: " << error << "\n";
-            return 2;
+        if (const plat::KeyScriptLoad r = plat::loadKeyScript(opts.keysGiven ? opts.keysFile : "-", script, error);
+            r != plat::KeyScriptLoad::kLoaded) {
+            std::cerr << "tavrin: " << plat::printableName(error) << "\n";
+            return r == plat::KeyScriptLoad::kTooLarge ? 2 : 1;
         }
         console = std::make_unique<plat::HeadlessConsole>(screen, std::move(script));
     }
@@ -103,7 +106,7 @@ int main(int argc, char** argv) {
         code = tav::runTavrin(*run);
     } catch (const plat::ScriptFailed& e) {
         scriptFault = e.what();
-        code = 2;
+        code = 1;
     } catch (const plat::ScriptEnded&) {
         code = 2;
     } catch (const plat::QuitRequested&) {
@@ -112,15 +115,16 @@ int main(int argc, char** argv) {
     printer.close();
     console.reset();  // puts the terminal back
 
-    if (!terminal) std::cout << screenText(screen) << (run->summary.empty() ? "" : run->summary + "\n") << std::flush;
-    if (!run->failure.empty()) std::cerr << "tavrin: " << run->failure << "\n";
+    if (!terminal) std::cout << screenText(screen) << (run->summary.empty() ? "" : plat::printableName(run->summary) + "\n") << std::flush;
+    if (!run->failure.empty()) std::cerr << "tavrin: " << plat::printableName(run->failure) << "\n";
     if (!scriptFault.empty())
-        std::cerr << "tavrin: " << scriptFault << "\n";
+        std::cerr << "tavrin: " << plat::printableName(scriptFault) << "\n";
     else if (code == 2)
         std::cerr << "tavrin: key script used up\n";
 
+    if (plat::scriptOutputFailed()) code = 1;  // a picture or text the script asked for is lost
     if (!opts.preview.empty() && page.rowsUsed > 0 && !tav::writePagePng(page, opts.preview)) {
-        std::cerr << "tavrin: cannot write the preview " << opts.preview << "\n";
+        std::cerr << "tavrin: cannot write the preview " << plat::printableName(opts.preview) << "\n";
         if (code == 0) code = 1;
     }
     return code;

@@ -7,7 +7,7 @@ own pixels read back, its title, the process's end) instead of fixed sleeps. Key
 and buttons are real X input events (XTest). The checks:
 
   keys         Up, Return, e: the highlight wraps to Dos, Enter opens the DOS choice, E exits
-               with exit code 0, quickly.
+               with exit code 0 at once.
   close        the close button (WM_DELETE_WINDOW) ends the editor at once with exit code 0
                and, without changes, leaves no recovery file.
   recovery     a line drawn: the title shows the mark; the close button then writes the
@@ -28,7 +28,8 @@ and buttons are real X input events (XTest). The checks:
                unsaved drawing kept.
   exit-STATE   closing the window in a pick, a text field, the file picker and the shell ends
                the editor at once.
-Exit times and the first frame's time are printed.
+Exit times and the first frame's time are printed; "at once" is a limit only a hang reaches
+(EXIT_LIMIT), the times themselves are a benchmark's (bench/window_exit_bench.sh).
 Usage: sdl_smoke.py PATH_TO_ZELTORIX
 """
 import ctypes
@@ -48,7 +49,10 @@ from concurrent.futures import ProcessPoolExecutor
 
 ZX = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ""
 SCREEN = "1600x1200x24"   # the window's 4:3 area is then over twice 640 by 350 both ways
-EXIT_LIMIT = 0.5          # seconds from the close (or key, or signal) to the process's end
+# Seconds from the close (or key, or signal) to the process's end that only a hang takes:
+# the test checks that the run ends, not how fast. The times are printed, and measured by
+# bench/window_exit_bench.sh.
+EXIT_LIMIT = 5.0
 WAIT = 20.0               # the longest any expected state may take to show
 
 
@@ -600,7 +604,7 @@ def keys(*names):
 def quick(check, what, seconds):
     check.notes.append("%s %.0f ms" % (what, seconds * 1000))
     if seconds > EXIT_LIMIT:
-        raise Fail("%s took %.0f ms, more than %.0f" % (what, seconds * 1000, EXIT_LIMIT * 1000))
+        raise Fail("%s took %.1f s: the run hung before it ended" % (what, seconds))
 
 
 def recovery_files(check):

@@ -13,6 +13,7 @@
 #include "editor/files/picimage.h"
 #include "platform/faultkeep.h"
 #include "platform/files.h"
+#include "platform/printable_name.h"
 #include "platform/userdirs.h"
 
 namespace zx {
@@ -60,10 +61,10 @@ std::string freeRecoveryPath(const std::string& dir, const std::string& drawingN
 }
 
 std::string writtenLine(const std::string& path) {
-    return "zeltorix: the unsaved drawing was written to " + path + "\n";
+    return "zeltorix: the unsaved drawing was written to " + plat::printableName(path) + "\n";
 }
 std::string failedLine(const std::string& dir) {
-    return "zeltorix: the unsaved drawing could not be written to " + dir + "\n";
+    return "zeltorix: the unsaved drawing could not be written to " + plat::printableName(dir) + "\n";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "editor/symbols/symbols.h"
 #include "platform/directory.h"
 #include "platform/messages.h"
+#include "platform/printable_name.h"
 
 namespace zx {
 
@@ -22,7 +23,7 @@ namespace {
 // on standard error, there with the details given.
 int fatal(Editor& ed, const std::string& message, const std::string& details = {}) {
     ed.text.writeLine(message);
-    plat::writeMessageLine(plat::Stream::kError, details.empty() ? message : message + ": " + details);
+    plat::writeMessageLine(plat::Stream::kError, plat::printableName(details.empty() ? message : message + ": " + details));
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "editor/plot/printerchannels.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "platform/printable_name.h"
 
 namespace zx {
 
@@ -59,7 +60,7 @@ void printDotMatrix(Editor& ed, PlotSetup& s) {
     if (preview) {
         const std::string file = nextPreviewFile(ed);
         if (!plat::writePagePng(page, file))
-            plat::writeMessageLine(plat::Stream::kError, "zeltorix: cannot write the preview " + file);
+            plat::writeMessageLine(plat::Stream::kError, "zeltorix: cannot write the preview " + plat::printableName(file));
     }
 
     if (end == PrintEnd::kPrinterError || !sent) {

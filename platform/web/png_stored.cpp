@@ -94,10 +94,7 @@ bool writePng(const std::string& path, const std::vector<uint32_t>& pixels, int 
     putChunk(file, "IDAT", storedZlib(raw));
     putChunk(file, "IEND", {});
 
-    std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!out) return false;
-    const bool written = std::fwrite(file.data(), 1, file.size(), out.get()) == file.size();
-    return std::fclose(out.release()) == 0 && written;
+    return writeToPath(path, file.data(), file.size(), false);
 }
 
 }  // namespace plat

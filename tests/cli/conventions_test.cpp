@@ -135,3 +135,37 @@ TEST(Conventions, TheParserTakesOnlyTheAcceptedSet) {
 }
 
 }  // namespace
+
+// A file name is any bytes: the messages that show one show its control bytes escaped, so
+// that a name planted in a shared directory cannot drive the user's terminal.
+TEST(Conventions, NamesInMessagesShowTheirControlBytesEscaped) {
+    zxtest::TempDir dir("names");
+    const std::string name = "ev\x1b]0;pwned\x07il\x1b[2J\xc2\x9b" "1m";
+    const std::string shown = "ev\\x1b]0;pwned\\x07il\\x1b[2J\\xc2\\x9b1m";
+    zxtest::writeText(dir / (name + ".PIC"), "too short to be a drawing");
+    struct Case {
+        const char* what;
+        std::string program;
+        std::vector<std::string> args;
+        std::string input, said;
+    } cases[] = {
+        {"editor, a key script that cannot be read", kEditor, {"--video=headless", "--keys=" + name}, "",
+         "zeltorix: cannot open key script " + shown + "\n"},
+        {"editor, an unknown option", kEditor, {"--" + name}, "", "zeltorix: unknown option --" + shown + "\n"},
+        {"TAVRIN, a plot file that cannot be read", kTavrin, {"--printer=/dev/null", name}, "x",
+         "tavrin: Unable to read file " + shown + ".PLT\n"},
+        {"zeltorix-cli, a damaged drawing", kCli, {"export", name + ".PIC", "-o", "out.svg"}, "",
+         "zeltorix-cli: " + shown + ".PIC: "},
+        {"zeltorix-cli, an output that cannot be written", kCli, {"load", "-", "-o", name + "/x.PIC"},
+         "zeltorix drawing\n", "zeltorix-cli: " + shown + "/x.PIC: cannot be written"},
+    };
+    for (const Case& c : cases) {
+        const clitest::ProgramRun r = runProgram(c.program, c.args, dir.path(), c.input);
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << c.what << ": " << r.err;
+        for (const char ch : r.err) {
+            const bool control = ch != '\n' && (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f);
+            EXPECT_FALSE(control) << c.what << ": " << r.err;
+        }
+        EXPECT_EQ(r.err.find('\xc2'), std::string::npos) << c.what;
+    }
+}

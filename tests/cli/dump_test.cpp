@@ -428,6 +428,36 @@ std::vector<BadText> badTexts() {
          "line 32769: an object holds at most 32767 lines"},
         {"high bytes not one a character", "zeltorix object\nlabel 1 x=0 y=0 scale=1 text=\"AB\" high=01\n",
          "line 2: label: high= gives one byte for each character of the text"},
+        // Texts no file of these formats gives, refused where they pass the limits (before
+        // they take memory many times their size, or time that grows as their square).
+        {"a line of 200,000 fields", "zeltorix drawing\nline 1" + [] {
+             std::string s;
+             for (int k = 0; k < 200000; ++k) s += " f" + std::to_string(k) + "=1";
+             return s + "\n";
+         }(),
+         "line 2: more than 64 fields"},
+        {"a line of many words", "zeltorix drawing\n" + [] {
+             std::string s;
+             for (int k = 0; k < 100000; ++k) s += "w ";
+             return s + "\n";
+         }(),
+         "line 2: more than 64 words"},
+        {"more records than any file", "zeltorix drawing\n" + [] {
+             std::string s;
+             for (int k = 0; k < 100000; ++k) s += "x\n";
+             return s;
+         }(),
+         "line 100001: more than 100000 records, more than any file of these formats holds"},
+        {"more fields than any file", "zeltorix drawing\n" + [] {
+             std::string s;
+             for (int k = 0; k < 7000; ++k) {
+                 s += "x";
+                 for (int f = 0; f < 60; ++f) s += " f" + std::to_string(f) + "=1";
+                 s += "\n";
+             }
+             return s;
+         }(),
+         "line 6668: more than 400000 fields, more than any file of these formats holds"},
         {"object out of order", "zeltorix object\nlabel 1 x=0 y=0 scale=1 text=\"A\"\nline 1 x1=0 y1=0 x2=1 y2=1 orientation=0\n",
          "line 3: an object holds its lines, then its symbols, then its labels"},
     };
@@ -485,6 +515,24 @@ TEST(DumpProgram, ManyFilesIntoADirectoryAndToStandardOutput) {
     const clitest::ProgramRun piped = runCli({"load", "-", "-o", "piped.PIC"}, dir.path(), out.out);
     EXPECT_EQ(piped.code, 0) << piped.err;
     EXPECT_EQ(readBytes(dir / "piped.PIC"), goodDrawing());
+}
+
+// Standard input has the limit that files have: a stream without end is refused at it.
+TEST(DumpProgram, StandardInputHasTheSizeLimitOfFiles) {
+    TempDir dir("clistdin");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"load", "-", "-o", "out.PIC"}, {"dump", "-", "--type", "pic"}}) {
+        const std::string cmd = "cd " + clitest::shellQuote(dir.path()) + " && " +
+                                clitest::shellQuote(clitest::cliProgram()) + [&] {
+                                    std::string a;
+                                    for (const std::string& s : args) a += " " + clitest::shellQuote(s);
+                                    return a;
+                                }() + " < /dev/zero > /dev/null 2> err.txt";
+        const int status = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << args[0] << ": status " << status;
+        EXPECT_EQ(readText(dir / "err.txt"), "zeltorix-cli: -: is too large to be one of these files\n") << args[0];
+    }
+    EXPECT_FALSE(fs::exists(dir / "out.PIC"));
 }
 
 TEST(DumpProgram, UsageErrors) {

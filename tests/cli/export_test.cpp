@@ -590,6 +590,9 @@ TEST(ExportProgram, UsageErrors) {
          "zeltorix-cli: export: a length is a positive number with its unit (10in, 250mm, 25cm, 720pt), not '10'"},
         {{"export", "A.PIC", "--width", "-3in"},
          "zeltorix-cli: export: a length is a positive number with its unit (10in, 250mm, 25cm, 720pt), not '-3in'"},
+        {{"export", "A.PIC", "--width", "99999999999999999999mm"},
+         "zeltorix-cli: export: a length is at most 10000in (254 m), not '99999999999999999999mm'"},
+        {{"export", "A.PIC", "--width", "10001in"}, "zeltorix-cli: export: a length is at most 10000in (254 m), not '10001in'"},
         {{"export", "A.PIC", "--dpi", "0"}, "zeltorix-cli: export: --dpi needs a positive number, not '0'"},
         {{"export", "A.PIC", "-j", "0"}, "zeltorix-cli: export: -j needs a number of jobs from 1 to 1024, not '0'"},
         {{"export", "A.PIC", "--jobs", "2x"}, "zeltorix-cli: export: -j needs a number of jobs from 1 to 1024, not '2x'"},
@@ -617,6 +620,11 @@ TEST(ExportProgram, UsageErrors) {
     const clitest::ProgramRun huge = runCli({"export", "A.PIC", "-o", "h.png", "--width", "100in", "--dpi", "600"}, dir.path());
     EXPECT_EQ(huge.code, 1);
     EXPECT_NE(huge.err.find("is too large (at most 32767 a side): lower --width or --dpi"), std::string::npos) << huge.err;
+    // A size past any int is named as the size it is, not as what an overflow makes of it.
+    const clitest::ProgramRun wide = runCli({"export", "A.PIC", "-o", "w.png", "--width", "10000in", "--dpi", "1e300"}, dir.path());
+    EXPECT_EQ(wide.code, 1);
+    EXPECT_EQ(wide.err.find("a PNG of 1 by 1 pixels"), std::string::npos) << wide.err;
+    EXPECT_NE(wide.err.find("is too large (at most 32767 a side)"), std::string::npos) << wide.err;
     const clitest::ProgramRun font = runCli({"export", "A.PIC", "--font", "missing"}, dir.path());
     EXPECT_EQ(font.code, 1);
     EXPECT_EQ(font.err.find("zeltorix-cli: font missing.fon not found"), 0u) << font.err;

@@ -272,11 +272,11 @@ TEST(LoadKeyScript, FromFileAndFromStandardInput) {
     zxtest::writeText(path, "a\n<Down*2>\n");
     plat::KeyScript ks;
     std::string error;
-    ASSERT_TRUE(plat::loadKeyScript(path, ks, error)) << error;
+    ASSERT_EQ(plat::loadKeyScript(path, ks, error), plat::KeyScriptLoad::kLoaded) << error;
     EXPECT_EQ(describe(ks), "K97 K0,80 K0,80");
 
     // Standard input is not read here: it is played as it arrives (see scriptstream_test).
-    ASSERT_TRUE(plat::loadKeyScript("-", ks, error)) << error;
+    ASSERT_EQ(plat::loadKeyScript("-", ks, error), plat::KeyScriptLoad::kLoaded) << error;
     EXPECT_EQ(describe(ks), "");
     EXPECT_EQ(ks.streamFd, STDIN_FILENO);
 }
@@ -286,16 +286,35 @@ TEST(LoadKeyScript, ReportsUnreadableAndMalformedFiles) {
     plat::KeyScript ks;
     std::string error;
     const std::string missing = t / "missing.txt";
-    EXPECT_FALSE(plat::loadKeyScript(missing, ks, error));
+    EXPECT_EQ(plat::loadKeyScript(missing, ks, error), plat::KeyScriptLoad::kFaulty);
     EXPECT_EQ(error, "cannot open key script " + missing);
 
-    EXPECT_FALSE(plat::loadKeyScript(t.path(), ks, error));
+    EXPECT_EQ(plat::loadKeyScript(t.path(), ks, error), plat::KeyScriptLoad::kFaulty);
     EXPECT_EQ(error, "cannot open key script " + t.path());
 
     const std::string bad = t / "bad.txt";
     zxtest::writeText(bad, "a\n\n<Entr>");
-    EXPECT_FALSE(plat::loadKeyScript(bad, ks, error));
+    EXPECT_EQ(plat::loadKeyScript(bad, ks, error), plat::KeyScriptLoad::kFaulty);
     EXPECT_EQ(error, "key script line 3: unknown key name <Entr>");
+
+    const std::string big = t / "big.txt";
+    zxtest::writeText(big, std::string(plat::kMaxKeyScriptFile + 1, 'a'));
+    EXPECT_EQ(plat::loadKeyScript(big, ks, error), plat::KeyScriptLoad::kTooLarge);
+    EXPECT_EQ(error, "key script " + big + " is larger than 1024 KiB");
+
+    // A name with control bytes in it is shown with them escaped.
+    EXPECT_EQ(plat::loadKeyScript(t / "a\x1b]0;x\x07", ks, error), plat::KeyScriptLoad::kFaulty);
+    EXPECT_EQ(error, "cannot open key script " + t / "a\\x1b]0;x\\x07");
+}
+
+TEST(LoadKeyScript, WhatIsNoRegularFileIsPlayedAsItArrives) {
+    plat::KeyScript ks;
+    std::string error;
+    ASSERT_EQ(plat::loadKeyScript("/dev/zero", ks, error), plat::KeyScriptLoad::kLoaded) << error;
+    EXPECT_GE(ks.streamFd, 0);
+    EXPECT_NE(ks.streamFd, STDIN_FILENO);
+    EXPECT_TRUE(ks.tokens.empty());
+    close(ks.streamFd);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/headless/headless_console.h"
@@ -107,6 +108,23 @@ TEST(ScriptStream, WhatIsLeftOpenAtTheEndIsAFault) {
     p.send("{ab");
     p.closeWriter();
     EXPECT_THROW(player.next(), plat::ScriptFailed);
+}
+
+// A token that never closes cannot fill the memory: past the longest token it is a fault.
+TEST(ScriptStream, ATokenWithoutItsEndIsAFaultPastItsLimit) {
+    plat::Screen screen;
+    Pipe p;
+    plat::ScriptPlayer player(screen, p.script(), "");
+    // The player takes all of it before it fails, so the writer never waits on a full pipe.
+    std::thread writer([&] { p.send("a\n{" + std::string(plat::ScriptPlayer::kMaxOpenToken + 4096, 'b')); });
+    EXPECT_EQ(keys(player.next()), std::vector<uint8_t>{'a'});
+    try {
+        player.next();
+        ADD_FAILURE() << "no failure";
+    } catch (const plat::ScriptFailed& e) {
+        EXPECT_STREQ(e.what(), "key script line 2: a token longer than 1024 KiB");
+    }
+    writer.join();
 }
 
 TEST(ScriptStream, ATerminationSignalEndsTheWait) {

@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -156,6 +162,50 @@ TEST(Snapshot, PngWriteFailuresAreReported) {
     EXPECT_FALSE(plat::writePng(path, four, 3, 2));  // size does not match
     EXPECT_FALSE(plat::writePng(path, {}, 0, 0));
     EXPECT_TRUE(plat::writePng(path, four, 2, 2));
+}
+
+// A write that fails part way (here at a file-size limit, as at a full device) is reported,
+// and the path is left where it is: libpng's own file writer removed it, and so, run as
+// root, deleted a device such as /dev/full.
+TEST(Snapshot, AFailedWriteReportsAndNeverRemovesThePath) {
+    zxtest::TempDir t;
+    const std::vector<uint32_t> noise = [] {
+        std::vector<uint32_t> v(64 * 64);
+        for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint32_t>(i * 2654435761u);
+        return v;
+    }();
+    const std::string text(1000, 't');
+    struct Case {
+        const char* what;
+        std::string path;
+        bool (*write)(const std::string&, const std::vector<uint32_t>&, const std::string&);
+    } cases[] = {
+        {"a picture", t / "shot.png",
+         [](const std::string& p, const std::vector<uint32_t>& px, const std::string&) { return plat::writePng(p, px, 64, 64); }},
+        {"a text", t / "text.txt",
+         [](const std::string& p, const std::vector<uint32_t>&, const std::string& s) {
+             return plat::writeToPath(p, s.data(), s.size(), false);
+         }},
+        {"a line appended", t / "status.txt",
+         [](const std::string& p, const std::vector<uint32_t>&, const std::string& s) {
+             return plat::writeToPath(p, s.data(), s.size(), true);
+         }},
+    };
+    for (const Case& c : cases) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit lim{};
+            getrlimit(RLIMIT_FSIZE, &lim);
+            lim.rlim_cur = 100;
+            setrlimit(RLIMIT_FSIZE, &lim);
+            _exit(c.write(c.path, noise, text) ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.what << ": reported as written";
+        EXPECT_TRUE(std::filesystem::exists(c.path)) << c.what << ": the path was removed";
+    }
 }
 
 }  // namespace

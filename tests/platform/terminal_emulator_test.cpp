@@ -141,3 +141,33 @@ TEST(TextCharFor, WhatTheEightByEightFontCanShow) {
 }
 
 }  // namespace
+
+// Output that libvterm 0.1.4 took past its tables (a crash) or looped on for ever (a hang):
+// shown as well as a terminal can, and what follows still shows.
+TEST(TerminalEmulator, SurvivesOutputTheLibraryCannotTake) {
+    struct Case {
+        const char* what;
+        std::string out, first;  // the output, and then what row 1 shows
+    } cases[] = {
+        {"more than 16 parameters", "\x1b[;;;;;;;;;;;;;;;;;;;;;;;;;;20mX", "X"},
+        {"more than 16 sub-parameters: a move right by one", "\x1b[::::::::::::::::::::6aX", " X"},
+        {"a very long SGR", "\x1b[" + std::string(100000, ';') + "1mX", "X"},
+        {"REP as the very first output", "\x1b[bX", "X"},
+        {"REP of a character of no width", "\xe2\x80\x8b\x1b[5bX", "X"},
+        {"REP of a C1 control written in UTF-8", "\xc2\x80\x1b[5bX", "X"},
+        {"REP of a plain character", "ab\x1b[3bX", "abbbbX"},
+        {"REP after an intermediate and CSI", "\x1b-[80bX", "80bX"},
+        {"a title of ten megabytes", "\x1b]0;" + std::string(10'000'000, 't') + "\x07X", "X"},
+        {"a status request for a setting the library does not know", "\x1bP$q(\x1b\\X", "X"},
+        {"a status request of ten megabytes", "\x1bP$q" + std::string(10'000'000, 'm') + "\x1b\\X", "X"},
+    };
+    for (const Case& c : cases) {
+        const plat::TextGrid g = shown(c.out);
+        EXPECT_EQ(row(g, 1), c.first) << c.what;
+    }
+    // A cut sequence takes effect with its first 16 parameters: bold red, never the blue.
+    std::string sgr = "\x1b[1;31";
+    for (int i = 0; i < 20; ++i) sgr += ";1";
+    const plat::TextGrid cut = shown(sgr + ";44mX");
+    EXPECT_EQ(static_cast<int>(cut.attributeAt(1, 1)), 0x0C);
+}
