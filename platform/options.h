@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/keyscript.h"
+#include "platform/paper.h"
 
 namespace plat {
 
@@ -21,10 +22,11 @@ enum OptionBit : unsigned {
     kOptPrinter = 1u << 4,
     kOptPreview = 1u << 5,
     kOptPointer = 1u << 6,
+    kOptPaper = 1u << 7,
 };
 inline constexpr unsigned kEditorOptions =
-    kOptVideo | kOptKeys | kOptMouse | kOptPointer | kOptScreenshot | kOptPrinter | kOptPreview;
-inline constexpr unsigned kTavrinOptions = kOptKeys | kOptPrinter | kOptPreview;
+    kOptVideo | kOptKeys | kOptMouse | kOptPointer | kOptScreenshot | kOptPrinter | kOptPreview | kOptPaper;
+inline constexpr unsigned kTavrinOptions = kOptKeys | kOptPrinter | kOptPreview | kOptPaper;
 inline constexpr unsigned kAllOptions = kEditorOptions | kTavrinOptions;
 
 struct Options {
@@ -36,6 +38,7 @@ struct Options {
     std::string screenshot;           // --screenshot=FILE.png when the script is used up
     std::string printer = "printer.prn";  // --printer=DEST
     std::string preview;              // --preview=FILE.png: pictures of the printed pages
+    std::string paper;                // --paper=letter|a4|continuous; empty: the system's
     bool help = false;                // --help
     bool version = false;             // --version
     std::vector<std::string> positional;
@@ -44,6 +47,9 @@ struct Options {
 // Options starting with "--" that are unknown, or not among those accepted, are an error.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error,
                   unsigned accepted = kAllOptions);
+
+// The paper of --paper, or the system's when it is not given.
+PaperKind paperChosen(const Options& options);
 
 // Reads and parses a key script from a file; for "-", a script that standard input delivers
 // as it arrives.
