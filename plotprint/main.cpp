@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/headless/headless_console.h"
 #include "platform/options.h"
+#include "platform/pages/page_delivery.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
@@ -27,6 +28,10 @@ const char* const kUsage =
     "Prints the plot file name.PLT on a 24-pin printer at 180 dots per inch.\n"
     "  --printer=DEST     printer bytes to a file (appended to), a device, or \"|COMMAND\"\n"
     "                     (default printer.prn)\n"
+    "                     pdf:FILE.pdf the pages as a PDF; cups:QUEUE, cups: that PDF to a\n"
+    "                     CUPS queue, or to the default one\n"
+    "  --paper=KIND       letter, a4 or continuous: the sheets of pdf: and cups:\n"
+    "                     (default: the system's paper size, else letter)\n"
     "  --preview=FILE.png the page as the printer would print it, read back from its bytes\n"
     "                     (add --printer=/dev/null for the picture alone)\n"
     "  --keys=FILE        type the keys of a key script (\"-\" for standard input)\n"
@@ -90,7 +95,9 @@ int main(int argc, char** argv) {
     }
 
     plat::TextScreen text(screen);
-    plat::Printer printer(opts.printer);
+    plat::Printer printer(opts.printer, plat::kPrinterStallMs, plat::deliverPrintedPages);
+    printer.setModel(plat::PrinterModel::k24Pin);
+    printer.setPaper(plat::paperChosen(opts));
     tav::PageDecoder page;
     tav::PrinterPort port{&printer, opts.preview.empty() ? nullptr : &page};
     auto run = std::make_unique<tav::TavrinRun>(text, *console, port);
@@ -112,6 +119,7 @@ int main(int argc, char** argv) {
     console.reset();  // puts the terminal back
 
     if (!terminal) std::cout << screenText(screen) << std::flush;
+    if (!printer.jobId().empty()) std::cerr << "tavrin: printing as job " << printer.jobId() << "\n";
     if (!run->failure.empty()) std::cerr << "tavrin: " << run->failure << "\n";
     if (!scriptFault.empty())
         std::cerr << "tavrin: " << scriptFault << "\n";

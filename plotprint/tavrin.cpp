@@ -290,10 +290,14 @@ int runTavrin(TavrinRun& run) {
         run.printer.printer->close();
     }
     run.screen.clear();
+    const plat::Printer& printer = *run.printer.printer;
     if (outcome == PrintOutcome::kPrinterError) {
-        run.failure = "Printer error on " + run.printer.printer->destination();
+        run.failure = "Printer error on " + printer.destination();
+        if (!printer.pageFailure().empty()) run.failure += ": " + printer.pageFailure();
         return 1;
     }
+    // A print server's job stays on the screen the program leaves.
+    if (!printer.jobId().empty()) run.screen.write("Printing as job " + printer.jobId());
     return 0;
 }
 

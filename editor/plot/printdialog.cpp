@@ -47,6 +47,7 @@ void printDotMatrix(Editor& ed, PlotSetup& s) {
     if (waitForKey(ed) == kEsc) return;
 
     const int device = ed.settings.plotDevice;
+    ed.printer.setModel(printerModel(device));
     plat::PageDecoder page(previewFormat(device));
     const bool preview = !ed.previewFile.empty();
     PrinterChannels channels(ed.printer, ed.console, preview ? &page : nullptr);
@@ -63,8 +64,17 @@ void printDotMatrix(Editor& ed, PlotSetup& s) {
     }
 
     if (end == PrintEnd::kPrinterError || !sent) {
+        if (!sent && !ed.printer.pageFailure().empty())
+            plat::writeMessageLine(plat::Stream::kError, "zeltorix: printer error on " + ed.printer.destination() +
+                                                             ": " + ed.printer.pageFailure());
         clearRowFrom(ed, 1, kProgressRow);
         ed.text.write("Printer error.  Hit any key ");
+        waitForKey(ed);
+    } else if (!ed.printer.jobId().empty()) {
+        // A print server took the pages: its job, as a printer message on the PLOT screen.
+        plat::writeMessageLine(plat::Stream::kError, "zeltorix: printing as job " + ed.printer.jobId());
+        clearRowFrom(ed, 1, kProgressRow);
+        ed.text.write("Printing as job " + ed.printer.jobId() + ".  Hit any key ");
         waitForKey(ed);
     }
 }

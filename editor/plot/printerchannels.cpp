@@ -28,6 +28,14 @@ const plat::PageFormat& previewFormat(int plotDevice) {
     return plotDevice == 2 ? plat::kPage8Pin144 : plat::kPage8Pin216;
 }
 
+plat::PrinterModel printerModel(int plotDevice) {
+    switch (plotDevice) {
+    case 2: return plat::PrinterModel::kEpson144;
+    case 3: return plat::PrinterModel::kIbm;
+    default: return plat::PrinterModel::kEpson216;
+    }
+}
+
 std::string previewFileName(const std::string& preview, int n) {
     if (n <= 0) return preview;
     const size_t slash = preview.rfind('/');

@@ -35,6 +35,9 @@ private:
 // or 1/216 inch (Epson 216, IBM).
 const plat::PageFormat& previewFormat(int plotDevice);
 
+// The printer of plotDevice 1 to 3, for the pages of a page destination.
+plat::PrinterModel printerModel(int plotDevice);
+
 // The file of the n-th preview of a run: the --preview name itself while a run has printed
 // once, "NAME-n.png" for every print once it prints more than once.
 std::string previewFileName(const std::string& preview, int n);
