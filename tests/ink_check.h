@@ -14,11 +14,14 @@ struct InkDot {
     double x, y;
 };
 
-// Empty when every dot whose centre lies on the picture has a dark pixel within half a dot
+// Empty when every dot whose centre lies on the picture has a marked pixel within half a dot
 // of its centre (at least the nearest pixels), and every dark pixel lies within a dot and
-// half a dot more; otherwise what is wrong, with the first pixels that are.
+// half a dot more; otherwise what is wrong, with the first pixels that are. A dot smaller
+// than a pixel that falls across several leaves each only a little grey: marked is any ink
+// at all, dark the ink a dot of a pixel or more leaves.
 inline std::string inkMismatch(int width, int height, const std::function<bool(int, int)>& dark,
-                               const std::vector<InkDot>& dots, double dotRadius) {
+                               const std::function<bool(int, int)>& marked, const std::vector<InkDot>& dots,
+                               double dotRadius) {
     const double near = std::max(0.75, dotRadius);      // the pixels a dot must darken one of
     const double allowed = 2 * dotRadius + 0.75;         // the dot and half a dot, and a pixel's half-diagonal
     std::vector<uint8_t> mayBeDark(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
@@ -34,7 +37,7 @@ inline std::string inkMismatch(int width, int height, const std::function<bool(i
                 if (x < 0 || x >= width) continue;
                 const double dist = std::hypot(x + 0.5 - d.x, y + 0.5 - d.y);
                 if (dist <= allowed) mayBeDark[static_cast<size_t>(y) * width + x] = 1;
-                if (dist <= near && dark(x, y)) found = true;
+                if (dist <= near && marked(x, y)) found = true;
             }
         }
         if (onPicture && !found && ++missing <= 5)

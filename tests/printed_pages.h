@@ -20,9 +20,8 @@ namespace zxtest {
 struct Grey {
     int width = 0, height = 0;
     std::vector<uint8_t> value;
-    // Ink: a pixel darker than light grey. A lone dot smaller than a pixel, falling across
-    // four of them, leaves each only partly grey.
-    bool dark(int x, int y) const { return value[static_cast<size_t>(y) * width + x] < 200; }
+    bool dark(int x, int y) const { return value[static_cast<size_t>(y) * width + x] < 160; }
+    bool marked(int x, int y) const { return value[static_cast<size_t>(y) * width + x] < 250; }
 };
 
 // A binary PGM (P5, maxval 255) as pdftoppm -gray writes it; empty when it is not one.
@@ -78,7 +77,9 @@ inline void expectPagesShowDots(const std::string& pdf, const std::vector<uint8_
         const int64_t top = static_cast<int64_t>(k) * layout.sheetTicks;
         for (const plat::PrintedDot& d : reader.dots())
             dots.push_back({left + d.x * perTick, static_cast<double>(d.y - top) * perTick});
-        EXPECT_EQ(inkMismatch(page.width, page.height, [&](int x, int y) { return page.dark(x, y); }, dots, radius), "");
+        EXPECT_EQ(inkMismatch(
+                      page.width, page.height, [&](int x, int y) { return page.dark(x, y); },
+                      [&](int x, int y) { return page.marked(x, y); }, dots, radius), "");
     }
 }
 

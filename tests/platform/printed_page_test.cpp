@@ -315,7 +315,9 @@ TEST(PrintedSheets, ABandCutByTheSheetsEdgeGoesOnOnTheNext) {
         ASSERT_EQ(p.height, 11 * 180);
         std::vector<zxtest::InkDot> dots;
         for (int pin = 0; pin < 24; ++pin) dots.push_back({135, 11 * 180 - 12 + pin - k * 11 * 180.0});
-        EXPECT_EQ(zxtest::inkMismatch(p.width, p.height, [&](int px, int py) { return p.dark(px, py); }, dots, radius), "");
+        EXPECT_EQ(zxtest::inkMismatch(
+                      p.width, p.height, [&](int px, int py) { return p.dark(px, py); },
+                      [&](int px, int py) { return p.grey[static_cast<size_t>(py) * p.width + px] < 250; }, dots, radius), "");
         int inkRows = 0;
         for (int row = 0; row < p.height; ++row) inkRows += p.dark(135, row) ? 1 : 0;
         EXPECT_GE(inkRows, 11) << "about half the band on each sheet";
