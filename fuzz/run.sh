@@ -9,7 +9,7 @@ set -u
 BUILD=$(cd "${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS]}" && pwd)
 SECONDS_EACH=${2:-60}
 SRC=$(cd "$(dirname "$0")" && pwd)
-TARGETS="pic obj sym fon plt keyscript"
+TARGETS="pic obj sym fon plt keyscript render"
 
 max_len() {
     case $1 in
