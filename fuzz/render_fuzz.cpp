@@ -1,8 +1,9 @@
 // zeltorix-cli render's printer streams: the first byte picks the printer and the paper, the
 // rest is the stream. A stream is read whole or refused with the offset of its first fault;
 // one read in two pieces gives the same dots; a sound one's dots lie on the 8-inch line,
-// each in exactly one run, and its sheets make a PDF.
+// each within half a dot of a run, and its sheets make a PDF.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -59,15 +60,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                "dots out of order or twice");
         expect(dots[i].y <= whole.paperLength(), "a dot below the paper's end");
     }
-    // Every dot starts or continues exactly one run, and runs hold no other places.
+    // Runs start and end at dots, in order down the paper, and every dot lies within half a
+    // dot of one (checked where that takes no more than a few million steps).
     const std::vector<plat::DotRun> runs = whole.runs();
-    size_t at = 0;
-    for (const plat::DotRun& r : runs) {
-        expect(at < dots.size() && dots[at].y == r.y && dots[at].x == r.x0, "a run that starts at no dot");
-        while (at < dots.size() && dots[at].y == r.y && dots[at].x <= r.x1) ++at;
-        expect(dots[at - 1].x == r.x1, "a run that ends at no dot");
+    auto dotAt = [&](int64_t y, int32_t x) {
+        return std::binary_search(dots.begin(), dots.end(), plat::PrintedDot{y, x},
+                                  [](const plat::PrintedDot& p, const plat::PrintedDot& q) {
+                                      return p.y < q.y || (p.y == q.y && p.x < q.x);
+                                  });
+    };
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const plat::DotRun& r = runs[i];
+        expect(dotAt(r.y0, r.x0) && dotAt(r.y1, r.x1), "a run that starts or ends at no dot");
+        expect(r.y0 <= r.y1 && (i == 0 || runs[i - 1].y0 <= r.y0), "runs out of order");
     }
-    expect(at == dots.size(), "dots in no run");
+    expect(runs.empty() == dots.empty(), "dots without runs");
+    if (dots.size() * runs.size() <= 4000000) {
+        const double half = plat::printHead(model).dotDiameter * plat::kTicksPerInch / 2 + 1e-6;
+        for (const plat::PrintedDot& d : dots) {
+            bool near = false;
+            for (const plat::DotRun& r : runs) {
+                const double dx = r.x1 - r.x0, dy = static_cast<double>(r.y1 - r.y0), len = dx * dx + dy * dy;
+                const double px = d.x - r.x0, py = static_cast<double>(d.y - r.y0);
+                const double t = len > 0 ? std::clamp((px * dx + py * dy) / len, 0.0, 1.0) : 0;
+                if (std::hypot(px - t * dx, py - t * dy) <= half) {
+                    near = true;
+                    break;
+                }
+            }
+            expect(near, "a dot that no run covers");
+        }
+    }
 
     const plat::PrintedPaper printed = plat::printedPaper(whole);
     const plat::SheetLayout layout = plat::layOutSheets(paper, printed.length);

@@ -47,6 +47,74 @@ int twentyFourPinDensity(uint8_t mode) {
     }
 }
 
+struct Point {
+    double x, y;
+};
+
+// How far p lies from the segment a-b.
+double distance(Point p, Point a, Point b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, len = dx * dx + dy * dy;
+    double t = len > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// The runs of a slanted line step from row to row, each starting next to where the last
+// ended: such a staircase becomes one run from its first dot to its last, as long as every
+// run's ends lie within tolerance of that stroke, so its dots stay where they are. Runs come
+// sorted by y0 and go out so.
+std::vector<DotRun> joinStaircases(const std::vector<DotRun>& runs, int32_t join, double tolerance) {
+    constexpr size_t kMaxEnds = 64;  // a chain's run ends checked at each step
+    struct Chain {
+        Point start, end;
+        std::vector<Point> ends;  // of its runs, for the check
+    };
+    std::vector<Chain> chains;
+    std::vector<size_t> active;  // chains whose end may still be joined
+    for (const DotRun& r : runs) {
+        const Point top{static_cast<double>(r.x0), static_cast<double>(r.y0)};  // the run's first dot
+        const Point bottom{static_cast<double>(r.x1), static_cast<double>(r.y1)};
+        size_t keep = 0;
+        bool joined = false;
+        for (size_t i = 0; i < active.size(); ++i) {
+            Chain& c = chains[active[i]];
+            if (c.end.y < static_cast<double>(r.y0 - join)) continue;  // left behind: drops out of the list
+            active[keep++] = active[i];
+            if (joined || c.end.y >= static_cast<double>(r.y0) || c.ends.size() >= kMaxEnds) continue;
+            // The end of the run nearer the chain's end joins it; the other becomes its end.
+            Point nearEnd = top, farEnd = bottom;
+            if (r.y0 == r.y1 && c.end.x > r.x1) std::swap(nearEnd, farEnd);  // a staircase to the left
+            if (std::abs(nearEnd.x - c.end.x) > join || nearEnd.x == c.end.x) continue;
+            // A chain of one run across may go either way: its start is the end away from r.
+            Point start = c.start;
+            if (c.ends.size() == 2 && c.ends[0].y == c.ends[1].y)
+                start = std::abs(c.ends[0].x - nearEnd.x) > std::abs(c.ends[1].x - nearEnd.x) ? c.ends[0] : c.ends[1];
+            bool straight = distance(nearEnd, start, farEnd) <= tolerance;
+            for (const Point& p : c.ends) straight = straight && distance(p, start, farEnd) <= tolerance;
+            if (!straight) continue;
+            c.start = start;
+            c.end = farEnd;
+            c.ends.push_back(nearEnd);
+            c.ends.push_back(farEnd);
+            joined = true;
+        }
+        active.resize(keep);
+        if (!joined) {
+            chains.push_back({top, bottom, {top, bottom}});
+            active.push_back(chains.size() - 1);
+        }
+    }
+    std::vector<DotRun> out;
+    out.reserve(chains.size());
+    for (const Chain& c : chains) {
+        Point a = c.start, b = c.end;
+        if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
+        out.push_back({static_cast<int64_t>(a.y), static_cast<int32_t>(a.x), static_cast<int64_t>(b.y),
+                       static_cast<int32_t>(b.x)});
+    }
+    return out;
+}
+
 }  // namespace
 
 const PrintHead& printHead(PrinterModel model) {
@@ -275,15 +343,33 @@ const std::vector<PrintedDot>& PrintReader::dots() {
 std::vector<DotRun> PrintReader::runs() {
     const std::vector<PrintedDot>& all = dots();
     const int32_t join = static_cast<int32_t>(0.8 * head_.dotDiameter * kTicksPerInch);
-    std::vector<DotRun> out;
+    std::vector<DotRun> across;
     for (const PrintedDot& d : all) {
-        if (!out.empty() && out.back().y == d.y && d.x - out.back().x1 <= join) {
-            out.back().x1 = d.x;
+        if (!across.empty() && across.back().y0 == d.y && d.x - across.back().x1 <= join) {
+            across.back().x1 = d.x;
         } else {
-            out.push_back({d.y, d.x, d.x});
+            across.push_back({d.y, d.x, d.y, d.x});
         }
     }
-    return out;
+    // Lone dots continue the column run that ends just above them in their column.
+    std::vector<DotRun> down;
+    down.reserve(across.size());
+    std::vector<int64_t> open(static_cast<size_t>(kLineTicks), -1);  // by x: the run a dot below may join
+    for (const DotRun& r : across) {
+        if (r.x0 != r.x1) {
+            down.push_back(r);
+            continue;
+        }
+        int64_t& at = open[static_cast<size_t>(r.x0)];
+        if (at >= 0 && r.y0 - down[static_cast<size_t>(at)].y1 <= join) {
+            down[static_cast<size_t>(at)].y1 = r.y0;
+        } else {
+            at = static_cast<int64_t>(down.size());
+            down.push_back(r);
+        }
+    }
+    // A stroke strays from the dots it stands for by at most half a dot.
+    return joinStaircases(down, join, head_.dotDiameter * kTicksPerInch / 2);
 }
 
 PrintedPaper printedPaper(PrintReader& reader) {

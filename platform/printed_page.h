@@ -59,10 +59,14 @@ struct PrintedDot {
     int32_t x;
 };
 
-// A row of dots near enough to one another to print as one stroke: from x0 to x1 at y.
+// Dots near enough to one another to print as one stroke from (x0, y0) to (x1, y1): a row
+// of dots across, a column of single dots down the paper, or the staircase of such runs
+// that a slanted line makes. Its ends are dots.
 struct DotRun {
-    int64_t y;
-    int32_t x0, x1;
+    int64_t y0;
+    int32_t x0;
+    int64_t y1;
+    int32_t x1;
 };
 
 // Reads a stream a byte at a time as the printer takes it, so that a stream cut anywhere
@@ -87,7 +91,10 @@ public:
     // Every dot printed once, sorted by y then x.
     const std::vector<PrintedDot>& dots();
     // The dots as runs: neighbours on one row whose centres lie at most 0.8 of a diameter
-    // apart (so that their dots overlap well) join into one run. Sorted by y then x0.
+    // apart (so that their dots overlap well) join into one run across; then dots left
+    // alone on their row join the same way with those below them in their column; then runs
+    // that step on from row to row join into one slanted run where every dot lies within
+    // half a dot of it. Every dot lies within half a dot of a run. Sorted by y0.
     std::vector<DotRun> runs();
 
 private:

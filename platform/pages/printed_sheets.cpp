@@ -29,13 +29,13 @@ void strokeRuns(cairo_t* cr, const PrintedPaper& paper, int64_t top, int64_t bot
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_set_line_width(cr, width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    auto from = std::lower_bound(paper.runs.begin(), paper.runs.end(), top - reach,
-                                 [](const DotRun& r, int64_t y) { return r.y < y; });
+    // Runs start in order down the paper; a column run may reach down from a sheet above.
     bool any = false;
-    for (auto it = from; it != paper.runs.end() && it->y < bottom + reach; ++it) {
-        const double y = static_cast<double>(it->y - top);
-        cairo_move_to(cr, it->x0, y);
-        cairo_line_to(cr, it->x1, y);
+    for (const DotRun& r : paper.runs) {
+        if (r.y0 >= bottom + reach) break;
+        if (r.y1 < top - reach) continue;
+        cairo_move_to(cr, r.x0, static_cast<double>(r.y0 - top));
+        cairo_line_to(cr, r.x1, static_cast<double>(r.y1 - top));
         any = true;
     }
     if (any) cairo_stroke(cr);

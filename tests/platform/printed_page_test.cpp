@@ -118,10 +118,13 @@ double widestGap(plat::PrintReader& r, int32_t x) {
 
 TEST(PrintedPage, TwoPassesPrintALineDownThePaperSolid) {
     // PLOT's bands: all pins in both passes, ESC J 1 between them, the band feed after.
+    // One pass alone: its dots stay apart, except across the 2/216-inch step from one band
+    // to the next on the 1/216 printers, three of them in four bands.
     struct Case {
         PrinterModel model;
         uint8_t bandFeed;
-    } cases[] = {{PrinterModel::kEpson216, 22}, {PrinterModel::kEpson144, 15}, {PrinterModel::kIbm, 22}};
+        size_t dottedRuns;
+    } cases[] = {{PrinterModel::kEpson216, 22, 29}, {PrinterModel::kEpson144, 15, 32}, {PrinterModel::kIbm, 22, 29}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.model));
         const Bytes pass = image(c.model, {0xFF});
@@ -135,8 +138,13 @@ TEST(PrintedPage, TwoPassesPrintALineDownThePaperSolid) {
         EXPECT_EQ(solid.dots().size(), 64u);
         EXPECT_LT(widestGap(solid, 0), diameter) << "the dots of both passes overlap";
         EXPECT_GT(widestGap(dotted, 0), diameter) << "one pass alone leaves gaps";
-        // Every run is a single dot here: a column down the paper is no run across.
-        EXPECT_EQ(solid.runs().size(), 64u);
+        // The solid column is one stroke down the paper; the dotted one stays dots.
+        const std::vector<plat::DotRun> runs = solid.runs();
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].y0, solid.dots().front().y);
+        EXPECT_EQ(runs[0].y1, solid.dots().back().y);
+        EXPECT_EQ(runs[0].x0, runs[0].x1);
+        EXPECT_EQ(dotted.runs().size(), c.dottedRuns);
     }
     // The 24-pin head's dots touch within one pass.
     plat::PrintReader one = read(PrinterModel::k24Pin, kReset + image(PrinterModel::k24Pin, {0xFFFFFF}));
@@ -192,6 +200,7 @@ TEST(PrintedPage, RunsJoinDotsThatOverlapAcross) {
     EXPECT_EQ(runs[0].x1, 2 * plat::kTicksPerInch / 120);
     EXPECT_EQ(runs[1].x0, runs[1].x1);
     for (size_t i = 2; i < 5; ++i) EXPECT_EQ(runs[i].x1 - runs[i].x0, 0);
+    for (const plat::DotRun& run : runs) EXPECT_EQ(run.y0, run.y1);
 }
 
 TEST(PrintedPage, DamagedStreamsNameTheirOffset) {
