@@ -86,6 +86,8 @@ public:
     bool finish();
 
     PrinterModel model() const { return model_; }
+    // The bytes taken so far.
+    size_t taken() const { return offset_; }
     // How far the paper went: the furthest feed, or the bottom of the lowest dot.
     int64_t paperLength() const;
     // Every dot printed once, sorted by y then x.

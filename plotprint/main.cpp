@@ -11,13 +11,13 @@
 #include "platform/headless/headless_console.h"
 #include "platform/options.h"
 #include "platform/pages/page_delivery.h"
+#include "platform/printed_preview.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
 #include "platform/snapshot.h"
 #include "platform/terminal/terminal_console.h"
 #include "platform/textscreen.h"
-#include "plotprint/page_decoder.h"
 #include "plotprint/printer_port.h"
 #include "plotprint/tavrin.h"
 
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     plat::Printer printer(opts.printer, plat::kPrinterStallMs, plat::deliverPrintedPages);
     printer.setModel(plat::PrinterModel::k24Pin);
     printer.setPaper(plat::paperChosen(opts));
-    tav::PageDecoder page;
+    plat::PrintReader page(plat::PrinterModel::k24Pin);
     tav::PrinterPort port{&printer, opts.preview.empty() ? nullptr : &page};
     auto run = std::make_unique<tav::TavrinRun>(text, *console, port);
     if (!opts.positional.empty()) run->argument = opts.positional.front();
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     else if (code == 2)
         std::cerr << "tavrin: key script used up\n";
 
-    if (!opts.preview.empty() && page.rowsUsed > 0 && !tav::writePagePng(page, opts.preview)) {
+    if (!opts.preview.empty() && page.taken() > 0 && !plat::writePrintPreview(page, opts.preview)) {
         std::cerr << "tavrin: cannot write the preview " << opts.preview << "\n";
         if (code == 0) code = 1;
     }

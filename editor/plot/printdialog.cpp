@@ -10,6 +10,7 @@
 #include "editor/plot/printerchannels.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "platform/printed_preview.h"
 
 namespace zx {
 
@@ -48,7 +49,7 @@ void printDotMatrix(Editor& ed, PlotSetup& s) {
 
     const int device = ed.settings.plotDevice;
     ed.printer.setModel(printerModel(device));
-    plat::PageDecoder page(previewFormat(device));
+    plat::PrintReader page(printerModel(device));
     const bool preview = !ed.previewFile.empty();
     PrinterChannels channels(ed.printer, ed.console, preview ? &page : nullptr);
     ScreenMonitor monitor(ed, "Line: ", true);
@@ -59,7 +60,7 @@ void printDotMatrix(Editor& ed, PlotSetup& s) {
     const bool sent = channels.finish();
     if (preview) {
         const std::string file = nextPreviewFile(ed);
-        if (!plat::writePagePng(page, file))
+        if (!plat::writePrintPreview(page, file))
             plat::writeMessageLine(plat::Stream::kError, "zeltorix: cannot write the preview " + file);
     }
 

@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/snapshot.h"
 
 namespace plat {
 namespace {
@@ -103,38 +101,6 @@ bool printedPng(const PrintedPaper& paper, const SheetLayout& layout, int sheet,
     }
     cairo_surface_destroy(surface);
     if (ok) out = std::move(bytes);
-    return ok;
-}
-
-bool writePrintPreview(PrintReader& reader, const std::string& path) {
-    const PrintedPaper paper = printedPaper(reader);
-    const int pitch = kTicksPerInch / (reader.model() == PrinterModel::k24Pin ? 180 : 120);
-    const int w = kLineTicks / pitch;
-    const int64_t rows = (paper.length + pitch - 1) / pitch;
-    if (rows > 32767) return false;  // cairo's largest image
-    const int h = std::max(1, static_cast<int>(rows));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    cairo_t* cr = cairo_create(surface);
-    paintWhite(cr);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    // Pixel (c, r) is the dot pitch's square whose centre is dot position (c, r).
-    cairo_scale(cr, 1.0 / pitch, 1.0 / pitch);
-    cairo_translate(cr, pitch / 2.0, pitch / 2.0);
-    strokeRuns(cr, paper, 0, paper.length + 1);
-    std::string error;
-    bool ok = finished(cr, surface, error);
-    if (ok) {
-        std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < h; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-            std::copy(row, row + w, pixels.begin() + static_cast<ptrdiff_t>(y) * w);
-        }
-        for (uint32_t& p : pixels) p &= 0xFFFFFFu;
-        ok = writePng(path, pixels, w, h);
-    }
-    cairo_surface_destroy(surface);
     return ok;
 }
 

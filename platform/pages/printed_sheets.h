@@ -1,5 +1,4 @@
-// The printed paper drawn with cairo: the sheets as a PDF or as PNG pictures, and the page
-// previews. Every run of dots is one stroke of the dot's diameter with round caps, so a
+// The printed paper drawn with cairo: the sheets as a PDF or as PNG pictures. Every run of dots is one stroke of the dot's diameter with round caps, so a
 // single dot is a round dot and a run the dots' overlapping row.
 #pragma once
 #include <string>
@@ -15,11 +14,5 @@ bool printedPdf(const PrintedPaper& paper, const SheetLayout& layout, std::strin
 // Sheet number `sheet` (from 0) as a greyscale PNG at dpi dots per inch, smoothed.
 bool printedPng(const PrintedPaper& paper, const SheetLayout& layout, int sheet, double dpi, std::string& out,
                 std::string& error);
-
-// The whole print on one picture, one pixel for each dot of the head's own pitch across
-// (180 an inch for the 24-pin head, 120 for the 8-pin ones) and as many along, black where
-// the centre of a pixel lies in a dot. The print's width, 8 inches; its height as far as the
-// paper went, at least one pixel. False when it cannot be written.
-bool writePrintPreview(PrintReader& reader, const std::string& path);
 
 }  // namespace plat
