@@ -2,6 +2,9 @@
 // rasterised and held against the dots of the same print's printer bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,6 +90,65 @@ TEST(PrintToPdf, TavrinOfTheExamplesPlotFile) {
     EXPECT_EQ(zxtest::pdfSummary(dir / "amp.pdf"), "1; 612 x 792 pts (letter)");
     zxtest::expectPagesShowDots(dir / "amp.pdf", zxtest::readBytes(dir / "amp.prn"), plat::PrinterModel::k24Pin,
                                 plat::PaperKind::kLetter, 150);
+}
+
+// The ink's extent of a stream, across and down, in inches between the outer dots' centres.
+std::pair<double, double> extent(const std::vector<uint8_t>& bytes, plat::PrinterModel model) {
+    plat::PrintReader r(model);
+    r.take(bytes.data(), bytes.size());
+    EXPECT_TRUE(r.finish()) << r.error();
+    int64_t top = INT64_MAX, bottom = 0;
+    int32_t left = INT32_MAX, right = 0;
+    for (const plat::PrintedDot& d : r.dots()) {
+        top = std::min(top, d.y);
+        bottom = std::max(bottom, d.y);
+        left = std::min(left, d.x);
+        right = std::max(right, d.x);
+    }
+    return {static_cast<double>(right - left) / plat::kTicksPerInch,
+            static_cast<double>(bottom - top) / plat::kTicksPerInch};
+}
+
+TEST(PrintToPdf, ASquarePlottedOnEachPrinter) {
+    // A square of 400 world units on a 5-inch print of that area: 4 inches each way as
+    // PLOT works it out. The Epson 144 setting and TAVRIN print it square; the Epson 216 and
+    // IBM settings feed 23/216 inch for each band of 16 rows of 1/144, so it prints 23/24 as
+    // long as it is wide, as their printers print it.
+    zxtest::TempDir dir("zxsquare");
+    zxtest::writeText(dir / "sq.txt", "zeltorix drawing\n"
+                                      "line 1 x1=100 y1=100 x2=500 y2=100 orientation=1\n"
+                                      "line 2 x1=500 y1=100 x2=500 y2=500 orientation=2\n"
+                                      "line 3 x1=500 y1=500 x2=100 y2=500 orientation=1\n"
+                                      "line 4 x1=100 y1=500 x2=100 y2=100 orientation=2\n");
+    ASSERT_EQ(clitest::runCli({"load", "sq.txt", "-o", "sq.PIC"}, dir.path()).code, 0);
+    struct Case {
+        const char* device;
+        plat::PrinterModel model;
+        double along;  // the length for a width of one
+    } cases[] = {{"epson144", plat::PrinterModel::kEpson144, 1.0},
+                 {"epson216", plat::PrinterModel::kEpson216, 23.0 / 24},
+                 {"ibm", plat::PrinterModel::kIbm, 23.0 / 24}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        ASSERT_EQ(clitest::runCli({"plot", "sq.PIC", "--device", c.device, "--orientation", "v", "--width", "5",
+                                   "--area", "0,0,500,500", "-o", "sq.prn"},
+                                  dir.path())
+                      .code,
+                  0);
+        const auto [across, down] = extent(zxtest::readBytes(dir / "sq.prn"), c.model);
+        EXPECT_NEAR(across, 4.0, 0.02);
+        EXPECT_NEAR(down / across, c.along, 0.01);
+        std::remove((dir / "sq.prn").c_str());
+    }
+    ASSERT_EQ(clitest::runCli({"plot", "sq.PIC", "--device", "hpgl", "--orientation", "v", "--width", "5", "--area",
+                               "0,0,500,500", "-o", "sq.PLT"},
+                              dir.path())
+                  .code,
+              0);
+    ASSERT_EQ(clitest::runProgram(kTavrin, {"sq", "--printer=sq.prn"}, dir.path(), "x").code, 0);
+    const auto [across, down] = extent(zxtest::readBytes(dir / "sq.prn"), plat::PrinterModel::k24Pin);
+    EXPECT_NEAR(across, 4.0, 0.02);
+    EXPECT_NEAR(down / across, 1.0, 0.01);
 }
 
 TEST(Render, ACapturedStreamToPdfAndPng) {
