@@ -11,6 +11,7 @@
 
 #include "cli/cli_harness.h"
 #include "printed_pages.h"
+#include "printer_bytes.h"
 #include "testutil.h"
 
 namespace {
@@ -92,21 +93,12 @@ TEST(PrintToPdf, TavrinOfTheExamplesPlotFile) {
                                 plat::PaperKind::kLetter, 150);
 }
 
-// The ink's extent of a stream, across and down, in inches between the outer dots' centres.
+// The extent of the dots of a stream, across and down, in inches.
 std::pair<double, double> extent(const std::vector<uint8_t>& bytes, plat::PrinterModel model) {
     plat::PrintReader r(model);
     r.take(bytes.data(), bytes.size());
     EXPECT_TRUE(r.finish()) << r.error();
-    int64_t top = INT64_MAX, bottom = 0;
-    int32_t left = INT32_MAX, right = 0;
-    for (const plat::PrintedDot& d : r.dots()) {
-        top = std::min(top, d.y);
-        bottom = std::max(bottom, d.y);
-        left = std::min(left, d.x);
-        right = std::max(right, d.x);
-    }
-    return {static_cast<double>(right - left) / plat::kTicksPerInch,
-            static_cast<double>(bottom - top) / plat::kTicksPerInch};
+    return zxtest::dotExtent(r);
 }
 
 TEST(PrintToPdf, ASquarePlottedOnEachPrinter) {

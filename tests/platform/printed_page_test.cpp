@@ -14,19 +14,16 @@
 #include "platform/paper.h"
 #include "platform/printed_page.h"
 #include "ink_check.h"
+#include "printer_bytes.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 using plat::PrinterModel;
-
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using zxtest::Bytes;
+using zxtest::operator+;
 
 constexpr double kTick = 1.0 / plat::kTicksPerInch;
-const Bytes kReset{0x1B, '@'};
+const Bytes kReset = zxtest::kPrinterReset;
 
 bool eightPin(PrinterModel m) { return m != PrinterModel::k24Pin; }
 
@@ -49,7 +46,7 @@ Bytes image(PrinterModel m, const std::vector<uint32_t>& columns) {
     return out;
 }
 
-Bytes feed(uint8_t n) { return Bytes{0x1B, 'J', n, 0x0D}; }
+Bytes feed(uint8_t n) { return zxtest::paperFeed(n); }
 
 Bytes margin(PrinterModel m, uint8_t characters) {
     return m == PrinterModel::kIbm ? Bytes{0x1B, 'X', characters, 'P'} : Bytes{0x1B, 'l', characters};
@@ -175,15 +172,7 @@ TEST(PrintedPage, ASquareInEachDevicesUnitsPrintsSquare) {
             s = s + image(c.model, row) + feed(c.headFeed);
         }
         plat::PrintReader r = read(c.model, s);
-        int64_t top = INT64_MAX, bottom = 0;
-        int32_t left = INT32_MAX, right = 0;
-        for (const plat::PrintedDot& p : r.dots()) {
-            top = std::min(top, p.y);
-            bottom = std::max(bottom, p.y);
-            left = std::min(left, p.x);
-            right = std::max(right, p.x);
-        }
-        const double width = (right - left) * kTick, height = static_cast<double>(bottom - top) * kTick;
+        const auto [width, height] = zxtest::dotExtent(r);
         EXPECT_NEAR(width, c.side, 1e-9);
         EXPECT_NEAR(height / width, 1.0, 0.01);
     }

@@ -9,21 +9,18 @@
 #include <vector>
 
 #include "platform/printed_preview.h"
+#include "printer_bytes.h"
 #include "testutil.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 using plat::PrinterModel;
+using zxtest::Bytes;
+using zxtest::operator+;
 
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-const Bytes kReset{0x1B, '@'};
+const Bytes kReset = zxtest::kPrinterReset;
 const Bytes kCrLf{0x0D, 0x0A};
-Bytes feed(uint8_t n) { return Bytes{0x1B, 'J', n, 0x0D}; }
+Bytes feed(uint8_t n) { return zxtest::paperFeed(n); }
 Bytes image8(const Bytes& columns) {
     const int n = static_cast<int>(columns.size());
     return Bytes{0x1B, 'L', static_cast<uint8_t>(n % 256), static_cast<uint8_t>(n / 256)} + columns;
