@@ -51,12 +51,13 @@ struct Point {
     double x, y;
 };
 
-// How far p lies from the segment a-b.
-double distance(Point p, Point a, Point b) {
+// The square of how far p lies from the segment a-b.
+double squaredDistance(Point p, Point a, Point b) {
     const double dx = b.x - a.x, dy = b.y - a.y, len = dx * dx + dy * dy;
     double t = len > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len : 0;
     t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+    const double ex = p.x - (a.x + t * dx), ey = p.y - (a.y + t * dy);
+    return ex * ex + ey * ey;
 }
 
 // The runs of a slanted line step from row to row, each starting next to where the last
@@ -89,8 +90,10 @@ std::vector<DotRun> joinStaircases(const std::vector<DotRun>& runs, int32_t join
             Point start = c.start;
             if (c.ends.size() == 2 && c.ends[0].y == c.ends[1].y)
                 start = std::abs(c.ends[0].x - nearEnd.x) > std::abs(c.ends[1].x - nearEnd.x) ? c.ends[0] : c.ends[1];
-            bool straight = distance(nearEnd, start, farEnd) <= tolerance;
-            for (const Point& p : c.ends) straight = straight && distance(p, start, farEnd) <= tolerance;
+            const double limit = tolerance * tolerance;
+            bool straight = squaredDistance(nearEnd, start, farEnd) <= limit;
+            for (size_t k = 0; straight && k < c.ends.size(); ++k)
+                straight = squaredDistance(c.ends[k], start, farEnd) <= limit;
             if (!straight) continue;
             c.start = start;
             c.end = farEnd;
