@@ -6,6 +6,7 @@
 #include <cctype>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -58,18 +59,23 @@ PaperKind choosePaper(int localeHeightMm, int localeWidthMm, const std::string& 
 
 PaperKind defaultPaper() {
     int height = 0, width = 0;
-    // Only a locale that is set says something: the C locale's answer is a default of glibc.
+    // Only a locale of a place says something: the answer of C, C.UTF-8 and POSIX is a
+    // default of the C library, not a choice of the system's.
     const char* was = std::setlocale(LC_PAPER, nullptr);
     const std::string saved = was != nullptr ? was : "C";
-    const char* name = std::setlocale(LC_PAPER, "");
-    if (name != nullptr && std::string(name) != "C" && std::string(name) != "POSIX") {
+    const char* set = std::setlocale(LC_PAPER, "");
+    const std::string name = set != nullptr ? set : "C";
+    if (name != "C" && name != "POSIX" && name.rfind("C.", 0) != 0) {
         height = static_cast<int>(reinterpret_cast<intptr_t>(nl_langinfo(_NL_PAPER_HEIGHT)));
         width = static_cast<int>(reinterpret_cast<intptr_t>(nl_langinfo(_NL_PAPER_WIDTH)));
     }
     std::setlocale(LC_PAPER, saved.c_str());
-    std::string papersize;
-    std::ifstream file("/etc/papersize");
-    if (file) {
+    // As libpaper: PAPERSIZE names the size, else the file PAPERCONF names or /etc/papersize.
+    const char* env = std::getenv("PAPERSIZE");
+    std::string papersize = env != nullptr ? env : "";
+    const char* conf = std::getenv("PAPERCONF");
+    std::ifstream file(conf != nullptr && *conf != '\0' ? conf : "/etc/papersize");
+    if (papersize.empty() && file) {
         std::ostringstream text;
         text << file.rdbuf();
         papersize = text.str();

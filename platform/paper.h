@@ -10,12 +10,13 @@ enum class PaperKind { kLetter, kA4, kContinuous };
 // letter, a4, continuous (any case). False for another name.
 bool paperNamed(const std::string& name, PaperKind& kind);
 
-// The paper the system is set for: the locale's LC_PAPER where one is set (other than C and
-// POSIX), else the name in /etc/papersize, else Letter.
+// The paper the system is set for: the locale's LC_PAPER where one of a place is set (not C,
+// C.UTF-8 or POSIX), else libpaper's setting (PAPERSIZE, else the file PAPERCONF names or
+// /etc/papersize), else Letter.
 PaperKind defaultPaper();
 // The same choice from given answers, so it can be tried without the system's settings:
-// the locale's paper height and width in millimetres (0 when it names none) and the text
-// of /etc/papersize (empty when there is none).
+// the locale's paper height and width in millimetres (0 when it names none) and libpaper's
+// setting, a paper name or a papersize file's text (empty when there is none).
 PaperKind choosePaper(int localeHeightMm, int localeWidthMm, const std::string& papersize);
 
 // How the print falls on the sheets. The print's column 0 lies 1/4 inch in from the left

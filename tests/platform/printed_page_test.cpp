@@ -15,6 +15,7 @@
 #include "platform/printed_page.h"
 #include "ink_check.h"
 #include "printer_bytes.h"
+#include "testutil.h"
 
 namespace {
 
@@ -246,6 +247,29 @@ TEST(Paper, TheSystemsSizeThenPapersizeThenLetter) {
         {0, 0, "", plat::PaperKind::kLetter},
     };
     for (const Case& c : cases) EXPECT_EQ(plat::choosePaper(c.height, c.width, c.papersize), c.want) << c.papersize;
+}
+
+TEST(Paper, TheSystemsSettingsAsLibpaperKeepsThem) {
+    // With the C locale, which names no paper of a place: PAPERSIZE, else PAPERCONF's file.
+    zxtest::TempDir dir("paper");
+    zxtest::writeText(dir / "a4conf", "# the paper\na4\n");
+    zxtest::writeText(dir / "letterconf", "letter\n");
+    struct Case {
+        const char* papersize;
+        std::string conf;
+        plat::PaperKind want;
+    } cases[] = {
+        {"a4", dir / "letterconf", plat::PaperKind::kA4},
+        {"letter", dir / "a4conf", plat::PaperKind::kLetter},
+        {nullptr, dir / "a4conf", plat::PaperKind::kA4},
+        {nullptr, dir / "letterconf", plat::PaperKind::kLetter},
+        {nullptr, dir / "none", plat::PaperKind::kLetter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.conf);
+        zxtest::EnvVar all("LC_ALL", "C.UTF-8"), size("PAPERSIZE", c.papersize), conf("PAPERCONF", c.conf.c_str());
+        EXPECT_EQ(plat::defaultPaper(), c.want);
+    }
 }
 
 TEST(Paper, SheetsOfEachSize) {
