@@ -198,7 +198,7 @@ bool Printer::close() {
         if (pending_.empty()) return true;  // nothing printed since the last close
         jobId_.clear();
         pageFailure_.clear();
-        const PageJob job{destination_, model_, paper_, stallMs_};
+        const PageJob job{destination_, model_, paper_, stallMs_, title_};
         if (delivery_ == nullptr) pageFailure_ = "this program cannot make pages";
         ok = delivery_ != nullptr && delivery_(job, pending_, jobId_, pageFailure_);
         pending_.clear();

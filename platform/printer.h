@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/paper.h"
@@ -34,6 +35,7 @@ struct PageJob {
     PrinterModel model;
     PaperKind paper;
     int stallMs;
+    std::string title;  // of a print server's job
 };
 // Makes the pages of the bytes and delivers them: true when done, with the print server's
 // job id where there is one; false with the reason.
@@ -55,6 +57,7 @@ public:
     // The printer the bytes are for and the paper, for a page destination.
     void setModel(PrinterModel model) { model_ = model; }
     void setPaper(PaperKind paper) { paper_ = paper; }
+    void setJobTitle(std::string title) { title_ = std::move(title); }
     // After the close() that delivered pages: the job id a print server gave them (empty for
     // other destinations), and why a page destination failed.
     const std::string& jobId() const { return jobId_; }
@@ -89,6 +92,7 @@ private:
     bool pages_;                  // a page destination: the bytes are kept in pending_
     PrinterModel model_ = PrinterModel::kEpson216;
     PaperKind paper_ = PaperKind::kLetter;
+    std::string title_ = "dot-matrix print";
     std::string jobId_, pageFailure_;
 };
 

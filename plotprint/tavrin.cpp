@@ -272,6 +272,7 @@ int runTavrin(TavrinRun& run) {
     if (name.empty()) return 0;
 
     run.fileName = name + ".PLT";
+    run.printer.printer->setJobTitle("TAVRIN " + run.fileName);
     run.screen.gotoXY(1, 5);
     run.screen.write("Hit any key to start printing ");
     discardKeys(run.console);

@@ -41,10 +41,12 @@ public:
         fs::create_directory_symlink("/usr/lib/cups/daemon", d + "/bin/daemon");
         writeText(d + "/bin/backend/capture",
                   "#!/bin/sh\n"
-                  "# Writes the job's document into the directory of the device URI, whole or not at all.\n"
+                  "# Writes the job's document into the directory of the device URI, whole or not at all,\n"
+                  "# and its title beside it.\n"
                   "if [ $# -eq 0 ]; then echo 'direct capture \"Unknown\" \"Capture\"'; exit 0; fi\n"
                   "umask 022\n"
                   "dir=${DEVICE_URI#capture:}\n"
+                  "printf '%s' \"$3\" > \"$dir/title-$1\"\n"
                   "if [ -n \"$6\" ]; then cat \"$6\" > \"$dir/.job-$1\"; else cat > \"$dir/.job-$1\"; fi &&\n"
                   "  mv \"$dir/.job-$1\" \"$dir/job-$1.pdf\"\n");
         chmod((d + "/bin/backend/capture").c_str(), 0755);
@@ -78,6 +80,8 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return std::filesystem::exists(path) ? path : "";
     }
+    // The title job n arrived with (read once its document is there).
+    std::string title(int job) const { return readText(dir_.path() + "/out/title-" + std::to_string(job)); }
     std::string outputDir() const { return dir_.path() + "/out"; }
     std::string log() const { return readText(dir_.path() + "/log/error_log"); }
 

@@ -49,6 +49,7 @@ void printDotMatrix(Editor& ed, PlotSetup& s) {
 
     const int device = ed.settings.plotDevice;
     ed.printer.setModel(printerModel(device));
+    ed.printer.setJobTitle("ZELTORIX " + (ed.settings.drawingName.empty() ? std::string("PLOT") : ed.settings.drawingName));
     plat::PrintReader page(printerModel(device));
     const bool preview = !ed.previewFile.empty();
     PrinterChannels channels(ed.printer, ed.console, preview ? &page : nullptr);

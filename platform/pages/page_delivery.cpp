@@ -35,7 +35,7 @@ bool deliverPrintedPages(const PageJob& job, const std::vector<uint8_t>& bytes, 
         }
         return true;
     }
-    return sendPdfToCups(job.destination.substr(5), pdf, "dot-matrix print", job.stallMs, jobId, error);
+    return sendPdfToCups(job.destination.substr(5), pdf, job.title, job.stallMs, jobId, error);
 }
 
 }  // namespace plat

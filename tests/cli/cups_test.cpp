@@ -60,6 +60,7 @@ TEST(Cups, TavrinsJobArrivesAsThePdfOfItsPage) {
         const std::string document = server.document(c.job);
         ASSERT_NE(document, "") << server.log();
         EXPECT_EQ(zxtest::pdfSummary(document), "1; 612 x 792 pts (letter)");
+        EXPECT_EQ(server.title(c.job), "TAVRIN amp.PLT");
         zxtest::expectPagesShowDots(document, bytes, plat::PrinterModel::k24Pin, plat::PaperKind::kLetter, 100);
     }
 }
@@ -82,6 +83,7 @@ TEST(Cups, PlotShowsTheJobOnItsScreen) {
     const std::string document = server.document(1);
     ASSERT_NE(document, "") << server.log();
     EXPECT_EQ(zxtest::pdfSummary(document), "1; 595.276 x 841.89 pts (A4)");
+    EXPECT_EQ(server.title(1), "ZELTORIX PLOT");
 }
 
 TEST(Cups, NoQueueARefusedJobOrNoServerIsAPrinterError) {
