@@ -71,40 +71,57 @@ std::vector<DotRun> joinStaircases(const std::vector<DotRun>& runs, int32_t join
         std::vector<Point> ends;  // of its runs, for the check
     };
     std::vector<Chain> chains;
-    std::vector<size_t> active;  // chains whose end may still be joined
+    // The chains that may still be joined, by where across their end lies, join ticks a bucket.
+    const size_t width = static_cast<size_t>(join > 0 ? join : 1);
+    std::vector<std::vector<size_t>> open(static_cast<size_t>(kLineTicks) / width + 2);
+    auto bucket = [&](double x) -> std::vector<size_t>& {
+        return open[std::min(open.size() - 1, static_cast<size_t>(std::max(0.0, x)) / width)];
+    };
+    const double limit = tolerance * tolerance;
     for (const DotRun& r : runs) {
         const Point top{static_cast<double>(r.x0), static_cast<double>(r.y0)};  // the run's first dot
         const Point bottom{static_cast<double>(r.x1), static_cast<double>(r.y1)};
-        size_t keep = 0;
+        const size_t first = static_cast<size_t>(std::max<int32_t>(0, r.x0 - join)) / width;
+        const size_t last = std::min(open.size() - 1, static_cast<size_t>(r.x1 + join) / width);
         bool joined = false;
-        for (size_t i = 0; i < active.size(); ++i) {
-            Chain& c = chains[active[i]];
-            if (c.end.y < static_cast<double>(r.y0 - join)) continue;  // left behind: drops out of the list
-            active[keep++] = active[i];
-            if (joined || c.end.y >= static_cast<double>(r.y0) || c.ends.size() >= kMaxEnds) continue;
-            // The end of the run nearer the chain's end joins it; the other becomes its end.
-            Point nearEnd = top, farEnd = bottom;
-            if (r.y0 == r.y1 && c.end.x > r.x1) std::swap(nearEnd, farEnd);  // a staircase to the left
-            if (std::abs(nearEnd.x - c.end.x) > join || nearEnd.x == c.end.x) continue;
-            // A chain of one run across may go either way: its start is the end away from r.
-            Point start = c.start;
-            if (c.ends.size() == 2 && c.ends[0].y == c.ends[1].y)
-                start = std::abs(c.ends[0].x - nearEnd.x) > std::abs(c.ends[1].x - nearEnd.x) ? c.ends[0] : c.ends[1];
-            const double limit = tolerance * tolerance;
-            bool straight = squaredDistance(nearEnd, start, farEnd) <= limit;
-            for (size_t k = 0; straight && k < c.ends.size(); ++k)
-                straight = squaredDistance(c.ends[k], start, farEnd) <= limit;
-            if (!straight) continue;
-            c.start = start;
-            c.end = farEnd;
-            c.ends.push_back(nearEnd);
-            c.ends.push_back(farEnd);
-            joined = true;
+        for (size_t b = first; b <= last && !joined; ++b) {
+            std::vector<size_t>& list = open[b];
+            for (size_t i = 0; i < list.size() && !joined;) {
+                Chain& c = chains[list[i]];
+                if (c.end.y < static_cast<double>(r.y0 - join) || c.ends.size() >= kMaxEnds) {
+                    list[i] = list.back();  // left behind or long enough: out of the list
+                    list.pop_back();
+                    continue;
+                }
+                ++i;
+                if (c.end.y >= static_cast<double>(r.y0)) continue;
+                // The end of the run nearer the chain's end joins it; the other becomes its end.
+                Point nearEnd = top, farEnd = bottom;
+                if (r.y0 == r.y1 && c.end.x > r.x1) std::swap(nearEnd, farEnd);  // a staircase to the left
+                if (std::abs(nearEnd.x - c.end.x) > join || nearEnd.x == c.end.x) continue;
+                // A chain of one run across may go either way: its start is the end away from r.
+                Point start = c.start;
+                if (c.ends.size() == 2 && c.ends[0].y == c.ends[1].y)
+                    start = std::abs(c.ends[0].x - nearEnd.x) > std::abs(c.ends[1].x - nearEnd.x) ? c.ends[0]
+                                                                                                   : c.ends[1];
+                bool straight = squaredDistance(nearEnd, start, farEnd) <= limit;
+                for (size_t k = 0; straight && k < c.ends.size(); ++k)
+                    straight = squaredDistance(c.ends[k], start, farEnd) <= limit;
+                if (!straight) continue;
+                const size_t index = list[i - 1];
+                list[i - 1] = list.back();  // the end moves: so does the chain
+                list.pop_back();
+                c.start = start;
+                c.end = farEnd;
+                c.ends.push_back(nearEnd);
+                c.ends.push_back(farEnd);
+                bucket(farEnd.x).push_back(index);
+                joined = true;
+            }
         }
-        active.resize(keep);
         if (!joined) {
             chains.push_back({top, bottom, {top, bottom}});
-            active.push_back(chains.size() - 1);
+            bucket(bottom.x).push_back(chains.size() - 1);
         }
     }
     std::vector<DotRun> out;
