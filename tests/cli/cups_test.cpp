@@ -39,12 +39,24 @@ clitest::ProgramRun tavrinTo(const PlotFile& plot, const std::string& server, co
     return clitest::runProgram(kTavrin, {"amp", "--printer=" + destination, "--paper=letter"}, plot.dir.path(), keys);
 }
 
+// A PDF's text with its creation time taken out, the one thing in which two PDFs of the same
+// pages differ.
+std::string timeless(const std::string& path) {
+    std::string text = zxtest::readText(path);
+    const size_t at = text.find("/CreationDate (");
+    if (at != std::string::npos) text.erase(at, text.find(')', at) - at);
+    return text;
+}
+
 TEST(Cups, TavrinsJobArrivesAsThePdfOfItsPage) {
     zxtest::PrintServer server;
     ASSERT_EQ(server.error(), "");
     PlotFile plot;
     const std::vector<uint8_t> bytes = zxtest::readBytes(plot.dir / "amp.prn");
     ASSERT_GT(bytes.size(), 1000u);
+    ASSERT_EQ(clitest::runProgram(kTavrin, {"amp", "--printer=pdf:amp.pdf", "--paper=letter"}, plot.dir.path(), "x").code, 0);
+    const std::string pdf = timeless(plot.dir / "amp.pdf");
+    ASSERT_GT(pdf.size(), 1000u);
 
     struct Case {
         const char* destination;
@@ -61,6 +73,7 @@ TEST(Cups, TavrinsJobArrivesAsThePdfOfItsPage) {
         ASSERT_NE(document, "") << server.log();
         EXPECT_EQ(zxtest::pdfSummary(document), "1; 612 x 792 pts (letter)");
         EXPECT_EQ(server.title(c.job), "TAVRIN amp.PLT");
+        EXPECT_TRUE(timeless(document) == pdf) << "the document is the PDF pdf: writes";
         zxtest::expectPagesShowDots(document, bytes, plat::PrinterModel::k24Pin, plat::PaperKind::kLetter, 100);
     }
 }
