@@ -1,6 +1,7 @@
 // The printer: the device channel (escape sequences and line ends) and the byte-wise channel
-// with its status, both going to one destination: a file (appended to), a device, or
-// "|COMMAND" piped into a command. Nothing here hangs or raises SIGPIPE.
+// with its status, both going to one destination: a file (appended to), a device,
+// "|COMMAND" piped into a command, or the printed pages (pdf:, cups:, below). Nothing here
+// hangs or raises SIGPIPE.
 #pragma once
 #include <cstddef>
 #include <cstdint>
