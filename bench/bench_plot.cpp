@@ -1,13 +1,17 @@
 // PLOT of a Drawing at the editor's limits (100 lines, 50 placements of 30-line symbols, 50
 // labels of 300 characters in all) over the whole world: the HP-GL file from its one walk,
 // and a 20-inch 8-pin print at 8 inches width (7 strips, 7 walks, every band) into /dev/null.
+// The printed pages: that print's bytes made into a PDF, and TAVRIN's print of the example
+// drawing's plot file to pdf:.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "editor/app/app.h"
 #include "editor/plot/bandprint.h"
@@ -15,12 +19,18 @@
 #include "editor/plot/plotsetup.h"
 #include "editor/plot/printerchannels.h"
 #include "editor/plot/walk.h"
+#include "editor/files/picimage.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/pages/page_delivery.h"
+#include "platform/pages/printed_sheets.h"
+#include "platform/paper.h"
+#include "platform/printed_page.h"
 #include "platform/headless/headless_console.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/textscreen.h"
+#include "plotprint/tavrin.h"
 
 namespace {
 
@@ -63,6 +73,15 @@ struct Editor {
     }
     zx::PlotScene scene() const { return {ed.drawing, ed.library, ed.font}; }
 };
+
+long long fileSize(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return -1;
+    std::fseek(f, 0, SEEK_END);
+    const long long n = std::ftell(f);
+    std::fclose(f);
+    return n;
+}
 
 // The whole world, V, 8 inches wide; a length typed in when length > 0.
 zx::PlotSetup wholeWorld(int device, double length) {
@@ -128,6 +147,85 @@ void BM_PlotEightPin20Inches(benchmark::State& state) {
     state.counters["bands"] = 2880 / 16 + 1;
 }
 BENCHMARK(BM_PlotEightPin20Inches)->Unit(benchmark::kMillisecond);
+
+// The printer as one byte stream in memory, every byte taken.
+class CollectedPrinter : public zx::DotMatrixPrinter {
+public:
+    bool control(const uint8_t* data, size_t size) override {
+        bytes.insert(bytes.end(), data, data + size);
+        return true;
+    }
+    uint8_t graphics(uint8_t byte) override {
+        bytes.push_back(byte);
+        return 0;
+    }
+    std::vector<uint8_t> bytes;
+};
+
+// The 20-inch Epson 216 print's bytes to the PDF of its letter sheets, in memory: the dots
+// read from the stream, joined into runs and drawn with cairo.
+void BM_PdfOfEightPin20Inches(benchmark::State& state) {
+    Editor e;
+    zx::PlotSetup s = wholeWorld(1, 20);
+    CollectedPrinter printer;
+    zx::printBands(e.scene(), s, printer, 0, 0, nullptr);
+    size_t pdfBytes = 0, runs = 0, lone = 0;
+    int sheets = 0;
+    for (auto _ : state) {
+        plat::PrintReader reader(plat::PrinterModel::kEpson216);
+        reader.take(printer.bytes.data(), printer.bytes.size());
+        const plat::PrintedPaper paper = plat::printedPaper(reader);
+        const plat::SheetLayout layout = plat::layOutSheets(plat::PaperKind::kLetter, paper.length);
+        std::string pdf, error;
+        if (!plat::printedPdf(paper, layout, pdf, error)) state.SkipWithError(error.c_str());
+        pdfBytes = pdf.size();
+        runs = paper.runs.size();
+        lone = 0;
+        for (const plat::DotRun& r : paper.runs) lone += r.x0 == r.x1 && r.y0 == r.y1;
+        sheets = layout.sheets;
+    }
+    state.counters["printer_bytes"] = static_cast<double>(printer.bytes.size());
+    state.counters["runs"] = static_cast<double>(runs);
+    state.counters["lone_dots"] = static_cast<double>(lone);
+    state.counters["sheets"] = sheets;
+    state.counters["pdf_bytes"] = static_cast<double>(pdfBytes);
+}
+BENCHMARK(BM_PdfOfEightPin20Inches)->Unit(benchmark::kMillisecond);
+
+// TAVRIN's whole run on the example drawing's plot file (V, 8 inches) to pdf:, the PDF
+// written in place.
+void BM_TavrinExampleToPdf(benchmark::State& state) {
+    Editor e;
+    if (zx::readPicFile(ZX_SOURCE_DIR "/data/examples/amplifier.PIC", e.ed.drawing) != zx::PicResult::kOk)
+        throw std::runtime_error("cannot read the example");
+    char dir[] = "/tmp/bench_pdf.XXXXXX";
+    if (mkdtemp(dir) == nullptr) throw std::runtime_error("mkdtemp failed");
+    const std::string base = std::string(dir) + "/amplifier", pdf = std::string(dir) + "/amplifier.pdf";
+    zx::PlotSetup s = wholeWorld(zx::kHpglDevice, 0);
+    zx::PlotText text;
+    zx::writeHpgl(e.scene(), s, text, nullptr);
+    if (!plat::writeFileAtomically(base + ".PLT", text.text.data(), text.text.size()))
+        throw std::runtime_error("cannot write the plot file");
+    plat::KeyScript script;
+    std::string error;
+    plat::parseKeyScript("x", script, error);
+    for (auto _ : state) {
+        plat::Screen screen;
+        plat::HeadlessConsole console(screen, script);
+        plat::TextScreen screenText(screen);
+        plat::Printer printer("pdf:" + pdf, plat::kPrinterStallMs, plat::deliverPrintedPages);
+        printer.setModel(plat::PrinterModel::k24Pin);
+        tav::PrinterPort port{&printer, nullptr};
+        tav::TavrinRun run(screenText, console, port);
+        run.argument = base;
+        if (tav::runTavrin(run) != 0) state.SkipWithError("run failed");
+    }
+    state.counters["pdf_bytes"] = static_cast<double>(fileSize(pdf));
+    std::remove(pdf.c_str());
+    std::remove((base + ".PLT").c_str());
+    rmdir(dir);
+}
+BENCHMARK(BM_TavrinExampleToPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

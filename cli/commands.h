@@ -8,6 +8,7 @@ namespace cli {
 
 int exportCommand(const std::vector<std::string>& args);
 int plotCommand(const std::vector<std::string>& args);
+int renderCommand(const std::vector<std::string>& args);
 int dumpCommand(const std::vector<std::string>& args);
 int loadCommand(const std::vector<std::string>& args);
 

@@ -18,6 +18,7 @@ const char* const kUsage =
     "commands:\n"
     "  export   drawings (.PIC) to SVG, PDF or PNG pictures\n"
     "  plot     a drawing to an HP-GL plot file or printer bytes, as PLOT writes them\n"
+    "  render   printer bytes to the printed sheets, as a PDF or PNG pictures\n"
     "  dump     a .PIC, .OBJ, .SYM or .fon file as readable text\n"
     "  load     such a text back to its file\n"
     "'zeltorix-cli COMMAND --help' tells a command's options.\n"
@@ -34,6 +35,7 @@ struct Command {
 const Command kCommands[] = {
     {"export", cli::exportCommand},
     {"plot", cli::plotCommand},
+    {"render", cli::renderCommand},
     {"dump", cli::dumpCommand},
     {"load", cli::loadCommand},
 };

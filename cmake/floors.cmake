@@ -6,7 +6,7 @@
 # - the test floor_calls reads the floors' libraries and fails on any symbol a floor takes
 #   from a floor it may not use (a call with its own declaration, without the header).
 set(ZX_FLOORS
-  platform platform_headless platform_terminal platform_sdl platform_shell
+  platform platform_headless platform_terminal platform_sdl platform_shell platform_pages
   editor_core editor_commands editor_symbols editor_files editor_plot editor_app
   plotprint cli)
 set(ZX_USES_platform "")
@@ -14,6 +14,7 @@ set(ZX_USES_platform_headless platform)
 set(ZX_USES_platform_terminal platform)
 set(ZX_USES_platform_sdl platform)
 set(ZX_USES_platform_shell platform)
+set(ZX_USES_platform_pages platform)
 set(ZX_USES_editor_core platform)
 set(ZX_USES_editor_commands editor_core platform)
 set(ZX_USES_editor_symbols editor_core platform)
@@ -22,7 +23,7 @@ set(ZX_USES_editor_plot editor_core platform)
 set(ZX_USES_editor_app
   editor_commands editor_symbols editor_files editor_plot editor_core platform_shell platform)
 set(ZX_USES_plotprint platform)
-set(ZX_USES_cli editor_core editor_files editor_plot platform)
+set(ZX_USES_cli editor_core editor_files editor_plot platform_pages platform)
 
 # Called once every floor is defined. A floor left out of this build (the window without SDL2)
 # is left out of the checks.

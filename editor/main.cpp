@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless_console.h"
 #include "platform/options.h"
+#include "platform/pages/page_delivery.h"
 #include "platform/printable_name.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -41,7 +42,10 @@ const char* const kUsage =
     "                         with --pointer=follow)\n"
     "  --screenshot=FILE.png  picture of the last screen when the key script is used up\n"
     "  --printer=DEST         printer destination: a file, a device or |COMMAND\n"
-    "                         (default printer.prn)\n"
+    "                         (default printer.prn); pdf:FILE.pdf the pages as a PDF;\n"
+    "                         cups:QUEUE, cups: that PDF to a CUPS queue, or the default\n"
+    "  --paper=KIND           letter, a4 or continuous: the sheets of pdf: and cups:\n"
+    "                         (default: the system's paper size, else letter)\n"
     "  --preview=FILE.png     each 8-pin print of PLOT also as a picture of the page,\n"
     "                         read back from its bytes (FILE-1.png, ... for several)\n"
     "  --help                 this text\n"
@@ -75,7 +79,8 @@ int main(int argc, char** argv) {
     plat::Screen screen;
     plat::Graphics gfx(screen);
     plat::TextScreen text(screen);
-    plat::Printer printer(opt.printer);
+    plat::Printer printer(opt.printer, plat::kPrinterStallMs, plat::deliverPrintedPages);
+    printer.setPaper(plat::paperChosen(opt));
 
     std::unique_ptr<plat::Console> console;
     if (opt.video == "headless") {

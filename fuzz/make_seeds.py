@@ -162,6 +162,29 @@ put("plt", "empty.PLT", "IN SP 1;\r\nPU 0,0; SP;\r\n")
 put("plt", "strips.PLT", "IN SP 1;\r\nPU 100,100;\r\nPD 5000,7900;\r\nPU 2500,0;\r\nPD 2500,8000;\r\nPU 0,0; SP;\r\n")
 put("plt", "odd.PLT", "PD100,45;\nPD -300,20\nPU ,;\nPD 32767,-32768;\nPU  +12,+13;\nXX\npd 1,1;\n" + "P" * 300 + "\n")
 
+# --- printer streams for render: a first byte for the printer (0 Epson 216, 1 Epson 144,
+#     2 IBM, 3 24-pin; plus 4 for A4, 8 for continuous paper), then the bytes
+def band8(columns, feed):
+    n = len(columns)
+    image = b"\x1bL" + bytes([n % 256, n // 256]) + bytes(columns)
+    return image + b"\x1bJ\x01\r" + image + b"\x1bJ" + bytes([feed]) + b"\r"
+
+
+def band24(columns):
+    n = len(columns)
+    return b"\x1b*\x27" + bytes([n % 256, n // 256]) + b"".join(bytes(c) for c in columns) + b"\x1bJ\x18\r"
+
+
+put("render", "epson216.prn", b"\x00\x1b@\x1bl\x0a\r\n" + band8([0xFF, 0x80, 0x01] * 20, 22) * 3 + b"\x1b@\r\n")
+put("render", "epson144.prn", b"\x05\x1b@\x1bl\x00" + band8([0x81] * 959 + [0xFF], 15) * 2 + b"\x1b@\r\n")
+put("render", "ibm.prn", b"\x0a\x1b@\x1bX\x14P\r\n\r\n" + band8([0x3C] * 60, 22) + b"\x1bK\x02\x00\xff\xff")
+put("render", "24pin.prn", b"\x03\x1b@" + band24([(0xFF, 0, 0x01)] * 30 + [(0, 0, 0)] * 10) * 2 + b"\x1b@")
+put("render", "spacing.prn", b"\x07\x1b3\x30\n\x1bA\x0c\x1b2\n\x1b0\n\x1b*\x28\x02\x00" + b"\xff" * 6 + b"\x1b@")
+put("render", "long.prn", b"\x0b" + b"\x1bJ\xff" * 200 + band24([(0x80, 0, 1)]))
+put("render", "cut.prn", b"\x00\x1b@\x1bL\x05\x00\xff\xff")
+put("render", "badlength.prn", b"\x03\x1b*\x27\xff\x7f")
+put("render", "unknown.prn", b"\x02\x1b@\x1be\x01hello")
+
 # --- key scripts
 put("keyscript", "menu.keys", "<Down*3> <Up> <Enter> AB <Bksp> <Enter> <Esc>\n<Code 0><Code 72> {x<Tab>}\n")
 put("keyscript", "repeat.keys", "{<Esc*10000><Up*3>ab} <PgDn*2> <F10>" + "<Esc*10000>" * 3)

@@ -13,11 +13,12 @@
 #include "platform/files.h"
 #include "platform/headless/headless_console.h"
 #include "platform/keyscript.h"
+#include "platform/printed_page.h"
+#include "platform/printed_preview.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/textscreen.h"
 #include "plotprint/band_buffer.h"
-#include "plotprint/page_decoder.h"
 #include "plotprint/plot_record.h"
 #include "plotprint/printer_port.h"
 #include "plotprint/tavrin.h"
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!plat::parseKeyScript("x", script, error)) zxfuzz::fail(error);
     plat::HeadlessConsole console(screen, std::move(script));
     plat::Printer printer("/proc/self/fd/" + std::to_string(printerFd()));
-    tav::PageDecoder page;
+    plat::PrintReader page(plat::PrinterModel::k24Pin);
     tav::PrinterPort port{&printer, &page};
     auto run = std::make_unique<tav::TavrinRun>(text, console, port);
     run->argument = "FZ";
@@ -118,20 +119,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The preview page: every dot of every pen-down line within the columns sent, no other.
     const int rows = bands * tav::kBandRows;
-    expect(page.rowsUsed == rows, "preview rows");
-    std::vector<uint8_t> expected(static_cast<size_t>(rows) * tav::kPageColumns, 0);
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    plat::renderPrintPreview(page, pixels, width, height);
+    expect(height == rows && width == tav::kStripColumns, "preview size");
+    std::vector<uint8_t> expected(static_cast<size_t>(rows) * tav::kStripColumns, 0);
     for (const Plot::Segment& s : plot.down)
         tavtest::stepEveryDot(s.r1, s.c1, s.r2, s.c2, [&](int r, int c) {
             if (r >= 0 && r < rows && c >= 0 && c < columns)
-                expected[static_cast<size_t>(r) * tav::kPageColumns + static_cast<size_t>(c)] = 1;
+                expected[static_cast<size_t>(r) * tav::kStripColumns + static_cast<size_t>(c)] = 1;
         });
-    // The decoder's rows grow only as far as the last printed dot.
-    expect(page.dots.size() <= expected.size() && std::equal(page.dots.begin(), page.dots.end(), expected.begin()) &&
-               std::all_of(expected.begin() + static_cast<std::ptrdiff_t>(page.dots.size()), expected.end(),
-                           [](uint8_t d) { return d == 0; }),
+    expect(std::equal(pixels.begin(), pixels.end(), expected.begin(), [](uint32_t p, uint8_t d) { return (p == 0) == (d != 0); }),
            "the printed page is not the plot's lines");
     // The picture of pages up to a strip tall: enough to check it, short enough to fuzz fast.
     if (bands <= tav::kBandsPerStrip)
-        expect(tav::writePagePng(page, zxfuzz::workDir() + "/preview.png"), "the preview picture");
+        expect(plat::writePrintPreview(page, zxfuzz::workDir() + "/preview.png"), "the preview picture");
     return 0;
 }

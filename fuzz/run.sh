@@ -9,7 +9,7 @@ set -u
 BUILD=$(cd "${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS]}" && pwd)
 SECONDS_EACH=${2:-60}
 SRC=$(cd "$(dirname "$0")" && pwd)
-TARGETS="pic obj sym fon plt keyscript term load"
+TARGETS="pic obj sym fon plt keyscript term load render"
 JOBS=${JOBS:-2}
 case $JOBS in ''|*[!0-9]*|0) echo "fuzz/run.sh: JOBS must be a number of at least 1, not '$JOBS'" >&2; exit 2 ;; esac
 

@@ -79,6 +79,15 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error, unsig
             opt.pointer = value;
             continue;
         }
+        if ((accepted & kOptPaper) != 0 && valueOf(arg, "--paper", value)) {
+            PaperKind kind;
+            if (!paperNamed(value, kind)) {
+                error = "unknown paper '" + value + "' (letter, a4 or continuous)";
+                return false;
+            }
+            opt.paper = value;
+            continue;
+        }
         const ValueOption* given = nullptr;
         for (const ValueOption& o : kValueOptions)
             if ((accepted & o.bit) != 0 && valueOf(arg, o.name, value)) given = &o;
@@ -94,7 +103,8 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error, unsig
         if (arg.compare(0, 2, "--") == 0) {
             const std::string name = arg.substr(0, arg.find('='));
             bool takesValue = (name == "--video" && (accepted & kOptVideo) != 0) ||
-                              (name == "--pointer" && (accepted & kOptPointer) != 0);
+                              (name == "--pointer" && (accepted & kOptPointer) != 0) ||
+                              (name == "--paper" && (accepted & kOptPaper) != 0);
             for (const ValueOption& o : kValueOptions)
                 takesValue = takesValue || (name == o.name && (accepted & o.bit) != 0);
             if (takesValue)
@@ -107,6 +117,12 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error, unsig
     }
     out = std::move(opt);
     return true;
+}
+
+PaperKind paperChosen(const Options& options) {
+    PaperKind kind = PaperKind::kLetter;
+    if (options.paper.empty() || !paperNamed(options.paper, kind)) kind = defaultPaper();
+    return kind;
 }
 
 KeyScriptLoad loadKeyScript(const std::string& file, KeyScript& out, std::string& error) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/keyscript.h"
+#include "platform/paper.h"
 
 namespace plat {
 
@@ -23,10 +24,11 @@ enum OptionBit : unsigned {
     kOptPreview = 1u << 5,
     kOptPointer = 1u << 6,
     kOptRubberBand = 1u << 7,
+    kOptPaper = 1u << 8,
 };
-inline constexpr unsigned kEditorOptions = kOptVideo | kOptKeys | kOptMouse | kOptPointer |
-                                           kOptScreenshot | kOptPrinter | kOptPreview | kOptRubberBand;
-inline constexpr unsigned kTavrinOptions = kOptKeys | kOptPrinter | kOptPreview;
+inline constexpr unsigned kEditorOptions = kOptVideo | kOptKeys | kOptMouse | kOptPointer | kOptScreenshot |
+                                           kOptPrinter | kOptPreview | kOptRubberBand | kOptPaper;
+inline constexpr unsigned kTavrinOptions = kOptKeys | kOptPrinter | kOptPreview | kOptPaper;
 inline constexpr unsigned kAllOptions = kEditorOptions | kTavrinOptions;
 
 struct Options {
@@ -39,6 +41,7 @@ struct Options {
     std::string screenshot;           // --screenshot=FILE.png when the script is used up
     std::string printer = "printer.prn";  // --printer=DEST
     std::string preview;              // --preview=FILE.png: pictures of the printed pages
+    std::string paper;                // --paper=letter|a4|continuous; empty: the system's
     bool help = false;                // --help
     bool version = false;             // --version
     std::vector<std::string> positional;
@@ -47,6 +50,9 @@ struct Options {
 // Options starting with "--" that are unknown, or not among those accepted, are an error.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error,
                   unsigned accepted = kAllOptions);
+
+// The paper of --paper, or the system's when it is not given.
+PaperKind paperChosen(const Options& options);
 
 // The largest key-script file read whole: its keys take memory many times its size.
 inline constexpr size_t kMaxKeyScriptFile = size_t{1} << 20;

@@ -60,8 +60,13 @@ int startCommand(const std::string& command, pid_t& pid) {
 
 }  // namespace
 
-Printer::Printer(std::string destination, int stallMs)
-    : destination_(std::move(destination)), stallMs_(std::max(stallMs, 1)) {
+bool isPageDestination(const std::string& destination) {
+    return destination.rfind("pdf:", 0) == 0 || destination.rfind("cups:", 0) == 0;
+}
+
+Printer::Printer(std::string destination, int stallMs, PageDelivery delivery)
+    : destination_(std::move(destination)), stallMs_(std::max(stallMs, 1)), delivery_(delivery),
+      pages_(isPageDestination(destination_)) {
     // A reader that goes away must show up as a failed write, not end the program.
     std::signal(SIGPIPE, SIG_IGN);
 }
@@ -69,7 +74,7 @@ Printer::Printer(std::string destination, int stallMs)
 Printer::~Printer() { close(); }
 
 bool Printer::ensureOpen() {
-    if (fd_ >= 0) return true;
+    if (fd_ >= 0 || pages_) return true;
     if (failed_) return false;
     int fd = -1;
     if (!destination_.empty() && destination_[0] == '|') {
@@ -141,6 +146,7 @@ bool Printer::send(const uint8_t* data, size_t size) {
 }
 
 bool Printer::sendPending() {
+    if (pages_) return true;  // the pages go at close()
     if (pending_.empty() || failed_) return !failed_;
     const bool ok = send(pending_.data(), pending_.size());
     pending_.clear();
@@ -149,19 +155,25 @@ bool Printer::sendPending() {
 
 bool Printer::write(const void* data, size_t size) {
     if (!ensureOpen()) return false;
+    if (pages_) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        pending_.insert(pending_.end(), p, p + size);
+        return true;
+    }
     return sendPending() && send(static_cast<const uint8_t*>(data), size);
 }
 
 uint8_t Printer::printByte(uint8_t byte) {
     if (!ensureOpen() || failed_) return kPrinterIoError;
     pending_.push_back(byte);
-    if (pending_.size() >= kPrinterBufferSize) sendPending();
+    if (pending_.size() >= kPrinterBufferSize && !pages_) sendPending();
     return failed_ ? kPrinterIoError : kPrinterReady;
 }
 
 uint8_t Printer::printBytes(const void* data, size_t size) {
     if (!ensureOpen() || failed_) return kPrinterIoError;
     const auto* p = static_cast<const uint8_t*>(data);
+    if (pages_) return write(data, size) ? kPrinterReady : kPrinterIoError;
     while (size > 0 && !failed_) {
         if (pending_.empty() && size >= kPrinterBufferSize) {
             // Whole buffers' worth go out as they are, without a copy.
@@ -182,6 +194,16 @@ uint8_t Printer::printBytes(const void* data, size_t size) {
 
 bool Printer::close() {
     bool ok = true;
+    if (pages_) {
+        if (pending_.empty()) return true;  // nothing printed since the last close
+        jobId_.clear();
+        pageFailure_.clear();
+        const PageJob job{destination_, model_, paper_, stallMs_, title_};
+        if (delivery_ == nullptr) pageFailure_ = "this program cannot make pages";
+        ok = delivery_ != nullptr && delivery_(job, pending_, jobId_, pageFailure_);
+        pending_.clear();
+        return ok;
+    }
     if (fd_ >= 0) {
         if (!sendPending()) ok = false;
         if (::close(fd_) != 0) ok = false;

@@ -10,6 +10,8 @@
 #include "platform/console.h"
 #include "platform/headless/headless_console.h"
 #include "platform/options.h"
+#include "platform/pages/page_delivery.h"
+#include "platform/printed_preview.h"
 #include "platform/printer.h"
 #include "platform/printable_name.h"
 #include "platform/screen.h"
@@ -17,7 +19,6 @@
 #include "platform/snapshot.h"
 #include "platform/terminal/terminal_console.h"
 #include "platform/textscreen.h"
-#include "plotprint/page_decoder.h"
 #include "plotprint/printer_port.h"
 #include "plotprint/tavrin.h"
 
@@ -28,6 +29,10 @@ const char* const kUsage =
     "Prints the plot file name.PLT on a 24-pin printer at 180 dots per inch.\n"
     "  --printer=DEST     printer bytes to a file (appended to), a device, or \"|COMMAND\"\n"
     "                     (default printer.prn)\n"
+    "                     pdf:FILE.pdf the pages as a PDF; cups:QUEUE, cups: that PDF to a\n"
+    "                     CUPS queue, or to the default one\n"
+    "  --paper=KIND       letter, a4 or continuous: the sheets of pdf: and cups:\n"
+    "                     (default: the system's paper size, else letter)\n"
     "  --preview=FILE.png the page as the printer would print it, read back from its bytes\n"
     "                     (add --printer=/dev/null for the picture alone)\n"
     "  --keys=FILE        type the keys of a key script (\"-\" for standard input)\n"
@@ -94,8 +99,10 @@ int main(int argc, char** argv) {
     }
 
     plat::TextScreen text(screen);
-    plat::Printer printer(opts.printer);
-    tav::PageDecoder page;
+    plat::Printer printer(opts.printer, plat::kPrinterStallMs, plat::deliverPrintedPages);
+    printer.setModel(plat::PrinterModel::k24Pin);
+    printer.setPaper(plat::paperChosen(opts));
+    plat::PrintReader page(plat::PrinterModel::k24Pin);
     tav::PrinterPort port{&printer, opts.preview.empty() ? nullptr : &page};
     auto run = std::make_unique<tav::TavrinRun>(text, *console, port);
     if (!opts.positional.empty()) run->argument = opts.positional.front();
@@ -116,6 +123,7 @@ int main(int argc, char** argv) {
     console.reset();  // puts the terminal back
 
     if (!terminal) std::cout << screenText(screen) << (run->summary.empty() ? "" : plat::printableName(run->summary) + "\n") << std::flush;
+    if (!printer.jobId().empty()) std::cerr << "tavrin: printing as job " << plat::printableName(printer.jobId()) << "\n";
     if (!run->failure.empty()) std::cerr << "tavrin: " << plat::printableName(run->failure) << "\n";
     if (!scriptFault.empty())
         std::cerr << "tavrin: " << plat::printableName(scriptFault) << "\n";
@@ -123,7 +131,7 @@ int main(int argc, char** argv) {
         std::cerr << "tavrin: key script used up\n";
 
     if (plat::scriptOutputFailed()) code = 1;  // a picture or text the script asked for is lost
-    if (!opts.preview.empty() && page.rowsUsed > 0 && !tav::writePagePng(page, opts.preview)) {
+    if (!opts.preview.empty() && page.taken() > 0 && !plat::writePrintPreview(page, opts.preview)) {
         std::cerr << "tavrin: cannot write the preview " << plat::printableName(opts.preview) << "\n";
         if (code == 0) code = 1;
     }

@@ -3,7 +3,7 @@
 namespace tav {
 
 bool sendControl(PrinterPort& port, const void* data, size_t size) {
-    if (port.preview != nullptr) decodeBytes(*port.preview, data, size);
+    if (port.preview != nullptr) port.preview->take(data, size);
     return port.printer->write(data, size);
 }
 
@@ -12,7 +12,7 @@ bool queueControl(PrinterPort& port, const void* data, size_t size) {
 }
 
 uint8_t sendGraphics(PrinterPort& port, const void* data, size_t size) {
-    if (port.preview != nullptr) decodeBytes(*port.preview, data, size);
+    if (port.preview != nullptr) port.preview->take(data, size);
     return port.printer->printBytes(data, size);
 }
 

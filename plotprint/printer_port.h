@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "platform/printer.h"
-#include "plotprint/page_decoder.h"
+#include "platform/printed_page.h"
 
 namespace tav {
 
 struct PrinterPort {
     plat::Printer* printer = nullptr;
-    PageDecoder* preview = nullptr;  // null: no preview
+    plat::PrintReader* preview = nullptr;  // null: no preview
 };
 
 // The device channel (escape sequences and line ends), sent at once with whatever graphics

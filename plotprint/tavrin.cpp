@@ -350,6 +350,7 @@ int runTavrin(TavrinRun& run) {
     if (name.empty()) return 0;
 
     run.fileName = name + ".PLT";
+    run.printer.printer->setJobTitle("TAVRIN " + run.fileName);
     run.screen.gotoXY(1, 5);
     run.screen.write("Hit any key to start printing ");
     discardKeys(run.console);
@@ -368,11 +369,15 @@ int runTavrin(TavrinRun& run) {
         run.printer.printer->close();
     }
     run.screen.clear();
+    const plat::Printer& printer = *run.printer.printer;
     if (outcome == PrintOutcome::kPrinted) run.summary = printSummary(run);
     if (outcome == PrintOutcome::kPrinterError) {
-        run.failure = "Printer error on " + run.printer.printer->destination();
+        run.failure = "Printer error on " + printer.destination();
+        if (!printer.pageFailure().empty()) run.failure += ": " + printer.pageFailure();
         return 1;
     }
+    // A print server's job stays on the screen the program leaves.
+    if (!printer.jobId().empty()) run.screen.write("Printing as job " + printer.jobId());
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/printable_name.h"
+#include "platform/printed_preview.h"
 
 namespace zx {
 
@@ -48,7 +49,9 @@ void printDotMatrix(Editor& ed, PlotSetup& s) {
     if (waitForKey(ed) == kEsc) return;
 
     const int device = ed.settings.plotDevice;
-    plat::PageDecoder page(previewFormat(device));
+    ed.printer.setModel(printerModel(device));
+    ed.printer.setJobTitle("ZELTORIX " + (ed.settings.drawingName.empty() ? std::string("PLOT") : ed.settings.drawingName));
+    plat::PrintReader page(printerModel(device));
     const bool preview = !ed.previewFile.empty();
     PrinterChannels channels(ed.printer, ed.console, preview ? &page : nullptr);
     ScreenMonitor monitor(ed, "Line: ", true);
@@ -59,13 +62,22 @@ void printDotMatrix(Editor& ed, PlotSetup& s) {
     const bool sent = channels.finish();
     if (preview) {
         const std::string file = nextPreviewFile(ed);
-        if (!plat::writePagePng(page, file))
+        if (!plat::writePrintPreview(page, file))
             plat::writeMessageLine(plat::Stream::kError, "zeltorix: cannot write the preview " + plat::printableName(file));
     }
 
     if (end == PrintEnd::kPrinterError || !sent) {
+        if (!sent && !ed.printer.pageFailure().empty())
+            plat::writeMessageLine(plat::Stream::kError, "zeltorix: printer error on " + ed.printer.destination() +
+                                                             ": " + ed.printer.pageFailure());
         clearRowFrom(ed, 1, kProgressRow);
         ed.text.write("Printer error.  Hit any key ");
+        waitForKey(ed);
+    } else if (!ed.printer.jobId().empty()) {
+        // A print server took the pages: its job, as a printer message on the PLOT screen.
+        plat::writeMessageLine(plat::Stream::kError, "zeltorix: printing as job " + ed.printer.jobId());
+        clearRowFrom(ed, 1, kProgressRow);
+        ed.text.write("Printing as job " + ed.printer.jobId() + ".  Hit any key ");
         waitForKey(ed);
     }
 }

@@ -9,13 +9,13 @@
 namespace zx {
 
 bool PrinterChannels::control(const uint8_t* data, size_t size) {
-    if (preview_ != nullptr) plat::decodeBytes(*preview_, data, size);
+    if (preview_ != nullptr) preview_->take(data, size);
     console_.present();
     return printer_.write(data, size);
 }
 
 uint8_t PrinterChannels::graphics(uint8_t byte) {
-    if (preview_ != nullptr) plat::decodeByte(*preview_, byte);
+    if (preview_ != nullptr) preview_->take(byte);
     return printer_.printByte(byte);
 }
 
@@ -24,8 +24,12 @@ bool PrinterChannels::finish() {
     return printer_.close();
 }
 
-const plat::PageFormat& previewFormat(int plotDevice) {
-    return plotDevice == 2 ? plat::kPage8Pin144 : plat::kPage8Pin216;
+plat::PrinterModel printerModel(int plotDevice) {
+    switch (plotDevice) {
+    case 2: return plat::PrinterModel::kEpson144;
+    case 3: return plat::PrinterModel::kIbm;
+    default: return plat::PrinterModel::kEpson216;
+    }
 }
 
 std::string previewFileName(const std::string& preview, int n) {

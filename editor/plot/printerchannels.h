@@ -6,7 +6,7 @@
 
 #include "editor/plot/bandprint.h"
 #include "platform/console.h"
-#include "platform/page_decoder.h"
+#include "platform/printed_page.h"
 #include "platform/printer.h"
 
 namespace zx {
@@ -18,7 +18,7 @@ struct Editor;
 // before it; the graphics bytes between two sequences come while the screen stays as it is.
 class PrinterChannels : public DotMatrixPrinter {
 public:
-    PrinterChannels(plat::Printer& printer, plat::Console& console, plat::PageDecoder* preview)
+    PrinterChannels(plat::Printer& printer, plat::Console& console, plat::PrintReader* preview)
         : printer_(printer), console_(console), preview_(preview) {}
     bool control(const uint8_t* data, size_t size) override;
     uint8_t graphics(uint8_t byte) override;
@@ -28,12 +28,11 @@ public:
 private:
     plat::Printer& printer_;
     plat::Console& console_;
-    plat::PageDecoder* preview_;  // null: no preview
+    plat::PrintReader* preview_;  // null: no preview
 };
 
-// The page the printer of plotDevice 1 to 3 prints: its feed counts 1/144 inch (Epson 144)
-// or 1/216 inch (Epson 216, IBM).
-const plat::PageFormat& previewFormat(int plotDevice);
+// The printer of plotDevice 1 to 3: for the preview and the pages of a page destination.
+plat::PrinterModel printerModel(int plotDevice);
 
 // The file of the n-th preview of a run: the --preview name itself while a run has printed
 // once, "NAME-n.png" for every print once it prints more than once.

@@ -248,7 +248,8 @@ TEST(PlotPrint, AFailingPrinterIsReported) {
 }
 
 TEST(PlotPrint, PreviewOfEachPrint) {
-    // Epson 144 one inch across and one down: the page shifted by 120 columns and 144 rows.
+    // Epson 144 one inch across and one down, at 120 pixels an inch both ways: the page
+    // shifted by 120 pixels each way, the band's rows 5/6 of a pixel apart.
     PlotRun once(kThinArea + "P 2 V 1 <Enter> <Enter> 1 <Enter> 1 <Enter> x");
     EXPECT_EQ(once.run([&](zx::Editor& ed) {
         ed.previewFile = once.dir / "page.png";
@@ -256,12 +257,12 @@ TEST(PlotPrint, PreviewOfEachPrint) {
     }), 2);
     const plottest::Picture page = plottest::readPicture(once.dir / "page.png");
     ASSERT_EQ(page.width, 960);
-    EXPECT_EQ(page.height, 144 + 16 + 24);  // the line ends, one band, the last line end
+    EXPECT_EQ(page.height, 154);  // the line ends, one band, the last line end: 1 23/90 inches
     std::set<Dot> shown, want;
     for (int y = 0; y < page.height; ++y)
         for (int x = 0; x < page.width; ++x)
             if (page.at(x, y)) shown.insert({y, x});
-    for (int r = 0; r <= 15; ++r) want.insert({144 + r, 120});
+    for (int r = 120; r <= 133; ++r) want.insert({r, 120});  // 15 feeds of 1/144 inch: 12.5 pixels
     EXPECT_TRUE(shown == want);
     EXPECT_FALSE(zxtest::readBytes(once.dir / "page-1.png").size());
 
@@ -281,10 +282,10 @@ TEST(PlotPrint, PreviewOfEachPrint) {
             if (p.at(0, y)) row = y;
         return row;
     };
-    EXPECT_EQ(lowest(exact), 432);
-    EXPECT_EQ(exact.height, 28 * 16 + 24);
-    // Band 27's even pass starts 27 x 23/216 inch down: row 414 of 144 an inch.
-    EXPECT_EQ(lowest(squashed), 414);
+    EXPECT_EQ(lowest(exact), 360);  // row 432 of 144 an inch, 3 inches down
+    EXPECT_EQ(exact.height, 394);   // 28 bands of 16/144 inch and a line end of 1/6
+    // Band 27's even pass starts 27 x 23/216 inch down: pixel 345 of 120 an inch.
+    EXPECT_EQ(lowest(squashed), 345);
 }
 
 TEST(PlotPrint, TheProgramWritesThePreview) {
@@ -297,8 +298,9 @@ TEST(PlotPrint, TheProgramWritesThePreview) {
     EXPECT_EQ(WEXITSTATUS(status), 2);
     const plottest::Picture page = plottest::readPicture(dir / "page.png");
     EXPECT_EQ(page.width, 960);
-    // Epson 216: one band of 1 + 22 feed units and a line end of 1/6 inch, 118/432 inch.
-    EXPECT_EQ(page.height, 39);
+    // Epson 216: one band of 1 + 22 feed units and a line end of 1/6 inch, 59/216 inch,
+    // at 120 pixels an inch.
+    EXPECT_EQ(page.height, 33);
 }
 
 }  // namespace

@@ -15,7 +15,8 @@
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/textscreen.h"
-#include "plotprint/page_decoder.h"
+#include "platform/printed_page.h"
+#include "platform/printed_preview.h"
 #include "plotprint/printer_port.h"
 #include "plotprint/tavrin.h"
 #include "testutil.h"
@@ -103,7 +104,11 @@ struct RunResult {
     int passesFromStore = 0;
     int maxRow = 0, maxColumn = 0;
     std::string failure;
-    tav::PageDecoder page;
+    // The preview picture of the printed bytes: its black pixels (row, column) and rows.
+    struct Page {
+        std::set<std::pair<int, int>> dots;
+        int rows = 0;
+    } page;
 };
 
 inline RunResult runTavrinOn(const RunSetup& setup) {
@@ -122,9 +127,10 @@ inline RunResult runTavrinOn(const RunSetup& setup) {
     plat::TextScreen text(screen);
     const std::string dest = setup.destination.empty() ? dir / "out.prn" : setup.destination;
     RunResult result;
+    plat::PrintReader preview(plat::PrinterModel::k24Pin);
     {
         plat::Printer printer(dest);
-        tav::PrinterPort port{&printer, setup.preview ? &result.page : nullptr};
+        tav::PrinterPort port{&printer, setup.preview ? &preview : nullptr};
         tav::TavrinRun run(text, console, port);
         run.argument = setup.argument;
         run.store.limit = setup.storeLimit;
@@ -138,6 +144,13 @@ inline RunResult runTavrinOn(const RunSetup& setup) {
         result.failure = run.failure;
     }
     if (setup.destination.empty()) result.bytes = zxtest::readBytes(dir / "out.prn");
+    if (setup.preview) {
+        std::vector<uint32_t> pixels;
+        int width = 0;
+        plat::renderPrintPreview(preview, pixels, width, result.page.rows);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            if (pixels[i] == 0) result.page.dots.insert({static_cast<int>(i) / width, static_cast<int>(i) % width});
+    }
     result.keyScreens = console.keyScreens;
     result.progress = console.progress;
     result.finalScreen = console.rows();

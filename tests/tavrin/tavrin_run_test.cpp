@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "plotprint/page_decoder.h"
 #include "plotprint/plot_record.h"
 #include "tavrin/reference_raster.h"
 #include "tavrin/tavrin_harness.h"
@@ -198,22 +197,17 @@ TEST(TavrinRun, PrintedPageIsTheDrawingStrippedAndBanded) {
         EXPECT_EQ(got.size(), want.size());
         EXPECT_TRUE(got == want);
 
-        // The preview decoded from the same bytes shows the same page.
-        std::set<std::pair<int, int>> preview;
-        for (int row = 0; row < r.page.rowsUsed; ++row)
-            for (int c = 0; c < tav::kPageColumns; ++c)
-                if (tav::pageDot(r.page, row, c)) preview.insert({row, c});
-        EXPECT_TRUE(preview == want);
-        EXPECT_EQ(r.page.rowsUsed, bands * 24);
+        // The preview read from the same bytes shows the same page, a pixel for each dot.
+        EXPECT_TRUE(r.page.dots == want);
+        EXPECT_EQ(r.page.rows, bands * 24);
     }
 }
 
 // The dots of a page, as a set.
-std::set<std::pair<int, int>> pageDots(const tav::PageDecoder& page, int fromRow, int toRow) {
+std::set<std::pair<int, int>> pageDots(const RunResult::Page& page, int fromRow, int toRow) {
     std::set<std::pair<int, int>> dots;
-    for (int row = fromRow; row < std::min(toRow, page.rowsUsed); ++row)
-        for (int c = 0; c < tav::kPageColumns; ++c)
-            if (tav::pageDot(page, row, c)) dots.insert({row, c});
+    for (const auto& d : page.dots)
+        if (d.first >= fromRow && d.first < toRow) dots.insert(d);
     return dots;
 }
 
@@ -370,11 +364,8 @@ TEST(TavrinRun, FirstLineStartsAtTheOriginInEveryStrip) {
     const RunResult r = tavtest::runTavrinOn(setup);
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(r.passes, 3);
-    int dots = 0;
-    for (int row = 0; row < r.page.rowsUsed; ++row)
-        for (int c = 0; c < tav::kPageColumns; ++c) dots += tav::pageDot(r.page, row, c) ? 1 : 0;
-    EXPECT_EQ(dots, 1001);
-    for (int i = 0; i <= 1000; ++i) ASSERT_TRUE(tav::pageDot(r.page, i, i)) << i;
+    EXPECT_EQ(r.page.dots.size(), 1001u);
+    for (int i = 0; i <= 1000; ++i) ASSERT_TRUE(r.page.dots.count({i, i})) << i;
 }
 
 TEST(TavrinRun, PrinterThatCannotBeWritten) {
