@@ -35,4 +35,12 @@ for program in zeltorix tavrin; do
         grep -Eq -- "^       (-h, )?$option([=[ ]|\$)" <<< "$options" || fail "$program(1) OPTIONS has no entry for $option"
     done
 done
+# The file extensions zeltorix(1) names are spelled as the editor writes them, so that the
+# files it describes are found under the names it gives.
+extensions=$(grep -rhoE '"\.[A-Za-z]{3}"' "$SOURCE/editor" | tr -d '"' | sort -u)
+for named in $(grep -oE '\.[A-Za-z]{3}\b' <<< "$page" | sort -u); do
+    grep -qixF -- "$named" <<< "$extensions" || continue
+    grep -qxF -- "$named" <<< "$extensions" || fail "zeltorix(1) names $named, the editor writes $(grep -ixF -- "$named" <<< "$extensions" | head -1)"
+done
+
 echo "man_pages_test: the pages format cleanly and describe every command and option"
