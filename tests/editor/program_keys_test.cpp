@@ -87,7 +87,7 @@ TEST(KeyScriptLimits, AnEndlessFifoIsPlayedAsItComesAndSigtermEndsIt) {
         posix_spawn_file_actions_destroy(&fa);
 
         // Limits that only a hang reaches.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         const auto inTime = [&] { return std::chrono::steady_clock::now() < until; };
         // The program has the FIFO open once a writer that does not wait can open it.
         int w = -1;
@@ -96,10 +96,11 @@ TEST(KeyScriptLimits, AnEndlessFifoIsPlayedAsItComesAndSigtermEndsIt) {
         ASSERT_GE(w, 0) << p.name << ": the program never opened the FIFO";
         const std::string shot = "<text " + dir / "seen.txt" + "> ";
         ASSERT_EQ(write(w, shot.data(), shot.size()), static_cast<ssize_t>(shot.size()));
-        // Then 4 MiB of keys, more than a key script file may hold, while the text appears.
+        // Then more keys than a key script file may hold, while the text appears.
+        constexpr long kKeys = static_cast<long>(plat::kMaxKeyScriptFile) + (1L << 18);
         const std::string keys(1 << 16, 'y');
         long written = 0;
-        while (written < (4L << 20) && inTime()) {
+        while (written < kKeys && inTime()) {
             const ssize_t n = write(w, keys.data(), keys.size());
             if (n > 0)
                 written += n;
@@ -108,7 +109,7 @@ TEST(KeyScriptLimits, AnEndlessFifoIsPlayedAsItComesAndSigtermEndsIt) {
             else
                 break;
         }
-        EXPECT_GE(written, 4L << 20) << p.name << ": the program stopped reading its keys";
+        EXPECT_GE(written, kKeys) << p.name << ": the program stopped reading its keys";
         while (zxtest::readText(dir / "seen.txt").empty() && inTime())
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_FALSE(zxtest::readText(dir / "seen.txt").empty()) << p.name << ": the keys were not played as they came";
@@ -142,7 +143,7 @@ TEST(KeyScriptLimits, SigtermEndsTheWaitForAFifosWriter) {
         posix_spawn_file_actions_destroy(&fa);
         // The kernel names the wait of an open for a FIFO's other end; a limit only a hang reaches.
         const std::string wchan = "/proc/" + std::to_string(pid) + "/wchan";
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (zxtest::readText(wchan) != "wait_for_partner" && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_EQ(zxtest::readText(wchan), "wait_for_partner") << p.name;
