@@ -3,7 +3,7 @@
 # make install PREFIX=/usr/local  — build, then install the programs, data, man pages and
 #                                   desktop entry under PREFIX (DESTDIR is honoured)
 # make check-sanitize — every test built with AddressSanitizer and UndefinedBehaviorSanitizer
-# make fuzz  — build the fuzz targets (clang) and run each for FUZZ_SECONDS, JOBS at a time
+# make fuzz  — build the fuzz targets (clang) and run each for FUZZ_SECONDS
 # make monkey SEEDS=N — the monkey test's random run of the editor, for N seeds
 BUILD ?= build
 PREFIX ?= /usr/local
@@ -58,7 +58,7 @@ fuzz:
 	@tools/setup.sh fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 monkey: build
 	cd $(BUILD) && ZX_MONKEY_SEEDS=$(SEEDS) ./editor_tests --gtest_filter='Monkey.*'

@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for a given time, at most JOBS of them side by side (all at once
-# by default), and prints one line for each: executions, coverage, and any crash with its
-# reproducer.
-#   fuzz/run.sh BUILD_DIR [SECONDS [JOBS]]   (targets built in BUILD_DIR/fuzz; default 60 s)
+# Runs every fuzz target side by side for a given time and prints one line for each:
+# executions, coverage, and any crash with its reproducer.
+#   fuzz/run.sh BUILD_DIR [SECONDS]      (targets built in BUILD_DIR/fuzz; default 60 s)
 # Each target starts from its seed corpus in fuzz/corpus/NAME (left unchanged) and the corpus
 # it grew in earlier runs, BUILD_DIR/fuzz-runs/NAME/corpus; a crash's input is kept in
 # BUILD_DIR/fuzz-runs/NAME/crashes and can be run again with: BUILD_DIR/fuzz/fuzz_NAME FILE
 set -u
-BUILD=$(cd "${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS [JOBS]]}" && pwd)
+BUILD=$(cd "${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS]}" && pwd)
 SECONDS_EACH=${2:-60}
-JOBS=${3:-0}
 SRC=$(cd "$(dirname "$0")" && pwd)
 TARGETS="pic obj sym fon plt keyscript"
 
@@ -22,13 +20,7 @@ max_len() {
     esac
 }
 
-running=0
 for t in $TARGETS; do
-    # A target starts when one of the JOBS running ends.
-    if [ "$JOBS" -gt 0 ] && [ "$running" -ge "$JOBS" ]; then
-        wait -n
-        running=$((running - 1))
-    fi
     work="$BUILD/fuzz-runs/$t"
     mkdir -p "$work/corpus" "$work/crashes"
     extra=()
@@ -38,7 +30,6 @@ for t in $TARGETS; do
     "$BUILD/fuzz/fuzz_$t" "$work/corpus" "$SRC/corpus/$t" "${extra[@]}" \
         -max_total_time="$SECONDS_EACH" -timeout=30 -rss_limit_mb=3072 -max_len="$(max_len "$t")" \
         -print_final_stats=1 -artifact_prefix="$work/crashes/" >"$work/log.txt" 2>&1 &
-    running=$((running + 1))
 done
 wait
 
