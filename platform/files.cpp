@@ -496,13 +496,6 @@ bool copyFileAtomically(const std::string& source, const std::string& target) {
     return ok && w.commit();
 }
 
-bool canWriteInPlace(const std::string& path) {
-    const std::string p = resolvePath(path);
-    const size_t slash = p.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
-    return access(dir.c_str(), W_OK) == 0 && access(p.c_str(), W_OK) == 0;
-}
-
 std::string currentDirectory() {
     char buf[PATH_MAX];
     return ::getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string();

@@ -180,10 +180,6 @@ bool faultAt(FileStep step);
 size_t printerRoom(size_t size);
 void printerTook(size_t bytes);
 
-// Whether the user may write the ordinary file at path in place and create files beside it
-// (write access to the file and to its directory).
-bool canWriteInPlace(const std::string& path);
-
 // The current directory's full path; empty when it cannot be told.
 std::string currentDirectory();
 // Renames a file (both names as given); false when it fails.

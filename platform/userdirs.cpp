@@ -39,15 +39,21 @@ std::string userDataHome() { return xdgDirectory("XDG_DATA_HOME", "/.local/share
 
 std::string userStateHome() { return xdgDirectory("XDG_STATE_HOME", "/.local/state"); }
 
+std::vector<std::string> directoriesDownTo(const std::string& path) {
+    std::vector<std::string> dirs;
+    if (path.empty()) return dirs;
+    for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+        dirs.push_back(path.substr(0, at));
+    dirs.push_back(path);
+    return dirs;
+}
+
 bool makeUserDirectories(const std::string& path) {
     if (path.empty()) return false;
     if (isDirectory(path)) return true;
     // Each missing directory from the top down.
-    for (size_t at = path.find('/', 1); ; at = path.find('/', at + 1)) {
-        const std::string part = at == std::string::npos ? path : path.substr(0, at);
-        if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (at == std::string::npos) break;
-    }
+    for (const std::string& dir : directoriesDownTo(path))
+        if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
     return isDirectory(path);
 }
 

@@ -1,6 +1,7 @@
 // The user's own directories, as the XDG base directory rules name them.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -19,6 +20,9 @@ std::string programDirectory();
 // Whether path is a directory the user may read.
 bool readableDirectory(const std::string& path);
 
+// The directories from the top down to path itself, the order to make them in: "/a/b/c"
+// gives "/a", "/a/b" and "/a/b/c", a relative "a/b" gives "a" and "a/b"; none for "".
+std::vector<std::string> directoriesDownTo(const std::string& path);
 // Makes a directory and those above it that are missing, new ones readable by the user
 // alone (0700, as the XDG rules ask). True when it exists as a directory afterwards.
 bool makeUserDirectories(const std::string& path);

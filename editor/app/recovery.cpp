@@ -87,10 +87,7 @@ std::string keepUnsavedDrawing(const Editor& ed) {
 void nameRecoveryFileAhead(const Editor& ed) {
     plat::FaultFile file;
     const std::string dir = userStateDir();
-    // Each directory down to the state directory, for the handler to make when missing.
-    for (size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1))
-        file.directories.push_back(dir.substr(0, slash));
-    file.directories.push_back(dir);
+    file.directories = plat::directoriesDownTo(dir);  // for the handler to make when missing
     file.path = freeRecoveryPath(dir, ed.settings.drawingName, std::time(nullptr));
     if (file.path.empty()) return;
     file.written = writtenLine(file.path);

@@ -4,17 +4,11 @@
 #include <utility>
 
 #include "editor/core/editor.h"
+#include "platform/ascii.h"
 
 namespace zx {
 
 namespace {
-
-std::string capitals(const char* label) {
-    std::string name = label;
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return name;
-}
 
 // Crosses the step to its far side, which it then holds the near side of.
 void crossStep(Editor& ed, UndoStep& step) {
@@ -44,7 +38,7 @@ void takeCommandStart(const Editor& ed, CommandStart& start) {
 bool recordCommand(const Editor& ed, UndoHistory& history, const CommandStart& start, const char* label) {
     if (ed.drawing.image == start.drawing) return false;
     UndoStep step;
-    step.command = capitals(label);
+    step.command = plat::asciiUpper(label);
     step.other = start.drawing;
     if (ed.settings.drawingName != start.name || ed.unchangedImage != start.saved) {
         step.savedStateMoved = true;

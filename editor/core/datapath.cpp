@@ -49,13 +49,10 @@ std::string findDataFile(const std::string& name, const std::string& programData
     return {};
 }
 
-std::string writableCopy(const std::string& path) { return writableCopy(path, plat::canWriteInPlace); }
-
-std::string writableCopy(const std::string& path,
-                         const std::function<bool(const std::string&)>& userCanWrite) {
+std::string writableCopy(const std::string& path) {
     if (path.empty()) return path;
     const std::string source = plat::resolvePath(path);
-    if (!plat::fileExists(source) || userCanWrite(source)) return path;
+    if (!plat::fileExists(source)) return path;
 
     const std::string dir = userDataDir();
     if (!plat::makeUserDirectories(dir)) return path;
@@ -77,7 +74,7 @@ std::string libraryWriteTarget(const std::string& path, const std::string& progr
     // Any other library is changed where the user finds it: a record write needs only the
     // file, and where that cannot be written the write fails with nothing changed.
     if (!plat::liesInDirectory(plat::resolvePath(path), programDataDir)) return path;
-    const std::string target = writableCopy(path, [](const std::string&) { return false; });
+    const std::string target = writableCopy(path);
     return plat::liesInDirectory(plat::resolvePath(target), programDataDir) ? std::string() : target;
 }
 

@@ -1,7 +1,6 @@
 // Finding the font and library files: the current directory, the user's data directory,
 // then the program's own data directory.
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,15 +18,12 @@ std::string programDataDir();
 // The file to read for name (with extension). A name with a directory part is used as given
 // (resolved without regard to case). Empty when found nowhere.
 std::string findDataFile(const std::string& name, const std::string& programDataDir);
-// A library file the user can write: when path lies in a directory the user cannot write,
-// it is copied into the user's data directory first and the copy is returned. A copy already
-// there is used when it holds the same bytes; one that differs (edited since) is left alone
-// and path itself is returned, so that the write fails rather than go to another library.
+// A library file the user can write in place of path: its copy in the user's data
+// directory, made when there is none. A copy already there is used when it holds the same
+// bytes; one that differs (edited since) is left alone and path itself is returned, so that
+// the write fails rather than go to another library. Path itself too when there is no such
+// file or the copy cannot be made.
 std::string writableCopy(const std::string& path);
-// The same with the test of whether the user may write the file at path in place (its
-// directory and the file itself) given by the caller.
-std::string writableCopy(const std::string& path,
-                         const std::function<bool(const std::string&)>& userCanWrite);
 // The file a library's records are written to. The program's own data directory holds the
 // shipped files, which are never changed in place (even where the user may write there, as
 // in a build tree): a library from it is written through its copy in the user's data

@@ -8,6 +8,15 @@ SCRATCH=$(mktemp -d)
 trap 'rm -rf "$SCRATCH"' EXIT
 PREFIX=$SCRATCH/prefix
 fail() { echo "install_test: FAIL: $*" >&2; exit 1; }
+# The keys that move the menu highlight from Drlin, the first item, down to an item, found by
+# its name in the one command table.
+menu_moves() {
+    local row
+    row=$(grep -o '{"[A-Za-z]*", ' "$(dirname "$0")/../../editor/app/commandtable.cpp" |
+          grep -n -x "{\"$1\", " | cut -d: -f1)
+    [ -n "$row" ] || fail "the menu has no item $1"
+    [ "$row" -eq 1 ] || printf '<Down*%d> ' $((row - 1))
+}
 
 cmake --install "$BUILD" --prefix "$PREFIX" > "$SCRATCH/install.log" || fail "cmake --install: $(cat "$SCRATCH/install.log")"
 for f in bin/zeltorix bin/tavrin bin/zeltorix-cli share/zeltorix/linechar.fon share/zeltorix/electron.sym \
@@ -43,7 +52,7 @@ run_programs() {
     done
     # The editor starts (font and library found), draws a line and saves it.
     set +e
-    printf '<Enter> <Enter> <Right*5> <Enter> <Esc> <Down*14> <Enter> D WIRE <Enter>' |
+    printf '<Enter> <Enter> <Right*5> <Enter> <Esc> %s<Enter> D WIRE <Enter>' "$(menu_moves Save)" |
         "$prefix/bin/zeltorix" --video=headless --printer=/dev/null 2> editor.err
     rc=$?
     set -e

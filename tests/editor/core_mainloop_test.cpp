@@ -27,23 +27,25 @@ int highlightedRows(const HeadlessRun& r) {
 
 TEST(MainLoop, HighlightMovesAndWrapsAround) {
     struct Case {
-        const char* script;
+        std::string script;
         int row;
     };
+    const std::string round = "<Down*" + std::to_string(zx::kMenuItems) + ">";
+    const std::string roundButOne = "<Down*" + std::to_string(zx::kMenuItems - 1) + ">";
     const Case cases[] = {
         {"", 0},
-        {"<Up>", 23},                // Drlin -> Dos
-        {"<Up><Down>", 0},           // Dos -> Drlin
-        {"<Up><Up>", 22},
+        {"<Up>", zx::kMenuItems - 1},  // from the first row round to the last
+        {"<Up><Down>", 0},             // and back
+        {"<Up><Up>", zx::kMenuItems - 2},
         {"<Down*5>", 5},
-        {"<Down*24>", 0},
-        {"<Down*23><Down><Down>", 1},
+        {round, 0},
+        {roundButOne + "<Down><Down>", 1},
         {"{<Down><Down><Down>}", 1},  // type-ahead is dropped before each key
         {"<Esc>x<Left><Right><PgUp><F1>", 0},
     };
     for (const char* driver : {"1", "3", "7"}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.script) + " driver " + driver);
+            SCOPED_TRACE(c.script + " driver " + driver);
             HeadlessRun r(c.script, {"linechar", "electron", "15", "1", driver});
             EXPECT_EQ(r.run(), 2);
             EXPECT_EQ(r.ed->settings.menuRow, c.row);

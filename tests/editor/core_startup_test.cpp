@@ -231,7 +231,9 @@ TEST(StartUp, OpensADrawingNamedAmongTheParameters) {
         }
     }
     // SAVE offers the name: Enter at once writes the changed drawing back under it.
-    HeadlessRun saved("<Enter> <Enter> <Right*3> <Enter> <Esc> <Down*14> <Enter> D <Enter>", {"amp.PIC"});
+    HeadlessRun saved(zxtest::menuKeys("Drlin") + "<Enter> <Right*3> <Enter> <Esc> " + zxtest::menuKeys("Save") +
+                          "D <Enter>",
+                      {"amp.PIC"});
     EXPECT_EQ(saved.run(), 2);
     zx::Drawing back;
     ASSERT_EQ(zx::readPicFile("amp.PIC", back), zx::PicResult::kOk);

@@ -130,35 +130,24 @@ protected:
     std::string copyPath() const { return user + "/zeltorix/electron.sym"; }
 };
 
-TEST_F(WritableCopy, AWritableFileIsUsedInPlace) {
-    const std::string path = shipped + "/electron.sym";
-    EXPECT_EQ(zx::writableCopy(path), path);
-    EXPECT_FALSE(fs::exists(user));
-    std::vector<std::string> asked;
-    EXPECT_EQ(zx::writableCopy(path, [&](const std::string& p) { return asked.push_back(p), true; }), path);
-    EXPECT_EQ(asked, std::vector<std::string>{path});
-    EXPECT_FALSE(fs::exists(user));
-}
-
-TEST_F(WritableCopy, AFileTheUserCannotWriteIsCopiedOnce) {
-    const auto never = [](const std::string&) { return false; };
+TEST_F(WritableCopy, ALibraryIsCopiedOnce) {
     const std::string path = shipped + "/ELECTRON.SYM";  // names resolve without regard to case
-    EXPECT_EQ(zx::writableCopy(path, never), copyPath());
+    EXPECT_EQ(zx::writableCopy(path), copyPath());
     EXPECT_EQ(readText(copyPath()), "library bytes");
     EXPECT_EQ(readText(shipped + "/electron.sym"), "library bytes");
     EXPECT_EQ(access(copyPath().c_str(), W_OK), 0);
 
     // A copy already there that still holds the library's bytes is used again, found
     // without regard to case.
-    EXPECT_EQ(zx::writableCopy(path, never), copyPath());
+    EXPECT_EQ(zx::writableCopy(path), copyPath());
     fs::rename(copyPath(), user + "/zeltorix/Electron.Sym");
-    EXPECT_EQ(zx::writableCopy(path, never), user + "/zeltorix/Electron.Sym");
+    EXPECT_EQ(zx::writableCopy(path), user + "/zeltorix/Electron.Sym");
 
     // One edited since is another library: it is neither written to nor overwritten, and the
     // path stays, so that a record write fails instead of going to the wrong file.
     for (const std::string text : {"edited copy", "library bytez", "library bytes and more"}) {
         writeText(user + "/zeltorix/Electron.Sym", text);
-        EXPECT_EQ(zx::writableCopy(path, never), path) << text;
+        EXPECT_EQ(zx::writableCopy(path), path) << text;
         EXPECT_EQ(readText(user + "/zeltorix/Electron.Sym"), text);
     }
 
@@ -169,20 +158,19 @@ TEST_F(WritableCopy, AFileTheUserCannotWriteIsCopiedOnce) {
 }
 
 TEST_F(WritableCopy, WhenNoCopyCanBeMadeThePathStays) {
-    const auto never = [](const std::string&) { return false; };
     // No such file: nothing to copy, and no directory made for it.
-    EXPECT_EQ(zx::writableCopy(shipped + "/none.sym", never), shipped + "/none.sym");
+    EXPECT_EQ(zx::writableCopy(shipped + "/none.sym"), shipped + "/none.sym");
     EXPECT_FALSE(fs::exists(user));
-    EXPECT_EQ(zx::writableCopy("", never), "");
+    EXPECT_EQ(zx::writableCopy(""), "");
 
     // The user's data directory cannot be made: a file stands where it should go.
     writeText(user, "not a directory");
-    EXPECT_EQ(zx::writableCopy(shipped + "/electron.sym", never), shipped + "/electron.sym");
+    EXPECT_EQ(zx::writableCopy(shipped + "/electron.sym"), shipped + "/electron.sym");
 }
 
-// The superuser may write anywhere, so the rights are tested for an ordinary user: a library
-// in a directory that user may not write (or that may not be written itself) is copied.
-TEST_F(WritableCopy, AReadOnlyPlaceLeadsToTheCopy) {
+// An installed library lies where its user may not write: an ordinary user (the superuser
+// may write anywhere) copies it from a read-only directory or a read-only file.
+TEST_F(WritableCopy, AReadOnlyPlaceIsCopiedFrom) {
     struct Case {
         const char* what;
         unsigned dirMode, fileMode;
@@ -212,11 +200,10 @@ TEST_F(WritableCopy, AReadOnlyPlaceLeadsToTheCopy) {
 // (so that the record write fails rather than go elsewhere), and nothing is left in the
 // user's directory; then the run in which no step fails makes the copy.
 TEST_F(WritableCopy, FailingAtEveryFileStep) {
-    const auto never = [](const std::string&) { return false; };
     const std::string path = shipped + "/electron.sym";
     std::string got;
     const zxtest::FaultSweep sweep = zxtest::sweepFileFaults(
-        [&](long) { got = zx::writableCopy(path, never); },
+        [&](long) { got = zx::writableCopy(path); },
         [&](long, const plat::FaultPlan&) {
             EXPECT_EQ(got, path);
             EXPECT_TRUE(fs::is_empty(user + "/zeltorix"));

@@ -390,8 +390,9 @@ TEST(Drobj, ObjectOfALoadedLargeDrawingIsTooManyNotUnreadable) {
     zxtest::writeBytes("BIG.PIC", std::vector<uint8_t>(big.image.begin(), big.image.end()));
     // LOAD, SVOBJ of the box (90, 90) to (160, 140) with the reference point at its corner,
     // then DROBJ of the object at (160, 140).
-    HeadlessRun r("<Down*15> <Enter> BIG <Enter> <Up> <Enter> O <Enter> " + moveKeys(90, 90, 160, 140) +
-                  "<Enter> <Enter> BIG <Enter> <Up*7> <Enter> <Enter> BIG <Enter>");
+    HeadlessRun r(menuKeys("Load") + "BIG <Enter> " + menuKeys("Save", "Load") + "O <Enter> " +
+                  moveKeys(90, 90, 160, 140) + "<Enter> <Enter> BIG <Enter> " + menuKeys("Drobj", "Save") +
+                  "<Enter> BIG <Enter>");
     ASSERT_EQ(r.run([](zx::Editor& ed) { placeCursor(ed, 90, 90); }), 2);
     const zx::DecodedObject written = zx::decodeObject(zxtest::readBytes("BIG.OBJ"));
     ASSERT_TRUE(written.sound());

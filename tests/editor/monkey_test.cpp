@@ -31,6 +31,7 @@
 #include "editor/core/status.h"
 #include "editor/files/picimage.h"
 #include "harness.h"
+#include "menu.h"
 #include "platform/input_state.h"
 #include "platform/keycodes.h"
 #include "platform/keyscript.h"
@@ -85,7 +86,7 @@ public:
         if (steps_ > 0) return steer();
         if (--untilTour_ <= 0) {
             untilTour_ = uniform(250, 450);
-            target_ = target_ % 24 + 1;
+            target_ = target_ % zx::kMenuItems + 1;
             steps_ = 30;
             for (int i = 0; i < 3; ++i) queued_.push_back(keyOf(pickNamed({"Esc"})));
             return next();
@@ -104,6 +105,8 @@ public:
 
 private:
     int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    // An item's number in the tour, 1 at the top.
+    static int item(const char* name) { return zxtest::menuRow(name) + 1; }
 
     // The shorter way round the menu to the tour's item, then Enter; a command still running
     // takes the keys, and after 30 of them the stop is given up.
@@ -113,8 +116,8 @@ private:
             steps_ = 0;
             // SAVE, LOAD and MERGE get a name from a small set, so that files saved earlier
             // are loaded and merged.
-            if (target_ == 15 || target_ == 16 || target_ == 17) {
-                std::string keys = target_ == 15 ? "D" : "";
+            if (target_ == item("Save") || target_ == item("Load") || target_ == item("Merge")) {
+                std::string keys = target_ == item("Save") ? "D" : "";
                 keys += static_cast<char>('A' + uniform(0, 3));
                 keys += static_cast<char>('0' + uniform(0, 4));
                 for (char c : keys) queued_.push_back(characterInput(c));
@@ -122,8 +125,8 @@ private:
             }
             return keyOf(pickNamed({"Enter"}));
         }
-        const int down = (target_ - row + 24) % 24;
-        return keyOf(pickNamed({down <= 12 ? "Down" : "Up"}));
+        const int down = (target_ - row + zx::kMenuItems) % zx::kMenuItems;
+        return keyOf(pickNamed({down <= zx::kMenuItems / 2 ? "Down" : "Up"}));
     }
 
     static Input characterInput(int c) {
@@ -207,7 +210,7 @@ private:
     std::function<int()> menuRow_;
     std::deque<Input> queued_;
     int untilTour_ = 100;
-    int target_ = 0;  // the tour's item, 1..24
+    int target_ = 0;  // the tour's item, 1..kMenuItems
     int steps_ = 0;   // steering keys left for it
 };
 
@@ -313,7 +316,7 @@ struct MonkeyResult {
     long waits = 0;
     long restarts = 0;
     long saves = 0;
-    std::set<int> commandsRun;  // menu items entered from the main loop, 1..24
+    std::set<int> commandsRun;  // menu items entered from the main loop, 1..kMenuItems
     int mostLines = 0, mostSymbols = 0, mostLabels = 0;
     double seconds = 0;
 };
@@ -406,11 +409,11 @@ TEST(Monkey, RandomKeysAndMouseKeepTheDrawingSound) {
         ASSERT_TRUE(m.failure.empty()) << m.failure;
         EXPECT_EQ(m.waits, waits) << "seed " << seed;
         std::printf("monkey seed %ld: %ld inputs in %.2f s (%.0f a second), %ld start-ups, %ld files saved, "
-                    "%zu of 24 menu items run, at most %d lines, %d symbols, %d labels\n",
+                    "%zu of %d menu items run, at most %d lines, %d symbols, %d labels\n",
                     seed, m.waits, m.seconds, static_cast<double>(m.waits) / m.seconds, m.restarts, m.saves,
-                    m.commandsRun.size(), m.mostLines, m.mostSymbols, m.mostLabels);
+                    m.commandsRun.size(), zx::kMenuItems, m.mostLines, m.mostSymbols, m.mostLabels);
         // The run reaches every item of the menu and saves drawings, or its checks check little.
-        EXPECT_EQ(m.commandsRun.size(), 24u) << "seed " << seed;
+        EXPECT_EQ(m.commandsRun.size(), static_cast<size_t>(zx::kMenuItems)) << "seed " << seed;
         EXPECT_GT(m.saves, 0) << "seed " << seed;
     }
 }

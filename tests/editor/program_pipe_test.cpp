@@ -224,7 +224,7 @@ TEST(Program, AFaultSignalKeepsTheWorkAndEndsByIt) {
 TEST(Program, DosExitKeepsUnsavedWork) {
     TempDir dir;
     Program p(dir);
-    p.type(kDrawLine + "<Up> <Enter> E");
+    p.type(kDrawLine + zxtest::menuKeys("Dos") + "E");
     int status = 0;
     ASSERT_TRUE(p.ended(std::chrono::seconds(5), status));
     ASSERT_TRUE(WIFEXITED(status));

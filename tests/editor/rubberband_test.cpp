@@ -11,6 +11,7 @@
 #include "editor/core/pick.h"
 #include "editor/core/screen.h"
 #include "harness.h"
+#include "menu.h"
 #include "testutil.h"
 
 namespace {
@@ -18,9 +19,9 @@ namespace {
 using zxtest::HeadlessRun;
 using zxtest::TempCwd;
 
-const std::string kDrlin = "<Enter> ";
-const std::string kCobox = "<Down*9> <Enter> ";
-const std::string kMobox = "<Down*10> <Enter> ";
+const std::string kDrlin = zxtest::menuKeys("Drlin");
+const std::string kCobox = zxtest::menuKeys("Cobox");
+const std::string kMobox = zxtest::menuKeys("Mobox");
 
 // A drawing to copy and move: a few lines around (150, 168), where the cursor starts, drawn.
 void someLines(zx::Editor& ed) {
@@ -53,13 +54,13 @@ TEST(RubberBand, DrawingScreenAndFileAreAsWithoutIt) {
     // next start point, a message, the main menu), and both runs must agree there.
     struct Case {
         const char* what;
-        int row;  // the command's menu row, where the main loop is afterwards
+        const char* item;  // the command's menu item, where the main loop is afterwards
         std::vector<std::string> steps;
     };
     // The box holds the three lines; a corner at y 0 puts it out of range.
     const std::string box = "<Left*4> <Down*1> <Enter> <Right*4> <Down*3> <Enter> ";
     const Case cases[] = {
-        {"DRLIN", 0,
+        {"DRLIN", "Drlin",
          {kDrlin + "<Right*5> <Up*3> <Enter> <Right*4> <Down*2> <Enter>",
           "<Tab> <Left*7> <Tab> <Enter> <Down*6> <Left*2> <Enter>",         // over the lines
           "<Enter> <Enter>",                                                // same point: no line
@@ -68,11 +69,11 @@ TEST(RubberBand, DrawingScreenAndFileAreAsWithoutIt) {
           "<Enter> <Right*20> <Down*9> <Enter>",                            // to the window's edge
           "<Enter> <Left*5> W <Right*10> <Enter> <Esc> <Down*3> <Enter>",   // window changed
           "<Enter> <Up*4> <Right*2> <Esc>"}},                               // given up: menu
-        {"COBOX", 9,
+        {"COBOX", "Cobox",
          {kCobox + box + "<Right*8> <Up*2> <Enter> <Down*30> <Enter>",      // a copy, out of range
           "<Space> <Up*20> <Right*3> <Enter> <F3> <Down*25> <Enter>",        // small cross
           "<Space> <F3> W <Left*10> <Enter> <Esc> <Up*15> <Enter> <Esc>"}},  // window changed
-        {"MOBOX", 10,
+        {"MOBOX", "Mobox",
          {kMobox + box + "<Right*8> <Up*2> <Enter> <Down*30> <Enter>",
           "<Space> <Up*12> <Tab> <Left*3> <Tab> <Enter> <F3> <Down*25> <Enter>",
           "<Space> <F3> W <Left*10> <Enter> <Esc> <Up*15> <Enter> <Esc>"}},
@@ -93,7 +94,7 @@ TEST(RubberBand, DrawingScreenAndFileAreAsWithoutIt) {
         std::vector<uint8_t> saved[2];
         for (const bool band : {false, true}) {
             TempCwd dir;
-            HeadlessRun r(keys + " <Down*" + std::to_string(14 - c.row) + "> <Enter> D OUT <Enter> ");
+            HeadlessRun r(keys + " " + zxtest::menuKeys("Save", c.item) + "D OUT <Enter> ");
             ASSERT_EQ(r.run([&](zx::Editor& ed) {
                           ed.rubberBand = band;
                           someLines(ed);

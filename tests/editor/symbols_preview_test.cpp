@@ -13,12 +13,13 @@
 #include "editor/symbols/symbols.h"
 #include "files_screentext.h"
 #include "harness.h"
+#include "menu.h"
 
 namespace {
 
 using zxtest::HeadlessRun;
 
-constexpr const char* kLisym = "<Down*2> <Enter> ";
+const std::string kLisym = zxtest::menuKeys("Lisym");
 
 struct Shape {
     const char* name;
@@ -141,7 +142,7 @@ TEST(LisymPicture, RightHalfIsTheHighlightedSymbolAsTheRendererDrawsIt) {
     for (const int driver : {plat::kCGA, plat::kEGA, plat::kEGAMono, plat::kHercMono, plat::kPC3270}) {
         for (const Case& c : cases) {
             const std::string what = std::string(c.keys) + " on driver " + std::to_string(driver);
-            HeadlessRun r(std::string(kLisym) + c.keys, driverArgs(driver));
+            HeadlessRun r(kLisym + c.keys, driverArgs(driver));
             int colour = 0;
             ASSERT_EQ(r.run([&](zx::Editor& ed) {
                           shapedLibrary(ed);
@@ -260,7 +261,7 @@ TEST(LisymPicture, FittedAsLargeAsTheBoxAllowsAndCentred) {
 }
 
 TEST(LisymPicture, SymbolTooLargeAtTheSmallestScaleIsCutAtTheHalf) {
-    HeadlessRun r(std::string(kLisym), driverArgs(plat::kEGA));
+    HeadlessRun r(kLisym, driverArgs(plat::kEGA));
     std::vector<uint8_t> leftBefore;
     ASSERT_EQ(r.run([&](zx::Editor& ed) {
                   ed.library = zx::SymbolLibrary{};

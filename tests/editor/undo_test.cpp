@@ -11,6 +11,7 @@
 #include "editor/files/objectfile.h"
 #include "editor/files/picimage.h"
 #include "harness.h"
+#include "menu.h"
 #include "testutil.h"
 
 namespace {
@@ -35,19 +36,18 @@ std::string repeat(const std::string& keys, int n) {
 // that each command's keys start from where the one before left them.
 struct Script {
     std::string keys;
-    int row = 0;
+    std::string item = "Drlin";  // the highlighted menu item
     int x = 150, y = 168;
 
     Script& type(const std::string& k) {
         keys += k + " ";
         return *this;
     }
-    // Moves the highlight to the row and runs its command.
-    Script& menu(int target) {
-        const int down = (target - row + zx::kMenuItems) % zx::kMenuItems;
-        if (down > 0) keys += "<Down*" + std::to_string(down) + "> ";
-        row = target;
-        return type("<Enter>");
+    // Moves the highlight to the item and runs its command.
+    Script& menu(const std::string& target) {
+        keys += zxtest::menuKeys(target, item);
+        item = target;
+        return *this;
     }
     // Moves the cursor: steps of ten, then single steps with stepping off.
     Script& to(int tx, int ty) {
@@ -70,10 +70,6 @@ struct Script {
     Script& pick(int tx, int ty) { return to(tx, ty).type("<Enter>"); }
 };
 
-enum Row { kDrlin = 0, kErlin = 1, kDrsym = 3, kErsym = 4, kDrtxt = 5, kErtxt = 6, kDrobj = 7,
-           kErbox = 8, kCobox = 9, kMobox = 10, kSave = 14, kLoad = 15, kMerge = 16, kEdsym = 17,
-           kErpic = 22 };
-
 struct Command {
     std::string name;  // as the StatusLine names it
     std::string keys;  // from where the command before left the highlight and the cursor
@@ -90,21 +86,21 @@ std::vector<Command> everyChangingCommand() {
         commands.push_back({name, s.keys.substr(from)});
     };
     add("DRLIN", [&] {  // a run of two lines is one step
-        s.menu(kDrlin).pick(100, 100).pick(160, 100).pick(160, 100).pick(160, 140).type("<Esc>");
+        s.menu("Drlin").pick(100, 100).pick(160, 100).pick(160, 100).pick(160, 140).type("<Esc>");
     });
-    add("ERLIN", [&] { s.menu(kErlin).pick(160, 140).type("<Esc>"); });
-    add("DRTXT", [&] { s.menu(kDrtxt).type("AB <Enter>").pick(200, 250).type("<Enter> <Enter>"); });
-    add("DRSYM", [&] { s.menu(kDrsym).type("RE <Enter>").pick(250, 200).type("<Enter> <Esc>"); });
-    add("ERTXT", [&] { s.menu(kErtxt).pick(200, 250).type("<Esc>"); });
-    add("ERSYM", [&] { s.menu(kErsym).pick(250, 200).type("<Esc>"); });
-    add("COBOX", [&] { s.menu(kCobox).pick(90, 110).pick(170, 90).pick(90, 210).type("<Esc>"); });
-    add("MOBOX", [&] { s.menu(kMobox).pick(80, 220).pick(170, 190).pick(100, 250).type("<Enter> <Esc>"); });
-    add("ERBOX", [&] { s.menu(kErbox).pick(90, 260).pick(190, 220).type("<Esc>"); });
-    add("DROBJ", [&] { s.menu(kDrobj).pick(200, 50).type("PART <Enter> <Esc>"); });
-    add("EDSYM", [&] { s.menu(kEdsym).type("RE <Enter> x L <Enter>").pick(250, 150); });
-    add("MERGE", [&] { s.menu(kMerge).type("OTHER <Enter>"); });
-    add("LOAD", [&] { s.menu(kLoad).type("OTHER <Enter>"); });
-    add("ERPIC", [&] { s.menu(kErpic).type("Y"); });
+    add("ERLIN", [&] { s.menu("Erlin").pick(160, 140).type("<Esc>"); });
+    add("DRTXT", [&] { s.menu("Drtxt").type("AB <Enter>").pick(200, 250).type("<Enter> <Enter>"); });
+    add("DRSYM", [&] { s.menu("Drsym").type("RE <Enter>").pick(250, 200).type("<Enter> <Esc>"); });
+    add("ERTXT", [&] { s.menu("Ertxt").pick(200, 250).type("<Esc>"); });
+    add("ERSYM", [&] { s.menu("Ersym").pick(250, 200).type("<Esc>"); });
+    add("COBOX", [&] { s.menu("Cobox").pick(90, 110).pick(170, 90).pick(90, 210).type("<Esc>"); });
+    add("MOBOX", [&] { s.menu("Mobox").pick(80, 220).pick(170, 190).pick(100, 250).type("<Enter> <Esc>"); });
+    add("ERBOX", [&] { s.menu("Erbox").pick(90, 260).pick(190, 220).type("<Esc>"); });
+    add("DROBJ", [&] { s.menu("Drobj").pick(200, 50).type("PART <Enter> <Esc>"); });
+    add("EDSYM", [&] { s.menu("Edsym").type("RE <Enter> x L <Enter>").pick(250, 150); });
+    add("MERGE", [&] { s.menu("Merge").type("OTHER <Enter>"); });
+    add("LOAD", [&] { s.menu("Load").type("OTHER <Enter>"); });
+    add("ERPIC", [&] { s.menu("Erpic").type("Y"); });
     return commands;
 }
 
@@ -182,11 +178,11 @@ TEST(Undo, EachChangingCommandIsOneStepBackAndForth) {
 
 TEST(Undo, ACommandAfterAnUndoDropsTheStepsToRedo) {
     Script s;
-    s.menu(kDrlin).pick(100, 100).pick(200, 100).type("<Esc>");
+    s.menu("Drlin").pick(100, 100).pick(200, 100).type("<Esc>");
     const std::string first = s.keys;
-    s.menu(kDrlin).pick(100, 250).pick(200, 250).type("<Esc>");
+    s.menu("Drlin").pick(100, 250).pick(200, 250).type("<Esc>");
     s.type(kUndo);
-    s.menu(kDrlin).pick(250, 100).pick(250, 200).type("<Esc>");
+    s.menu("Drlin").pick(250, 100).pick(250, 200).type("<Esc>");
     const std::string third = s.keys;
 
     const Image withThird = drawingAfter(third);
@@ -206,12 +202,12 @@ TEST(Undo, ACommandAfterAnUndoDropsTheStepsToRedo) {
 
 TEST(Undo, CommandsThatLeaveTheDrawingAloneMakeNoStep) {
     Script s;
-    s.menu(kDrlin).pick(100, 100).pick(200, 100).type("<Esc>");
+    s.menu("Drlin").pick(100, 100).pick(200, 100).type("<Esc>");
     const std::string drawn = s.keys;
     // DRLIN with a line of no length, ERLIN that hits nothing, a SPACE read-out, a grid.
-    s.menu(kDrlin).pick(250, 300).pick(250, 300).type("<Esc>");
-    s.menu(kErlin).pick(280, 20).type("<Esc>");
-    s.menu(21).type("<Esc>").type("<F4> <F4>");
+    s.menu("Drlin").pick(250, 300).pick(250, 300).type("<Esc>");
+    s.menu("Erlin").pick(280, 20).type("<Esc>");
+    s.menu("Space").type("<Esc>").type("<F4> <F4>");
     const Image before = drawingAfter("");
     EXPECT_EQ(drawingAfter(s.keys + kUndo), before) << "the one step undone is the drawn line";
     EXPECT_EQ(drawingAfter(s.keys + kUndo + kRedo), drawingAfter(drawn));
@@ -220,14 +216,14 @@ TEST(Undo, CommandsThatLeaveTheDrawingAloneMakeNoStep) {
 TEST(Undo, TheTitleMarkFollowsBackToTheSavedDrawing) {
     TempCwd cwd;
     Script s;
-    s.menu(kDrlin).pick(100, 100).pick(200, 100).type("<Esc>");
+    s.menu("Drlin").pick(100, 100).pick(200, 100).type("<Esc>");
     const std::string line1 = s.keys;
-    s.menu(kSave).type("D DEMO <Enter>");
+    s.menu("Save").type("D DEMO <Enter>");
     const std::string saved = s.keys;
-    s.menu(kDrlin).pick(100, 300).pick(200, 300).type("<Esc>");
+    s.menu("Drlin").pick(100, 300).pick(200, 300).type("<Esc>");
     const std::string line2 = s.keys;
     Script loadScript = s;
-    loadScript.menu(kLoad).type("OTHER <Enter>");
+    loadScript.menu("Load").type("OTHER <Enter>");
 
     zx::Drawing other;
     other.appendLine(10, 10, 20, 20);
@@ -263,10 +259,10 @@ TEST(Undo, ASaveAfterALoadKeepsItsSavedImageThroughUndo) {
     other.appendLine(10, 10, 20, 20);
     ASSERT_TRUE(zx::writePicFile("OTHER.PIC", other));
     Script s;
-    s.menu(kDrlin).pick(100, 100).pick(200, 100).type("<Esc>");
-    s.menu(kLoad).type("OTHER <Enter>");
+    s.menu("Drlin").pick(100, 100).pick(200, 100).type("<Esc>");
+    s.menu("Load").type("OTHER <Enter>");
     // SAVE of the loaded drawing under another name: the file now holds it.
-    s.menu(kSave).type("D <Bksp*5> COPY <Enter>");
+    s.menu("Save").type("D <Bksp*5> COPY <Enter>");
     HeadlessRun r(s.keys + kUndo);
     ASSERT_EQ(r.run(), 2);
     EXPECT_EQ(r.ed->drawing.lineCount(), 1);
@@ -281,9 +277,9 @@ TEST(Undo, TheHistoryKeepsTheNewestStepsAndNoMore) {
     Script s;
     std::vector<std::string> prefix{""};
     for (int k = 0; k < pairs; ++k) {
-        s.menu(kDrlin).pick(100 + k, 100).pick(100 + k, 200).type("<Esc>");
+        s.menu("Drlin").pick(100 + k, 100).pick(100 + k, 200).type("<Esc>");
         prefix.push_back(s.keys);
-        s.menu(kErlin).pick(100 + k, 150).type("<Esc>");
+        s.menu("Erlin").pick(100 + k, 150).type("<Esc>");
         prefix.push_back(s.keys);
     }
     const int steps = 2 * pairs;

@@ -119,7 +119,7 @@ TEST(Recovery, NothingIsWrittenWithoutChanges) {
 
 // Dos, Exit ends the run at once, as ever, and keeps unsaved changes first as a close does.
 TEST(Recovery, DosExitKeepsUnsavedChangesAsACloseDoes) {
-    const std::string exit = "<Up> <Enter> E";  // from Drlin
+    const std::string exit = menuKeys("Dos") + "E";  // from Drlin
     struct Case {
         const char* what;
         std::string script;
@@ -191,14 +191,14 @@ const Fault kFaults[] = {
     {"SIGABRT", SIGABRT, abortedRun},
 };
 
-// The command table with Space (item 22) run as the fault: each child takes its own copy.
+// The command table with Space run as the fault: each child takes its own copy.
 zx::MenuItem faultyTable[zx::kMenuItems];
 void (*faultBody)() = nullptr;
 void faultCommand(zx::Editor&) {
     faultBody();
     _exit(99);  // no fault came
 }
-const std::string kFaultKeys = "<Up*3> <Enter> ";  // from Drlin to Space
+const std::string kFaultKeys = menuKeys("Space");  // from Drlin
 
 struct FaultedRun {
     int status = 0;
@@ -229,7 +229,7 @@ FaultedRun runToFault(const std::string& script, const Fault& fault, bool earlie
         HeadlessRun r(script);
         r.run([](zx::Editor& ed) {
             for (int i = 0; i < zx::kMenuItems; ++i) faultyTable[i] = ed.menu[i];
-            faultyTable[21].command = faultCommand;
+            faultyTable[zxtest::menuRow("Space")].command = faultCommand;
             ed.menu = faultyTable;
         });
         _exit(98);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/messages.h"
 #include "testutil.h"
@@ -38,6 +39,23 @@ TEST(UserDirs, XdgVariablesThenTheHomeDirectory) {
     const std::string fallback = plat::homeDirectory();
     EXPECT_FALSE(fallback.empty());
     EXPECT_EQ(plat::userDataHome(), fallback + "/.local/share");
+}
+
+TEST(UserDirs, DirectoriesDownToAPathFromTheTop) {
+    using Dirs = std::vector<std::string>;
+    struct Case {
+        std::string path;
+        Dirs dirs;
+    } cases[] = {
+        {"/a/b/c", {"/a", "/a/b", "/a/b/c"}},
+        {"a/b", {"a", "a/b"}},
+        {"a", {"a"}},
+        {"/", {"/"}},
+        {"/home/u/.local/state/zeltorix", {"/home", "/home/u", "/home/u/.local", "/home/u/.local/state",
+                                           "/home/u/.local/state/zeltorix"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plat::directoriesDownTo(c.path), c.dirs) << c.path;
 }
 
 TEST(UserDirs, MakesMissingDirectoriesForTheUserAlone) {
