@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "childrun.h"
+#include "menu.h"
 #include "platform/options.h"
 #include "testutil.h"
 
@@ -154,6 +155,9 @@ TEST(KeyScriptLimits, SigtermEndsTheWaitForAFifosWriter) {
     }
 }
 
+// The keys that leave the editor: Dos, Exit.
+const std::string kDosExit = zxtest::menuKeys("Dos") + "E";
+
 // Pictures and texts a script asks for, written where writing fails: each is reported and
 // the run ends with exit code 1, however it would have ended.
 TEST(KeyScriptOutputs, AnOutputThatCannotBeWrittenFailsTheRun) {
@@ -164,9 +168,9 @@ TEST(KeyScriptOutputs, AnOutputThatCannotBeWrittenFailsTheRun) {
         std::vector<std::string> options;
         std::string file;
     } cases[] = {
-        {"editor, a text dump to a full device", kPrograms[0], "<text /dev/full> <Up> <Enter> E", {}, "/dev/full"},
-        {"editor, a status line to a full device", kPrograms[0], "<status /dev/full> <Up> <Enter> E", {}, "/dev/full"},
-        {"editor, a picture past the file-size limit", kPrograms[0], "<shot big.png> <Up> <Enter> E", {}, "big.png"},
+        {"editor, a text dump to a full device", kPrograms[0], "<text /dev/full> " + kDosExit, {}, "/dev/full"},
+        {"editor, a status line to a full device", kPrograms[0], "<status /dev/full> " + kDosExit, {}, "/dev/full"},
+        {"editor, a picture past the file-size limit", kPrograms[0], "<shot big.png> " + kDosExit, {}, "big.png"},
         {"editor, the last screenshot past the limit", kPrograms[0], "<Up>", {"--screenshot=end.png"}, "end.png"},
         {"TAVRIN, a text dump to a full device", kPrograms[1], "<text /dev/full> x", {}, "/dev/full"},
     };
