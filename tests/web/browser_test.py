@@ -338,9 +338,9 @@ class Printing(PageTest):
     def emulate(self, media):
         browser.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": media})
 
-    def assertPrintedPdf(self, paper, count, width, length, near):
+    def assertPrintedPdf(self, paper, count, width, length, near, pictures):
         """What the print dialog's Save as PDF writes: a page of the paper's size (in points)
-        for every sheet."""
+        for every sheet, with the sheet's picture on it, whole, at 120 pixels an inch."""
         pdf = browser.driver.execute_cdp_cmd("Page.printToPDF", {"preferCSSPageSize": True})
         path = self.put(paper + ".pdf", base64.b64decode(pdf["data"]))
         info = subprocess.run(["pdfinfo", "-f", "1", "-l", "99", path], capture_output=True, text=True,
@@ -351,6 +351,10 @@ class Printing(PageTest):
             # Chromium lays a page out in whole device units: within half a point.
             self.assertAlmostEqual(float(w), width, delta=0.5)
             self.assertAlmostEqual(float(h), length, delta=0.5 + near)
+        listed = subprocess.run(["pdfimages", "-list", path], capture_output=True, text=True, timeout=30).stdout
+        images = [line.split() for line in listed.splitlines()[2:]]
+        self.assertEqual([(int(i[0]), int(i[3]), int(i[4]), i[12], i[13]) for i in images],
+                         [(k + 1, w, h, "120", "120") for k, (w, h) in enumerate(pictures)], listed)
 
     def test_print_page_shows_the_sheets_at_their_true_size(self):
         self.page.open()
@@ -397,7 +401,8 @@ class Printing(PageTest):
                 self.assertAlmostEqual(size[0], sheet_width, delta=5e-5)  # CSS keeps six digits
                 self.assertAlmostEqual(size[1], sheet_length, delta=near + 5e-5)
                 self.assertEqual(len(got), count)
-                self.assertPrintedPdf(paper, count, sheet_width * 72, sheet_length * 72, near * 72)
+                self.assertPrintedPdf(paper, count, sheet_width * 72, sheet_length * 72, near * 72,
+                                      [s["natural"] for s in got])
                 for k, s in enumerate(got):
                     first = min(height, -(-k * sheet_ticks // 18))
                     last = min(height, -(-(k + 1) * sheet_ticks // 18))
