@@ -19,6 +19,7 @@
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/textscreen.h"
+#include "platform/web/print_view.h"
 #include "platform/web/web_console.h"
 
 namespace {
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     zx::Editor ed(zx::Platform{screen, *console, gfx, text, printer});
     ed.programDataDir = kPageData;
     ed.previewFile = "printer.png";  // the page of every 8-pin print, to look at or download
+    ed.printed = plat::keepPrintForView;  // and the last one's sheets for Print page
     theEditor = &ed;
     const int rc = zx::runEditor(ed, opt.positional);
     theEditor = nullptr;

@@ -10,6 +10,7 @@
 #include "editor/core/library.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/printed_page.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/textscreen.h"
@@ -142,6 +143,9 @@ struct Editor {
     // none), numbered once a run prints more than once; the pictures written so far.
     std::string previewFile;
     int previewPages = 0;
+    // Handed what every dot-matrix print put on the paper, after it (null: nothing is): the
+    // browser page keeps the last one for its print view.
+    void (*printed)(plat::PrintReader& page) = nullptr;
 };
 
 }  // namespace zx

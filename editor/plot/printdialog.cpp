@@ -53,7 +53,7 @@ void printDotMatrix(Editor& ed, PlotSetup& s) {
     ed.printer.setJobTitle("ZELTORIX " + (ed.settings.drawingName.empty() ? std::string("PLOT") : ed.settings.drawingName));
     plat::PrintReader page(printerModel(device));
     const bool preview = !ed.previewFile.empty();
-    PrinterChannels channels(ed.printer, ed.console, preview ? &page : nullptr);
+    PrinterChannels channels(ed.printer, ed.console, preview || ed.printed ? &page : nullptr);
     ScreenMonitor monitor(ed, "Line: ", true);
     const PlotScene scene{ed.drawing, ed.library, ed.font};
     const PrintEnd end = printBands(scene, s, channels, static_cast<int>(across), static_cast<int>(down), &monitor);
@@ -65,6 +65,7 @@ void printDotMatrix(Editor& ed, PlotSetup& s) {
         if (!plat::writePrintPreview(page, file))
             plat::writeMessageLine(plat::Stream::kError, "zeltorix: cannot write the preview " + plat::printableName(file));
     }
+    if (ed.printed) ed.printed(page);
 
     if (end == PrintEnd::kPrinterError || !sent) {
         if (!sent && !ed.printer.pageFailure().empty())

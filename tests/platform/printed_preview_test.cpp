@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/printed_preview.h"
+#include "platform/snapshot.h"
 #include "printer_bytes.h"
 #include "testutil.h"
 
@@ -136,6 +137,64 @@ TEST(PrintedPreview, WritesThePictureAsPng) {
     EXPECT_EQ(be32(16), 1440);  // width
     EXPECT_EQ(be32(20), 48);    // two feeds of 24 rows
     EXPECT_FALSE(plat::writePrintPreview(reader, dir / "no/such/dir/page.png"));
+}
+
+TEST(PrintedPreview, CutIntoSheetsWhereThePagesAreCut) {
+    // Letter sheets hold 11 inches, a whole number of rows; A4's 25256 ticks are not, so a
+    // sheet's first row may lie a fraction of a pitch below its top, and the sliver past the
+    // last whole row may be a sheet without rows.
+    struct Case {
+        const char* what;
+        PrinterModel model;
+        plat::PaperKind paper;
+        int64_t ticks;
+        std::vector<plat::PreviewSheet> sheets;
+    };
+    const Case cases[] = {
+        {"letter, 11 inches", PrinterModel::kEpson216, plat::PaperKind::kLetter, 11 * 2160, {{0, 1320, 0}}},
+        {"letter, 12 inches", PrinterModel::kEpson144, plat::PaperKind::kLetter, 12 * 2160,
+         {{0, 1320, 0}, {1320, 120, 0}}},
+        {"A4, 12 inches", PrinterModel::kIbm, plat::PaperKind::kA4, 12 * 2160, {{0, 1404, 0}, {1404, 36, 16.0 / 2160}}},
+        {"A4, just past the cut", PrinterModel::kEpson216, plat::PaperKind::kA4, 25260,
+         {{0, 1404, 0}, {1404, 0, 16.0 / 2160}}},
+        {"continuous, a short print", PrinterModel::kEpson216, plat::PaperKind::kContinuous, 100, {{0, 6, 0}}},
+        {"continuous, 30 inches", PrinterModel::kEpson216, plat::PaperKind::kContinuous, 30 * 2160, {{0, 3600, 0}}},
+        {"24-pin on letter", PrinterModel::k24Pin, plat::PaperKind::kLetter, 23 * 2160,
+         {{0, 1980, 0}, {1980, 1980, 0}, {3960, 180, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int dpi = plat::previewDotsPerInch(c.model);
+        const int pitch = 2160 / dpi;
+        const int height = static_cast<int>((c.ticks + pitch - 1) / pitch);
+        const plat::PreviewSheets got = plat::previewSheets(c.model, c.ticks, height, c.paper);
+        EXPECT_EQ(got.dotsPerInch, dpi);
+        EXPECT_EQ(got.layout.sheets, static_cast<int>(c.sheets.size()));
+        ASSERT_EQ(got.sheets.size(), c.sheets.size());
+        for (size_t k = 0; k < c.sheets.size(); ++k) {
+            EXPECT_EQ(got.sheets[k].firstRow, c.sheets[k].firstRow) << "sheet " << k;
+            EXPECT_EQ(got.sheets[k].rows, c.sheets[k].rows) << "sheet " << k;
+            EXPECT_DOUBLE_EQ(got.sheets[k].topInches, c.sheets[k].topInches) << "sheet " << k;
+        }
+    }
+}
+
+TEST(PrintedPreview, WritesASheetsRowsOfThePicture) {
+    zxtest::TempDir dir("sheet");
+    const int width = 3;
+    std::vector<uint32_t> pixels;
+    for (uint32_t i = 0; i < 5 * width; ++i) pixels.push_back(i * 0x010203u);
+    // Rows 1 to 3: the same file as those rows written as a picture of their own.
+    ASSERT_TRUE(plat::writePreviewSheet(pixels, width, {1, 3, 0}, dir / "sheet.png"));
+    ASSERT_TRUE(plat::writePng(dir / "rows.png", std::vector<uint32_t>(pixels.begin() + 3, pixels.begin() + 12), 3, 3));
+    EXPECT_EQ(zxtest::readBytes(dir / "sheet.png"), zxtest::readBytes(dir / "rows.png"));
+    // A sheet without rows is one white row.
+    ASSERT_TRUE(plat::writePreviewSheet(pixels, width, {5, 0, 0}, dir / "empty.png"));
+    ASSERT_TRUE(plat::writePng(dir / "white.png", std::vector<uint32_t>(3, 0xFFFFFFu), 3, 1));
+    EXPECT_EQ(zxtest::readBytes(dir / "empty.png"), zxtest::readBytes(dir / "white.png"));
+    // Rows past the picture are refused.
+    EXPECT_FALSE(plat::writePreviewSheet(pixels, width, {3, 3, 0}, dir / "past.png"));
+    EXPECT_FALSE(plat::writePreviewSheet(pixels, width, {-1, 2, 0}, dir / "before.png"));
 }
 
 }  // namespace

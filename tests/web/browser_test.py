@@ -21,15 +21,23 @@ the page's folder. The checks:
             page, a drawing is loaded as LOAD loads it, a damaged one gets the message
   output    PLOT's HP-GL file and its printer bytes are the headless run's, and are offered
             for download
+  printing  after PLOT to Epson 216 Print page's view holds a sheet for each page of the
+            paper chosen, each the headless --preview picture's rows that fall on it, placed in
+            print at its true size in inches on a page of the paper's size; before any print
+            there is nothing to print
   dos       Dos, Shell says a browser cannot run one and returns; Dos, Exit starts the page
             afresh with its start screen, without a question; leaving the page otherwise with
             unsaved changes asks first
 
 Usage: browser_test.py BUILD_WEB_DIR PATH_TO_HEADLESS_ZELTORIX [GROUP]
-(GROUP: Screens, Pointer, Files, Output or Dos; all of them without it)
+(GROUP: Screens, Pointer, Files, Output, Printing or Dos; all of them without it)
 """
+import base64
+import math
 import os
+import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -299,6 +307,143 @@ class Output(PageTest):
         # The page of the print as a picture, as --preview draws it.
         self.assertEqual(read_png(self.put("page.png", self.page.read_file("printer.png"))),
                          read_png(os.path.join(self.dir, "printer.png")))
+
+
+class Printing(PageTest):
+    # A print 13.7 inches long: two letter or A4 sheets, one of continuous paper.
+    PRINT = (LOAD + " AMP <Enter> <Up*15> " + PLOT_WHOLE +
+             "P 1 H 8 <Enter> L 14 <Enter> <Enter> 0 <Enter> 0 <Enter> x")
+    CSS_PX = 96  # a CSS inch
+
+    def print_view(self, paper):
+        """The view Print page builds: its number of sheets, or the error it gives."""
+        return browser.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "zeltorix.printView(arguments[0]).then(done, e => done('error: ' + e.message));", paper)
+
+    def sheets(self):
+        """Each sheet of the view as laid out for print: its box and its picture's box (CSS
+        pixels), the picture's natural size and the PNG bytes it shows."""
+        return browser.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "Promise.all([...document.querySelectorAll('#sheets .sheet')].map(async sheet => {"
+            " const img = sheet.querySelector('img'), s = sheet.getBoundingClientRect(),"
+            "  i = img.getBoundingClientRect();"
+            " const bytes = new Uint8Array(await (await fetch(img.src)).arrayBuffer());"
+            " let text = ''; for (const b of bytes) text += String.fromCharCode(b);"
+            " return {sheet: [s.left, s.top, s.width, s.height], picture: [i.left, i.top, i.width, i.height],"
+            "  natural: [img.naturalWidth, img.naturalHeight], png: btoa(text)};"
+            "})).then(done);")
+
+    def emulate(self, media):
+        browser.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": media})
+
+    def assertPrintedPdf(self, paper, count, width, length, near, pictures):
+        """What the print dialog's Save as PDF writes: a page of the paper's size (in points)
+        for every sheet, with the sheet's picture on it, whole, at 120 pixels an inch."""
+        pdf = browser.driver.execute_cdp_cmd("Page.printToPDF", {"preferCSSPageSize": True})
+        path = self.put(paper + ".pdf", base64.b64decode(pdf["data"]))
+        info = subprocess.run(["pdfinfo", "-f", "1", "-l", "99", path], capture_output=True, text=True,
+                              timeout=30).stdout
+        pages = re.findall(r"^Page +\d+ size: +([0-9.]+) x ([0-9.]+) pts", info, re.M)
+        self.assertEqual(len(pages), count, info)
+        for w, h in pages:
+            # Chromium lays a page out in whole device units: within half a point.
+            self.assertAlmostEqual(float(w), width, delta=0.5)
+            self.assertAlmostEqual(float(h), length, delta=0.5 + near)
+        listed = subprocess.run(["pdfimages", "-list", path], capture_output=True, text=True, timeout=30).stdout
+        images = [line.split() for line in listed.splitlines()[2:]]
+        self.assertEqual([(int(i[0]), int(i[3]), int(i[4]), i[12], i[13]) for i in images],
+                         [(k + 1, w, h, "120", "120") for k, (w, h) in enumerate(pictures)], listed)
+
+    def test_print_page_shows_the_sheets_at_their_true_size(self):
+        self.page.open()
+        button = browser.driver.find_element(By.ID, "print")
+        self.assertFalse(button.is_enabled())
+        self.assertIn("Nothing was printed", self.print_view("letter"))
+        with open(EXAMPLE, "rb") as f:
+            self.open_files(self.put("AMP.PIC", f.read()))
+        wait_until("the drawing in the folder", lambda: "AMP.PIC" in self.page.files())
+        self.page.type(self.PRINT)
+        self.assertTrue(button.is_enabled())
+        self.headless(self.PRINT, ["--preview=printer.png"])
+        width, height, rows = read_png(os.path.join(self.dir, "printer.png"))
+        self.assertEqual((width, height), (960, 1643))
+        dpi = 120
+        self.assertIn("No such paper", self.print_view("tabloid"))
+
+        # Each paper's sheet in inches, its length in ticks of 1/2160 inch, and how near the
+        # sheet's length must be: continuous paper is as long as the print, which the
+        # picture gives to within a row. A sheet holds the picture's rows whose places (row
+        # times 18 ticks) lie on it.
+        a4 = (210 / 25.4, 297 / 25.4)
+        for paper, (sheet_width, sheet_length), sheet_ticks, near, count in (
+                ("letter", (8.5, 11), 11 * 2160, 0, 2),
+                ("a4", a4, math.floor(a4[1] * 2160), 0, 2),
+                ("continuous", (8.5, height / dpi), height * 18, 1 / dpi, 1)):
+            with self.subTest(paper=paper):
+                self.assertEqual(self.print_view(paper), count)
+                self.assertEqual(self.page.js("return getComputedStyle(document.getElementById('sheets')).display;"),
+                                 "none", "the view is shown only in print")
+                self.emulate("print")
+                try:
+                    got = self.sheets()
+                    shown = self.page.js("return [...document.body.children].filter("
+                                         " e => getComputedStyle(e).display !== 'none').map(e => e.id);")
+                finally:
+                    self.emulate("")
+                self.assertEqual(shown, ["sheets"], "only the sheets are printed")
+                sizes = self.page.js("return [...document.styleSheets].flatMap(s => [...s.cssRules])"
+                                     ".filter(r => r instanceof CSSPageRule).map(r => r.style.size);")
+                self.assertEqual(len(sizes), 1, sizes)
+                size = [float(v[:-2]) for v in sizes[0].split() if v.endswith("in")]
+                self.assertEqual(len(size), 2, sizes)
+                self.assertAlmostEqual(size[0], sheet_width, delta=5e-5)  # CSS keeps six digits
+                self.assertAlmostEqual(size[1], sheet_length, delta=near + 5e-5)
+                self.assertEqual(len(got), count)
+                self.assertPrintedPdf(paper, count, sheet_width * 72, sheet_length * 72, near * 72,
+                                      [s["natural"] for s in got])
+                for k, s in enumerate(got):
+                    first = min(height, -(-k * sheet_ticks // 18))
+                    last = min(height, -(-(k + 1) * sheet_ticks // 18))
+                    top = (first * 18 - k * sheet_ticks) / 2160
+                    w, h, picture = read_png(self.put("sheet.png", base64.b64decode(s["png"])))
+                    self.assertEqual(s["natural"], [w, h])
+                    self.assertSamePicture("%s sheet %d" % (paper, k + 1), (w, h, picture),
+                                           (width, last - first, rows[first:last]))
+                    # At its true size: pixels / dpi inches, the print's column 0 a quarter
+                    # inch in, each sheet the paper's size, one below the other.
+                    sx, sy, sw, sh = s["sheet"]
+                    px, py, pw, ph = s["picture"]
+                    for what, value, inches, within in (
+                            ("sheet width", sw, sheet_width, 0), ("sheet length", sh, sheet_length, near),
+                            ("picture width", pw, w / dpi, 0), ("picture height", ph, h / dpi, 0),
+                            ("left margin", px - sx, 0.25, 0), ("top", py - sy, top, 0),
+                            ("sheet top", sy - got[0]["sheet"][1], k * sheet_length, 0)):
+                        self.assertAlmostEqual(value, inches * self.CSS_PX, delta=0.05 + within * self.CSS_PX,
+                                               msg="%s sheet %d: %s" % (paper, k + 1, what))
+
+        # The rows of every sheet together are the whole picture, none lost or twice.
+        self.assertEqual(self.print_view("letter"), 2)
+        together = []
+        for s in self.sheets():
+            together += read_png(self.put("sheet.png", base64.b64decode(s["png"])))[2]
+        self.assertEqual(together, rows)
+
+        # The button builds the view for the paper chosen and opens the print dialog (which
+        # returns at once in headless Chromium) once every picture is ready.
+        self.page.js("window.atPrint = null; window.addEventListener('beforeprint', () => {"
+                     " const pictures = [...document.querySelectorAll('#sheets img')];"
+                     " window.atPrint = [pictures.length, pictures.every(i => i.complete && i.naturalWidth > 0),"
+                     "  document.getElementById('sheet-size').textContent]; });"
+                     "document.getElementById('paper').value = 'continuous';")
+        button.click()
+        at_print = wait_until("the print dialog", lambda: self.page.js("return window.atPrint;"))
+        self.assertEqual(at_print[:2], [1, True])
+        length = re.fullmatch(r"@page \{ size: 8\.5in ([0-9.]+)in; margin: 0; \}", at_print[2])
+        self.assertTrue(length, at_print[2])
+        self.assertAlmostEqual(float(length.group(1)), height / dpi, delta=1 / dpi)
+        self.assertIn("1 sheet to the print dialog", self.page.js("return document.getElementById('note').textContent;"))
 
 
 class Dos(PageTest):

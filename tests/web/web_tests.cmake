@@ -12,7 +12,7 @@ if(NOT ZX_SANITIZE AND NOT ZX_FUZZ)
            COMMAND ${CMAKE_SOURCE_DIR}/tools/build_web.sh ${CMAKE_BINARY_DIR}/data ${ZX_WEB_BUILD} 4)
   set_tests_properties(web_page_build PROPERTIES FIXTURES_SETUP web_page TIMEOUT 600)
   # One test for each group of checks, so that they run side by side.
-  foreach(group Screens Pointer Files Output Dos)
+  foreach(group Screens Pointer Files Output Printing Dos)
     add_test(NAME web_page_${group}
              COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/browser_test.py
                      ${ZX_WEB_BUILD} $<TARGET_FILE:zeltorix> ${group})

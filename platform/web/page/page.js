@@ -1,5 +1,6 @@
 // The page around the editor: the canvas kept at 4:3 in the window, the folder's Open and
-// Download buttons, drawings dropped on the page, the title, and Exit's fresh start.
+// Download buttons, drawings dropped on the page, the title, Exit's fresh start, and Print
+// page, the last 8-pin print's sheets through the browser's print dialog.
 // Page parameters: ?pointer=dos (the mouse nudges as a DOS mouse instead of being followed),
 // ?args=font,library,colour,plotdevice,driver (the editor's parameters), ?scale=1 (one canvas
 // pixel per screen pixel, unscaled).
@@ -39,6 +40,7 @@
     },
     onStatus: function (text) { document.getElementById('status').textContent = text; },
     onFolderSynced: function () { listFiles(true); },
+    onPrinted: function () { document.getElementById('print').disabled = false; },
     onExit: function () {
       exiting = true;
       // Once the folder is stored, the start screen again.
@@ -189,12 +191,58 @@
     });
   });
 
+  // The print view: the editor writes the last 8-pin print's sheets on the paper as pictures
+  // of the page preview's pixels, each placed on a sheet of the paper's size in inches, the
+  // print's column 0 at its left margin, so that the browser prints it at its true size.
+  // Answers a promise of the number of sheets, once every picture is ready to print.
+  var sheetUrls = [];
+  function printView(paper) {
+    var size = lengthBytesUTF8(paper) + 1, text = Module._malloc(size);
+    stringToUTF8(paper, text, size);
+    var view = JSON.parse(UTF8ToString(Module._zx_web_print_view(text)));
+    Module._free(text);
+    if (view.error) return Promise.reject(new Error(view.error));
+    var sheets = document.getElementById('sheets');
+    sheets.textContent = '';
+    sheetUrls.forEach(function (url) { URL.revokeObjectURL(url); });
+    sheetUrls = [];
+    document.getElementById('sheet-size').textContent =
+        '@page { size: ' + view.width + 'in ' + view.height + 'in; margin: 0; }';
+    var ready = view.sheets.map(function (s) {
+      var sheet = document.createElement('div');
+      sheet.className = 'sheet';
+      sheet.style.width = view.width + 'in';
+      sheet.style.height = view.height + 'in';
+      var picture = document.createElement('img');
+      var url = URL.createObjectURL(new Blob([FS.readFile(s.file)], {type: 'image/png'}));
+      sheetUrls.push(url);
+      picture.alt = 'Sheet ' + (sheets.children.length + 1);
+      picture.style.left = view.left + 'in';
+      picture.style.top = s.top + 'in';
+      picture.style.width = s.columns / view.dpi + 'in';
+      picture.style.height = s.rows / view.dpi + 'in';
+      picture.src = url;
+      sheet.appendChild(picture);
+      sheets.appendChild(sheet);
+      return picture.decode();
+    });
+    return Promise.all(ready).then(function () { return view.sheets.length; });
+  }
+
+  document.getElementById('print').addEventListener('click', function () {
+    printView(document.getElementById('paper').value).then(function (n) {
+      say(n + (n === 1 ? ' sheet' : ' sheets') + ' to the print dialog', true);
+      window.print();
+    }, function (e) { say(e.message, false); }).then(function () { canvas.focus(); });
+  });
+
   // For tests and measurements: whether the editor waits with every key answered, and
   // whether the folder is stored.
   window.zeltorix = {
     waiting: function () { return !!(Module.calledRun && Module._zx_web_waiting && Module._zx_web_waiting()); },
     stored: function () { return !!Module.folderSynced; },
     statusLine: function () { return document.getElementById('status').textContent; },
+    printView: printView,
     folder: folder,
   };
 
