@@ -47,6 +47,9 @@ import traceback
 import zlib
 from concurrent.futures import ProcessPoolExecutor
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from menu_items import MENU, menu_moves  # noqa: E402
+
 ZX = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ""
 SCREEN = "1600x1200x24"   # the window's 4:3 area is then over twice 640 by 350 both ways
 # Seconds from the close (or key, or signal) to the process's end that only a hang takes:
@@ -76,16 +79,6 @@ PIC_SIZE = 22014
 PIC_COUNTS_AT = 22008
 
 
-def read_menu():
-    """The command menu's items, from the top, as the one command table lists them."""
-    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "editor", "app", "commandtable.cpp")
-    items = re.findall(r'\{"(\w+)", \w+\}', open(table).read())
-    if not items:
-        raise Fail("no menu items found in " + table)
-    return items
-
-
-MENU = read_menu()
 
 
 def wait_until(what, test, limit=WAIT, every=0.01):
@@ -620,14 +613,6 @@ def exits(c, win, key, what):
     if rc != 0:
         raise Fail("%s ended zeltorix with exit code %d, expected 0" % (what, rc))
     return took
-
-
-def menu_moves(item, start="Drlin"):
-    """The keys that move the highlight from item start to item, Down or Up the shorter way
-    round the menu."""
-    n = len(MENU)
-    down = (MENU.index(item) - MENU.index(start)) % n
-    return ["Up"] * (n - down) if n - down < down else ["Down"] * down
 
 
 def run_item(item, start="Drlin"):

@@ -44,6 +44,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from menu_items import menu_script, menu_tokens  # noqa: E402
 from page_session import Browser, Fail, Page, Server, read_png, run_headless, wait_until  # noqa: E402
 
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
@@ -55,10 +57,18 @@ SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file_
 EXAMPLE = os.path.join(SOURCE, "data", "examples", "amplifier.PIC")
 
 LINES = "<Enter> 01 <Right*40> <Enter> <Up*30> <Enter> <Left*25> <Enter> <Esc> <F4>"
-LISYM = "<Down*2> <Enter>"
-SAVE = "<Down*14> <Enter> D"   # from Drlin: a drawing
-LOAD = "<Down*15> <Enter>"
-PLOT_WHOLE = "<Down*12> <Enter> 01 <Left*150> <Down*168> <Enter> <Right*299> <Up*335> <Enter> "
+LISYM = menu_script("Lisym")
+SAVE = menu_script("Save") + " D"   # from Drlin: a drawing
+LOAD = menu_script("Load")
+PLOT_AREA = " 01 <Left*150> <Down*168> <Enter> <Right*299> <Up*335> <Enter> "  # the whole world
+
+
+def plot_whole(start="Drlin"):
+    """PLOT of the whole world, from the highlight on item start."""
+    return menu_script("Plot", start) + PLOT_AREA
+
+
+PLOT_WHOLE = plot_whole()
 
 server = browser = None
 
@@ -123,7 +133,7 @@ class Screens(PageTest):
         steps = [("the start screen", ""), ("a few lines and the grid", LINES),
                  ("LISYM's list", LISYM), ("back from the list", "<Esc>"),
                  ("the grid's colour and the drawing's", "<F2*2> <F4> <F2*3>"),
-                 ("the PLOT screen", "<Esc> <Up*2> " + PLOT_WHOLE)]
+                 ("the PLOT screen", "<Esc> " + plot_whole("Lisym"))]
         script = ""
         for what, keys in steps:
             self.page.type(keys)
@@ -233,7 +243,7 @@ class Files(PageTest):
         # folder (the page's user data directory), as headless into the user's, and after a
         # reload the editor reads it there.
         self.page.open()
-        edsym = "<Down*17> <Enter> RE<Enter> x D Resistor<Space>two<Enter>"
+        edsym = menu_script("Edsym") + " RE<Enter> x D Resistor<Space>two<Enter>"
         self.page.type(edsym)
         self.page.wait_stored()
         self.headless(edsym)
@@ -292,8 +302,8 @@ class Output(PageTest):
             drawing = f.read()
         self.open_files(self.put("AMP.PIC", drawing))
         wait_until("the drawing in the folder", lambda: "AMP.PIC" in self.page.files())
-        script = (LOAD + " AMP <Enter> <Up*15> " + PLOT_WHOLE + "P 4 V 5 <Enter> <Enter> PLOTTED <Enter> "
-                  "<Up*12> " + PLOT_WHOLE + "P 1 H 3 <Enter> <Enter> 0 <Enter> 0 <Enter> x")
+        script = (LOAD + " AMP <Enter> " + plot_whole("Load") + "P 4 V 5 <Enter> <Enter> PLOTTED <Enter> " +
+                  plot_whole("Plot") + "P 1 H 3 <Enter> <Enter> 0 <Enter> 0 <Enter> x")
         self.page.type(script)
         self.page.wait_stored()
         self.headless(script, ["--preview=printer.png"])
@@ -311,7 +321,7 @@ class Output(PageTest):
 
 class Printing(PageTest):
     # A print 13.7 inches long: two letter or A4 sheets, one of continuous paper.
-    PRINT = (LOAD + " AMP <Enter> <Up*15> " + PLOT_WHOLE +
+    PRINT = (LOAD + " AMP <Enter> " + plot_whole("Load") +
              "P 1 H 8 <Enter> L 14 <Enter> <Enter> 0 <Enter> 0 <Enter> x")
     CSS_PX = 96  # a CSS inch
 
@@ -449,11 +459,11 @@ class Printing(PageTest):
 class Dos(PageTest):
     def test_shell_is_refused_and_exit_starts_afresh(self):
         self.page.open()
-        self.page.type(LINES + " <Up> <Enter> S")
+        self.page.type(LINES + " " + menu_script("Dos") + " S")
         self.assertIn("  Not available in the browser.  Hit any key", self.page.status())
         self.page.type("<Space>")
         self.assertSamePicture("back from the shell's message", self.page.pixels(),
-                               self.headless(LINES + " <Up*4> <Enter> <Down*3>"))  # Rdraw
+                               self.headless(LINES + " " + menu_script("Rdraw") + " " + menu_tokens("Dos", "Rdraw")))
         self.page.js("window.beforeExit = true;")
         self.page.type("<Enter> E")
         wait_until("a fresh page", lambda: self.page.js("return window.beforeExit === undefined;"))
@@ -467,7 +477,7 @@ class Dos(PageTest):
             return not self.page.js("return window.dispatchEvent(new Event('beforeunload', {cancelable: true}));")
         self.page.open()
         for keys, unsaved in (("", False), (LINES, True), (SAVE + " T2 <Enter>", False),
-                              ("<Up*14> " + LINES, True)):
+                              (menu_tokens("Drlin", "Save") + LINES, True)):
             self.page.type(keys)
             self.assertEqual(self.page.title().endswith(" *"), unsaved, keys)
             self.assertEqual(holds_back(), unsaved, keys)
