@@ -47,15 +47,17 @@ std::vector<int16_t> busiestSymbols() {
 
 zx::Drawing fullDrawing() {
     std::mt19937 rng(17);
-    std::uniform_int_distribution<int> coord(0, 999), turn(0, 3), scale(5, 30), labelScale(1, 5), letter('A', 'Z');
+    std::uniform_int_distribution<int> coord(0, 999), turn(0, 3), scale(5, 30), labelScale(1, 5),
+        letter('A', 'Z');
     zx::Drawing d;
     for (int i = 0; i < zx::Drawing::kMaxLines; ++i)
-        d.appendLine(static_cast<int16_t>(coord(rng)), static_cast<int16_t>(coord(rng)), static_cast<int16_t>(coord(rng)),
-                     static_cast<int16_t>(coord(rng)));
+        d.appendLine(static_cast<int16_t>(coord(rng)), static_cast<int16_t>(coord(rng)),
+                     static_cast<int16_t>(coord(rng)), static_cast<int16_t>(coord(rng)));
     const std::vector<int16_t> symbols = busiestSymbols();
     for (int i = 0; i < zx::Drawing::kMaxSymbols; ++i)
-        d.appendSymbol(static_cast<int16_t>(coord(rng)), static_cast<int16_t>(coord(rng)), symbols[i % symbols.size()],
-                       static_cast<int16_t>(turn(rng)), static_cast<int16_t>(scale(rng)));
+        d.appendSymbol(static_cast<int16_t>(coord(rng)), static_cast<int16_t>(coord(rng)),
+                       symbols[i % symbols.size()], static_cast<int16_t>(turn(rng)),
+                       static_cast<int16_t>(scale(rng)));
     for (int i = 0; i < zx::Drawing::kMaxLabels; ++i) {
         std::string text(i < 49 ? 6 : 5, ' ');  // 299 characters
         for (char& c : text) c = static_cast<char>(letter(rng));
@@ -83,8 +85,8 @@ void exportWhole(benchmark::State& state, const char* extension, const char* dpi
     const zx::Drawing d = fullDrawing();
     const std::string in = dir / "FULL.PIC", out = dir / (std::string("full.") + extension);
     zxtest::writeBytes(in, std::vector<uint8_t>(d.image.begin(), d.image.end()));
-    std::vector<std::string> args = {buildDir() + "/zeltorix-cli", "export", in, "-o", out, "--width", "8in",
-                                     "--dpi", dpi};
+    std::vector<std::string> args = {
+        buildDir() + "/zeltorix-cli", "export", in, "-o", out, "--width", "8in", "--dpi", dpi};
     args.insert(args.end(), extra.begin(), extra.end());
     for (auto _ : state)
         if (!runWhole(args)) state.SkipWithError("zeltorix-cli export failed");
@@ -102,8 +104,8 @@ void BM_ExportPng600Antialias(benchmark::State& state) { exportWhole(state, "png
 // written, so on a disk the journal sets the pace; TMPDIR=/dev/shm measures the processors.
 void BM_ExportThousand(benchmark::State& state) {
     zxtest::TempDir dir("benchbatch");
-    std::vector<std::string> args = {buildDir() + "/zeltorix-cli", "export", "-j", std::to_string(state.range(0)), "-o",
-                                     dir / "out/"};
+    std::vector<std::string> args = {buildDir() + "/zeltorix-cli",   "export", "-j",
+                                     std::to_string(state.range(0)), "-o",     dir / "out/"};
     for (int i = 0; i < 1000; ++i) {
         const std::string name = dir / ("amp" + std::to_string(i) + ".PIC");
         std::filesystem::copy_file(TEST_SOURCE_DIR "/data/examples/amplifier.PIC", name);
@@ -111,8 +113,8 @@ void BM_ExportThousand(benchmark::State& state) {
     }
     for (auto _ : state)
         if (!runWhole(args)) state.SkipWithError("zeltorix-cli export failed");
-    state.counters["drawings_per_s"] =
-        benchmark::Counter(1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawings_per_s"] = benchmark::Counter(1000.0 * static_cast<double>(state.iterations()),
+                                                          benchmark::Counter::kIsRate);
 }
 
 // The cost of starting the process at all, for comparison.
@@ -124,7 +126,8 @@ void BM_StartOnly(benchmark::State& state) {
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_addopen(&fa, 1, devnull.c_str(), O_WRONLY, 0);
-        std::vector<char*> argv = {const_cast<char*>(args[0].c_str()), const_cast<char*>(args[1].c_str()), nullptr};
+        std::vector<char*> argv = {const_cast<char*>(args[0].c_str()), const_cast<char*>(args[1].c_str()),
+                                   nullptr};
         posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&fa);
         int status = 0;
@@ -153,11 +156,14 @@ void comparePngWithHp2xx() {
     for (const std::string& in : {full, std::string(TEST_SOURCE_DIR "/data/examples/amplifier.PIC")}) {
         for (const char* dpi : {"150", "600"}) {
             const std::string ours = dir / "ours.png", plt = dir / "d.PLT", theirs = dir / "hp2xx.png";
-            const std::string cmd = "'" + cli + "' export '" + in + "' -o '" + ours + "' --dpi " + dpi + " && '" + cli +
-                                    "' plot '" + in + "' --device hpgl --orientation v --width 8 -o '" + plt +
-                                    "' && hp2xx -q -m png -d " + dpi + " -f '" + theirs + "' '" + plt + "' 2>/dev/null";
+            const std::string cmd = "'" + cli + "' export '" + in + "' -o '" + ours + "' --dpi " + dpi +
+                                    " && '" + cli + "' plot '" + in +
+                                    "' --device hpgl --orientation v --width 8 -o '" + plt +
+                                    "' && hp2xx -q -m png -d " + dpi + " -f '" + theirs + "' '" + plt +
+                                    "' 2>/dev/null";
             if (std::system(cmd.c_str()) != 0) continue;
-            std::printf("PNG at %s dpi of %s: %ju bytes, hp2xx %ju bytes\n", dpi, in.substr(in.rfind('/') + 1).c_str(),
+            std::printf("PNG at %s dpi of %s: %ju bytes, hp2xx %ju bytes\n", dpi,
+                        in.substr(in.rfind('/') + 1).c_str(),
                         static_cast<uintmax_t>(std::filesystem::file_size(ours)),
                         static_cast<uintmax_t>(std::filesystem::file_size(theirs)));
         }

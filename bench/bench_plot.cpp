@@ -14,19 +14,19 @@
 #include <vector>
 
 #include "editor/app/app.h"
+#include "editor/files/picimage.h"
 #include "editor/plot/bandprint.h"
 #include "editor/plot/hpgl.h"
 #include "editor/plot/plotsetup.h"
 #include "editor/plot/printerchannels.h"
 #include "editor/plot/walk.h"
-#include "editor/files/picimage.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/headless/headless_console.h"
 #include "platform/pages/page_delivery.h"
 #include "platform/pages/printed_sheets.h"
 #include "platform/paper.h"
 #include "platform/printed_page.h"
-#include "platform/headless/headless_console.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/textscreen.h"
@@ -53,7 +53,8 @@ struct Editor {
 
     Editor() {
         ed.programDataDir = dataDir();
-        if (zx::startUp(ed, {"linechar", "electron", "15", "1", "3"}) != 0) throw std::runtime_error("start-up failed");
+        if (zx::startUp(ed, {"linechar", "electron", "15", "1", "3"}) != 0)
+            throw std::runtime_error("start-up failed");
         zx::SymbolDef& def = ed.library.slots[1];
         def.lineCount = 30;
         for (int j = 0; j < 30; ++j)
@@ -61,12 +62,13 @@ struct Editor {
         zx::Drawing& d = ed.drawing;
         d.clear();
         for (int i = 0; i < zx::Drawing::kMaxLines; ++i) {
-            const int16_t a = static_cast<int16_t>((i * 37) % 900 + 20), b = static_cast<int16_t>((i * 53) % 900 + 20);
+            const int16_t a = static_cast<int16_t>((i * 37) % 900 + 20),
+                          b = static_cast<int16_t>((i * 53) % 900 + 20);
             d.appendLine(a, b, static_cast<int16_t>(990 - a / 2), static_cast<int16_t>(990 - b / 3));
         }
         for (int i = 0; i < zx::Drawing::kMaxSymbols; ++i)
-            d.appendSymbol(static_cast<int16_t>(60 + (i % 10) * 90), static_cast<int16_t>(60 + (i / 10) * 190), 1,
-                           static_cast<int16_t>(i % 4), static_cast<int16_t>(10 + 5 * (i % 5)));
+            d.appendSymbol(static_cast<int16_t>(60 + (i % 10) * 90), static_cast<int16_t>(60 + (i / 10) * 190),
+                           1, static_cast<int16_t>(i % 4), static_cast<int16_t>(10 + 5 * (i % 5)));
         for (int i = 0; i < zx::Drawing::kMaxLabels; ++i)
             d.appendLabel(static_cast<int16_t>(20 + (i % 5) * 190), static_cast<int16_t>(40 + (i / 5) * 95),
                           static_cast<int16_t>(1 + i % 3), "R" + std::to_string(100 + i) + "kX");

@@ -90,7 +90,8 @@ std::string sparsePlot() {
     std::uniform_int_distribution<int> along(0, kAlongMax), across(0, kAcrossMax);
     std::string out = "IN SP 1;\r\n";
     for (int i = 0; i < 1001; ++i)
-        out += (i == 0 ? "PU " : "PD ") + std::to_string(along(rng)) + "," + std::to_string(across(rng)) + ";\r\n";
+        out += (i == 0 ? "PU " : "PD ") + std::to_string(along(rng)) + "," + std::to_string(across(rng)) +
+               ";\r\n";
     return out + "PU 0,0; SP;\r\n";
 }
 
@@ -188,7 +189,8 @@ void allStrips(benchmark::State& state) {
         for (int s = 0; s < l.strips; ++s) {
             const int offset = s * tav::kStripRows;
             tav::clearBand(band);
-            for (size_t i = 0; i < count; ++i) Raster(band, l.r1[i] - offset, l.c1[i], l.r2[i] - offset, l.c2[i]);
+            for (size_t i = 0; i < count; ++i)
+                Raster(band, l.r1[i] - offset, l.c1[i], l.r2[i] - offset, l.c2[i]);
             benchmark::DoNotOptimize(band.bytes.data());
         }
     }
@@ -269,7 +271,8 @@ Agreement compare(const Page& a, const Page& b, int dx, int dy) {
     shifted.height = a.height;
     shifted.dots.assign(a.dots.size(), 0);
     for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) shifted.dots[static_cast<size_t>(y) * a.width + x] = b.at(x + dx, y + dy);
+        for (int x = 0; x < a.width; ++x)
+            shifted.dots[static_cast<size_t>(y) * a.width + x] = b.at(x + dx, y + dy);
     Agreement r;
     for (int y = 0; y < a.height; ++y) {
         for (int x = 0; x < a.width; ++x) {
@@ -315,20 +318,49 @@ int pageAgreement(const std::string& previewPath, const std::string& otherPath) 
         }
     }
     const Agreement r = compare(preview, other, bestDx, bestDy);
-    std::printf("%ld and %ld dots, the other page placed at %+d,%+d: %.4f%% within one dot (%.2f%% the same dot)\n",
-                r.dotsA, r.dotsB, bestDx, bestDy, 100.0 * r.fraction(),
-                r.dotsA + r.dotsB == 0 ? 100.0 : 200.0 * double(r.exact) / double(r.dotsA + r.dotsB));
+    std::printf(
+        "%ld and %ld dots, the other page placed at %+d,%+d: %.4f%% within one dot (%.2f%% the same dot)\n",
+        r.dotsA, r.dotsB, bestDx, bestDy, 100.0 * r.fraction(),
+        r.dotsA + r.dotsB == 0 ? 100.0 : 200.0 * double(r.exact) / double(r.dotsA + r.dotsB));
     return 0;
 }
 
 }  // namespace
 
-BENCHMARK(BM_WholeRunSchematic)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_WholeRunRandom100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_WholeRunRandomMillion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_WholeRunShortMillion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_StripsJump)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_StripsLiteral)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WholeRunSchematic)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_WholeRunRandom100k)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_WholeRunRandomMillion)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_WholeRunShortMillion)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StripsJump)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StripsLiteral)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {

@@ -23,7 +23,8 @@ std::vector<uint8_t> page(static_cast<size_t>(kRows / 8) * kPlane);
 
 inline void dot(int r, int c) {
     if (r < 0 || r >= kRows || c < 0 || c >= kColumns) return;
-    page[static_cast<size_t>(r >> 3) * kPlane + static_cast<size_t>(c)] |= static_cast<uint8_t>(0x80u >> (r & 7));
+    page[static_cast<size_t>(r >> 3) * kPlane + static_cast<size_t>(c)] |= static_cast<uint8_t>(0x80u >>
+                                                                                                (r & 7));
 }
 
 void line(int r, int c, int r2, int c2) {
@@ -104,13 +105,15 @@ int main(int argc, char** argv) {
     const int columns = maxColumn + 1;
     std::vector<uint8_t> out = {0x1B, 0x40};
     for (int band = 0; band <= maxRow / 24; ++band) {
-        out.insert(out.end(), {0x1B, 0x2A, 39, static_cast<uint8_t>(columns % 256), static_cast<uint8_t>(columns / 256)});
+        out.insert(out.end(),
+                   {0x1B, 0x2A, 39, static_cast<uint8_t>(columns % 256), static_cast<uint8_t>(columns / 256)});
         const uint8_t* top = &page[static_cast<size_t>(band) * 3 * kPlane];
         for (int c = 0; c < columns; ++c) out.insert(out.end(), {top[c], top[kPlane + c], top[2 * kPlane + c]});
         out.insert(out.end(), {0x1B, 0x4A, 0x18, 0x0D});
     }
     out.insert(out.end(), {0x1B, 0x40});
     const int fd = open(argv[2], O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || write(fd, out.data(), out.size()) != static_cast<ssize_t>(out.size()) || close(fd) != 0) return 1;
+    if (fd < 0 || write(fd, out.data(), out.size()) != static_cast<ssize_t>(out.size()) || close(fd) != 0)
+        return 1;
     return 0;
 }

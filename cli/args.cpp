@@ -53,8 +53,8 @@ bool take(const OptionSpec& spec, const std::string& shown, bool hasInline, cons
 
 }  // namespace
 
-bool parseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
-               ParsedArgs& out, std::string& error) {
+bool parseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs, ParsedArgs& out,
+               std::string& error) {
     ParsedArgs parsed;
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {

@@ -8,8 +8,8 @@
 namespace cli {
 
 struct OptionSpec {
-    const char* name;   // long name without the dashes, as "width"
-    char shortName;     // 0 when there is none
+    const char* name;  // long name without the dashes, as "width"
+    char shortName;    // 0 when there is none
     bool takesValue;
 };
 
@@ -24,7 +24,7 @@ struct ParsedArgs {
 
 // False with a message for an option that is not in specs, or that lacks its value, or that
 // was given a value it does not take.
-bool parseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
-               ParsedArgs& out, std::string& error);
+bool parseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs, ParsedArgs& out,
+               std::string& error);
 
 }  // namespace cli

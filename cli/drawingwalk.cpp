@@ -78,15 +78,16 @@ WorldArea drawnArea(const Scene& scene) {
     // the extent to a unit; then that extent again at a power of two plot units a world unit,
     // at which whole and half world units are exact plot coordinates.
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    if (!extentOf(scene, {-32768, -32768, 32767, 32767}, 32767.0 / 65535.0, x1, y1, x2, y2)) return {0, 0, 999, 999};
-    const WorldArea near{clampWord(std::floor(x1) - 2), clampWord(std::floor(y1) - 2), clampWord(std::ceil(x2) + 2),
-                         clampWord(std::ceil(y2) + 2)};
+    if (!extentOf(scene, {-32768, -32768, 32767, 32767}, 32767.0 / 65535.0, x1, y1, x2, y2))
+        return {0, 0, 999, 999};
+    const WorldArea near{clampWord(std::floor(x1) - 2), clampWord(std::floor(y1) - 2),
+                         clampWord(std::ceil(x2) + 2), clampWord(std::ceil(y2) + 2)};
     const int side = std::max(near.x2 - near.x1, near.y2 - near.y1);
     const double scale = std::exp2(std::floor(std::log2(kPlotUnits / side)));
     extentOf(scene, near, scale, x1, y1, x2, y2);
     const double margin = std::max(5.0, 0.02 * std::max(x2 - x1, y2 - y1));
-    return {clampWord(std::floor(x1 - margin)), clampWord(std::floor(y1 - margin)), clampWord(std::ceil(x2 + margin)),
-            clampWord(std::ceil(y2 + margin))};
+    return {clampWord(std::floor(x1 - margin)), clampWord(std::floor(y1 - margin)),
+            clampWord(std::ceil(x2 + margin)), clampWord(std::ceil(y2 + margin))};
 }
 
 std::vector<PictureSegment> pictureSegments(const Scene& scene, const WorldArea& area, double widthPoints) {

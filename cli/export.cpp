@@ -36,11 +36,17 @@ std::string helpText() {
     const std::string raster = listPictureFormats(formatTitle, ", ", " and ", PictureKind::kRaster);
     return "usage: zeltorix-cli export [options] DRAWING.PIC...\n"
            "Draws each drawing as the editor and PLOT draw it (lines, symbols in their orientation\n"
-           "and scale, labels in the stroke font), in true world proportions, as " + titles + ".\n"
+           "and scale, labels in the stroke font), in true world proportions, as " +
+           titles +
+           ".\n"
            "  -o, --output PATH      the picture; with several drawings, or ending in '/', a\n"
-           "                         directory that gets NAME" + first.extension + " (" + others + ") for each drawing.\n"
+           "                         directory that gets NAME" +
+           first.extension + " (" + others +
+           ") for each drawing.\n"
            "                         Default: beside each drawing\n"
-           "  -f, --format FORMAT    " + names + "; default the output's extension, else " + first.name + "\n"
+           "  -f, --format FORMAT    " +
+           names + "; default the output's extension, else " + first.name +
+           "\n"
            "      --library NAME     symbol library (default electron), found as the editor finds\n"
            "                         it, or a file\n"
            "      --font NAME        stroke font (default linechar), likewise\n"
@@ -49,10 +55,16 @@ std::string helpText() {
            "                         the whole world)\n"
            "      --width LENGTH     picture width with its unit: 8in, 200mm, 20cm, 576pt (default\n"
            "                         8in); the height follows from the area\n"
-           "      --dpi N            " + raster + ": pixels per inch (default 150)\n"
-           "      --size N           " + raster + ": N pixels on the longer side, 1 to 32767 (instead\n"
+           "      --dpi N            " +
+           raster +
+           ": pixels per inch (default 150)\n"
+           "      --size N           " +
+           raster +
+           ": N pixels on the longer side, 1 to 32767 (instead\n"
            "                         of --width and --dpi; a thumbnail, say)\n"
-           "      --antialias        " + raster + ": shade the pixels a line covers in part; without,\n"
+           "      --antialias        " +
+           raster +
+           ": shade the pixels a line covers in part; without,\n"
            "                         every pixel is one of the two colours (a smaller, 1-bit image)\n"
            "      --colours SCHEME   paper: black on white (default); screen: the editor's colours\n"
            "  -j, --jobs N           drawings exported at once (default: one a processor); the\n"
@@ -99,11 +111,13 @@ JobOutcome exportOne(const ExportSettings& s, const std::string& in, const std::
         int w = 0, h = 0;
         pngSize(pic, w, h);
         if (pic.widthPoints / 72 * pic.dpi > kMaxPngSide || pic.heightPoints / 72 * pic.dpi > kMaxPngSide)
-            return fail(in + ": a " + formatTitle(*pic.format) + " of " + std::to_string(w) + " by " + std::to_string(h) +
+            return fail(in + ": a " + formatTitle(*pic.format) + " of " + std::to_string(w) + " by " +
+                        std::to_string(h) +
                         " pixels is too large (at most 32767 a side): lower --width or --dpi");
     }
     std::string bytes;
-    if (!renderPicture(pic, pictureSegments(scene, shown, pic.widthPoints), bytes, error)) return fail(in + ": " + error);
+    if (!renderPicture(pic, pictureSegments(scene, shown, pic.widthPoints), bytes, error))
+        return fail(in + ": " + error);
     if (!writeOutput(target, bytes, error)) return fail(target + ": " + error);
     return outcome;
 }
@@ -128,7 +142,8 @@ std::vector<std::vector<size_t>> tasksBySameTarget(const std::vector<std::string
 // The processors this process may run on.
 unsigned processorCount() {
     cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
     const unsigned n = std::thread::hardware_concurrency();
     return n > 0 ? n : 1;
 }
@@ -145,8 +160,8 @@ std::string extensionOfPath(const std::string& path) {
 
 int exportCommand(const std::vector<std::string>& args) {
     static const std::vector<OptionSpec> specs = {
-        {"output", 'o', true}, {"format", 'f', true}, {"library", 0, true}, {"font", 0, true},
-        {"area", 0, true},     {"width", 0, true},    {"dpi", 0, true},     {"colours", 0, true},
+        {"output", 'o', true}, {"format", 'f', true}, {"library", 0, true},    {"font", 0, true},
+        {"area", 0, true},     {"width", 0, true},    {"dpi", 0, true},        {"colours", 0, true},
         {"colors", 0, true},   {"size", 0, true},     {"antialias", 0, false}, {"jobs", 'j', true},
         {"help", 'h', false}};
     ParsedArgs a;
@@ -163,7 +178,8 @@ int exportCommand(const std::vector<std::string>& args) {
     if (formatGiven) {
         spec.format = findPictureFormat(a.value("format"));
         if (!spec.format)
-            return usageError("export", "unknown --format '" + a.value("format") + "' (" + listPictureFormats(formatName, ", ", " or ") + ")");
+            return usageError("export", "unknown --format '" + a.value("format") + "' (" +
+                                            listPictureFormats(formatName, ", ", " or ") + ")");
     }
     double widthInches = 8;
     if (a.has("width") && !parseLength(a.value("width"), widthInches, error)) return usageError("export", error);
@@ -180,8 +196,10 @@ int exportCommand(const std::vector<std::string>& args) {
         char* end = nullptr;
         const long n = std::strtol(v.c_str(), &end, 10);
         if (v.empty() || end != v.c_str() + v.size() || n < 1 || n > kMaxPngSide)
-            return usageError("export", "--size needs a whole number of pixels from 1 to 32767, not '" + v + "'");
-        if (a.has("width") || a.has("dpi")) return usageError("export", "--size takes the place of --width and --dpi");
+            return usageError("export",
+                              "--size needs a whole number of pixels from 1 to 32767, not '" + v + "'");
+        if (a.has("width") || a.has("dpi"))
+            return usageError("export", "--size takes the place of --width and --dpi");
         longerSide = static_cast<int>(n);
     }
     spec.antialias = a.has("antialias");
@@ -197,8 +215,8 @@ int exportCommand(const std::vector<std::string>& args) {
     if (a.has("jobs")) {
         long j = 0;
         if (!plat::readWhole(a.value("jobs"), j) || j < 1 || j > kMaxJobs)
-            return usageError("export", "-j needs a number of jobs from 1 to " + std::to_string(kMaxJobs) + ", not '" +
-                                            a.value("jobs") + "'");
+            return usageError("export", "-j needs a number of jobs from 1 to " + std::to_string(kMaxJobs) +
+                                            ", not '" + a.value("jobs") + "'");
         jobs = static_cast<unsigned>(j);
     }
     WorldArea area;
@@ -216,7 +234,9 @@ int exportCommand(const std::vector<std::string>& args) {
                                             listPictureFormats(formatExtension, ", ", ", ") + ") or --format");
     }
     if (longerSide > 0 && spec.format->kind != PictureKind::kRaster)
-        return usageError("export", "--size is for " + listPictureFormats(formatTitle, ", ", " and ", PictureKind::kRaster) + " pictures");
+        return usageError("export", "--size is for " +
+                                        listPictureFormats(formatTitle, ", ", " and ", PictureKind::kRaster) +
+                                        " pictures");
     if (intoDirectory) {
         std::error_code ec;
         std::filesystem::create_directories(out, ec);
@@ -244,7 +264,8 @@ int exportCommand(const std::vector<std::string>& args) {
         tasks, jobs,
         [&](size_t task) {
             std::vector<JobOutcome> outcomes;
-            for (const size_t k : tasks[task]) outcomes.push_back(exportOne(settings, a.positional[k], targets[k], scene));
+            for (const size_t k : tasks[task])
+                outcomes.push_back(exportOne(settings, a.positional[k], targets[k], scene));
             return outcomes;
         },
         [&](size_t k, const JobOutcome& outcome) {

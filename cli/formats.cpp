@@ -1,7 +1,6 @@
 // The table of picture formats and the lists the help and the messages take from it.
 #include "cli/formats.h"
 
-
 #include "cli/picture.h"
 #include "platform/ascii.h"
 

@@ -41,7 +41,8 @@ void fillRow(uint8_t* row, int from, int to) {
         return;
     }
     row[firstByte] |= head;
-    if (lastByte > firstByte + 1) std::memset(row + firstByte + 1, 0xFF, static_cast<size_t>(lastByte - firstByte - 1));
+    if (lastByte > firstByte + 1)
+        std::memset(row + firstByte + 1, 0xFF, static_cast<size_t>(lastByte - firstByte - 1));
     row[lastByte] |= tail;
 }
 

@@ -36,8 +36,9 @@ bool writeAll(int fd, const char* data, size_t size) {
 
 void sendOutcome(int fd, size_t input, const JobOutcome& outcome) {
     std::string record(kHeader, '\0');
-    const auto fields = std::array<uint32_t, 3>{static_cast<uint32_t>(input), static_cast<uint32_t>(outcome.code),
-                                                 static_cast<uint32_t>(outcome.messages.size())};
+    const auto fields = std::array<uint32_t, 3>{static_cast<uint32_t>(input),
+                                                static_cast<uint32_t>(outcome.code),
+                                                static_cast<uint32_t>(outcome.messages.size())};
     std::memcpy(record.data(), fields.data(), kHeader);
     record += outcome.messages;
     writeAll(fd, record.data(), record.size());
@@ -127,7 +128,8 @@ void runInOrder(const std::vector<std::vector<size_t>>& tasks, unsigned workers,
         if (::poll(polls.data(), polls.size(), -1) < 0 && errno != EINTR) break;
         for (Worker& w : pool) {
             if (w.fd < 0) continue;
-            const auto p = std::find_if(polls.begin(), polls.end(), [&w](const pollfd& q) { return q.fd == w.fd; });
+            const auto p = std::find_if(polls.begin(), polls.end(),
+                                        [&w](const pollfd& q) { return q.fd == w.fd; });
             if (p == polls.end() || p->revents == 0) continue;
             char block[65536];
             const ssize_t n = ::read(w.fd, block, sizeof block);
@@ -148,8 +150,9 @@ void runInOrder(const std::vector<std::vector<size_t>>& tasks, unsigned workers,
     }
     // Inputs whose worker ended before it could report on them.
     for (size_t k = 0; k < inputs; ++k)
-        if (!done[k]) done[k] = JobOutcome{kExitFailed, complaintLine("input " + std::to_string(k + 1) +
-                                                                      ": its worker process ended before it was done")};
+        if (!done[k])
+            done[k] = JobOutcome{kExitFailed, complaintLine("input " + std::to_string(k + 1) +
+                                                            ": its worker process ended before it was done")};
     deliverReady();
 }
 

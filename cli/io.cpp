@@ -21,7 +21,9 @@ constexpr size_t kMaxInput = 64u << 20;  // far beyond any file of these formats
 }
 
 // Names in messages are any bytes; their control bytes reach the terminal escaped.
-std::string complaintLine(const std::string& message) { return "zeltorix-cli: " + plat::printableName(message) + "\n"; }
+std::string complaintLine(const std::string& message) {
+    return "zeltorix-cli: " + plat::printableName(message) + "\n";
+}
 
 void complain(const std::string& message) { std::cerr << complaintLine(message); }
 

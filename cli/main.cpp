@@ -33,11 +33,8 @@ struct Command {
     int (*run)(const std::vector<std::string>&);
 };
 const Command kCommands[] = {
-    {"export", cli::exportCommand},
-    {"plot", cli::plotCommand},
-    {"render", cli::renderCommand},
-    {"dump", cli::dumpCommand},
-    {"load", cli::loadCommand},
+    {"export", cli::exportCommand}, {"plot", cli::plotCommand}, {"render", cli::renderCommand},
+    {"dump", cli::dumpCommand},     {"load", cli::loadCommand},
 };
 
 }  // namespace

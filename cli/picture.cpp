@@ -24,7 +24,9 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 
 double channel(uint32_t rgb, int shift) { return ((rgb >> shift) & 255) / 255.0; }
 
-bool isGrey(uint32_t rgb) { return ((rgb >> 16) & 255) == ((rgb >> 8) & 255) && ((rgb >> 8) & 255) == (rgb & 255); }
+bool isGrey(uint32_t rgb) {
+    return ((rgb >> 16) & 255) == ((rgb >> 8) & 255) && ((rgb >> 8) & 255) == (rgb & 255);
+}
 
 // A PNG of two greys is drawn in one channel and written as a greyscale PNG: a third of the
 // bytes to compress. The channel's value is the grey.
@@ -40,7 +42,6 @@ bool twoColours(const PictureSpec& spec) { return !spec.antialias; }
 // centre wherever they lie.
 constexpr double kThinnestPixels = 1.5;
 
-
 void setColour(cairo_t* cr, uint32_t rgb, bool grey) {
     if (grey)
         cairo_set_source_rgba(cr, 0, 0, 0, channel(rgb, 0));
@@ -49,11 +50,13 @@ void setColour(cairo_t* cr, uint32_t rgb, bool grey) {
 }
 
 // Two colours: every segment inked on an image of bits, the line width as cairo would scale it.
-bool renderInk(const PictureSpec& spec, const std::vector<PictureSegment>& segments, int w, int h, std::string& out) {
+bool renderInk(const PictureSpec& spec, const std::vector<PictureSegment>& segments, int w, int h,
+               std::string& out) {
     InkImage image(w, h);
     const double sx = w / spec.widthPoints, sy = h / spec.heightPoints;
     const double width = std::max(spec.lineWidthPoints * std::sqrt(sx * sy), kThinnestPixels);
-    for (const PictureSegment& s : segments) inkSegment(image, s.x1 * sx, s.y1 * sy, s.x2 * sx, s.y2 * sy, width);
+    for (const PictureSegment& s : segments)
+        inkSegment(image, s.x1 * sx, s.y1 * sy, s.x2 * sx, s.y2 * sy, width);
     return encodeInkPng(image, spec.background, spec.foreground, out);
 }
 

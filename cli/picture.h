@@ -17,8 +17,8 @@ struct PictureSpec {
     const PictureFormat* format = &defaultPictureFormat();
     double widthPoints = 576;
     double heightPoints = 576;
-    double dpi = 150;                 // raster formats only
-    uint32_t foreground = 0x000000;   // 0xRRGGBB
+    double dpi = 150;                // raster formats only
+    uint32_t foreground = 0x000000;  // 0xRRGGBB
     uint32_t background = 0xFFFFFF;
     double lineWidthPoints = 0.5;
     // PNG: grey (or coloured) edges where a line covers part of a pixel. Without, every pixel

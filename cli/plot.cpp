@@ -65,8 +65,9 @@ public:
 bool inchesValue(const ParsedArgs& a, const char* name, double min, double max, double& v, std::string& error) {
     const std::string text = a.value(name);
     if (!plat::readDecimal(text, v) || v < min || v > max) {
-        error = std::string("--") + name + " needs a number of inches from " + std::to_string(static_cast<int>(min)) +
-                " to " + std::to_string(static_cast<int>(max)) + ", not '" + text + "'";
+        error = std::string("--") + name + " needs a number of inches from " +
+                std::to_string(static_cast<int>(min)) + " to " + std::to_string(static_cast<int>(max)) +
+                ", not '" + text + "'";
         return false;
     }
     return true;
@@ -76,8 +77,8 @@ bool wholeInches(const ParsedArgs& a, const char* name, double max, long& v, std
     if (!a.has(name)) return true;
     const std::string text = a.value(name);
     if (!plat::readWhole(text, v) || v < 0 || static_cast<double>(v) > max) {
-        error = std::string("--") + name + " needs whole inches from 0 to " + std::to_string(static_cast<long>(max)) +
-                ", not '" + text + "'";
+        error = std::string("--") + name + " needs whole inches from 0 to " +
+                std::to_string(static_cast<long>(max)) + ", not '" + text + "'";
         return false;
     }
     return true;
@@ -104,8 +105,8 @@ WorldArea worldPart(const WorldArea& a) {
 
 int plotCommand(const std::vector<std::string>& args) {
     static const std::vector<OptionSpec> specs = {
-        {"device", 0, true}, {"orientation", 0, true}, {"width", 0, true},   {"length", 0, true},
-        {"area", 0, true},   {"across", 0, true},      {"down", 0, true},    {"library", 0, true},
+        {"device", 0, true}, {"orientation", 0, true}, {"width", 0, true},  {"length", 0, true},
+        {"area", 0, true},   {"across", 0, true},      {"down", 0, true},   {"library", 0, true},
         {"font", 0, true},   {"output", 'o', true},    {"help", 'h', false}};
     ParsedArgs a;
     std::string error;
@@ -122,10 +123,12 @@ int plotCommand(const std::vector<std::string>& args) {
         for (const DeviceName& d : kDevices)
             if (a.value("device") == d.name) device = d.plotDevice;
         if (device == 0)
-            return usageError("plot", "unknown --device '" + a.value("device") + "' (hpgl, epson216, epson144, ibm)");
+            return usageError("plot",
+                              "unknown --device '" + a.value("device") + "' (hpgl, epson216, epson144, ibm)");
     }
     const std::string orientation = a.value("orientation");
-    if (a.has("orientation") && orientation != "v" && orientation != "V" && orientation != "h" && orientation != "H")
+    if (a.has("orientation") && orientation != "v" && orientation != "V" && orientation != "h" &&
+        orientation != "H")
         return usageError("plot", "--orientation is v or h, not '" + orientation + "'");
     double width = 0, length = 0;
     if (a.has("width") && !inchesValue(a, "width", 1, 8, width, error)) return usageError("plot", error);

@@ -3,13 +3,13 @@
 
 #include <png.h>
 
+#include <zlib.h>
 #include <algorithm>
 #include <csetjmp>
 #include <memory>
 #include <new>
 #include <thread>
 #include <vector>
-#include <zlib.h>
 
 namespace cli {
 
@@ -33,7 +33,8 @@ void appendChunk(std::string& out, const char* type, const void* data, size_t si
     out.append(type, 4);
     out.append(static_cast<const char*>(data), size);
     uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
-    if (size > 0) crc = crc32_z(crc, static_cast<const Bytef*>(data), size);  // a null buffer would start it afresh
+    if (size > 0)
+        crc = crc32_z(crc, static_cast<const Bytef*>(data), size);  // a null buffer would start it afresh
     appendBig32(out, static_cast<uint32_t>(crc));
 }
 
@@ -95,8 +96,10 @@ bool encodeInkPng(const InkImage& image, uint32_t background, uint32_t foregroun
         const DeflatedPart& p = packed[static_cast<size_t>(part)];
         if (!p.ok) return false;
         stream.append(p.bytes.get(), p.size);
-        adler = part == 0 ? p.adler
-                          : adler32_combine(adler, p.adler, static_cast<z_off_t>((rowAt(part + 1) - rowAt(part)) * image.rowBytes));
+        adler = part == 0
+                    ? p.adler
+                    : adler32_combine(adler, p.adler,
+                                      static_cast<z_off_t>((rowAt(part + 1) - rowAt(part)) * image.rowBytes));
     }
     appendBig32(stream, static_cast<uint32_t>(adler));
     // A chunk holds less than 2^31 bytes; no picture of at most 32767 pixels a side comes near.

@@ -47,8 +47,8 @@ std::string sheetFile(const std::string& out, int n, int sheets) {
 }  // namespace
 
 int renderCommand(const std::vector<std::string>& args) {
-    static const std::vector<OptionSpec> specs = {{"device", 0, true}, {"paper", 0, true}, {"dpi", 0, true},
-                                                  {"output", 'o', true}, {"help", 'h', false}};
+    static const std::vector<OptionSpec> specs = {
+        {"device", 0, true}, {"paper", 0, true}, {"dpi", 0, true}, {"output", 'o', true}, {"help", 'h', false}};
     ParsedArgs a;
     std::string error;
     if (!parseArgs(args, specs, a, error)) return usageError("render", error);
@@ -61,7 +61,8 @@ int renderCommand(const std::vector<std::string>& args) {
         if (!a.has(required)) return usageError("render", std::string("--") + required + " is needed");
     plat::PrinterModel model;
     if (!plat::printerModelNamed(a.value("device"), model))
-        return usageError("render", "unknown --device '" + a.value("device") + "' (epson216, epson144, ibm, 24pin)");
+        return usageError("render",
+                          "unknown --device '" + a.value("device") + "' (epson216, epson144, ibm, 24pin)");
     plat::PaperKind paperKind = plat::defaultPaper();
     if (a.has("paper") && !plat::paperNamed(a.value("paper"), paperKind))
         return usageError("render", "unknown --paper '" + a.value("paper") + "' (letter, a4, continuous)");

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "cli/io.h"
+#include "cli/textforms.h"
 #include "editor/core/datapath.h"
 #include "editor/files/picimage.h"
-#include "cli/textforms.h"
 #include "platform/ascii.h"
 
 namespace cli {
@@ -22,8 +22,8 @@ std::string locate(const std::string& given, const std::string& fallback, const 
     const std::string file = plat::endsWithIgnoringCase(name, ext) ? name : name + ext;
     const std::string path = zx::findDataFile(file, zx::programDataDir());
     if (path.empty()) {
-        error = std::string(what) + " " + file + " not found (looked in the current directory, " + zx::userDataDir() +
-                " and " + zx::programDataDir() + ")";
+        error = std::string(what) + " " + file + " not found (looked in the current directory, " +
+                zx::userDataDir() + " and " + zx::programDataDir() + ")";
     }
     return path;
 }

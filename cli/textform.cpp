@@ -346,7 +346,9 @@ void writeStale(std::string& out, const uint8_t* bytes, size_t size, const std::
         while (end < size && end - k < kRun && !meaningful[end]) ++end;
         size_t last = end;
         while (last > k && bytes[last - 1] == 0) --last;
-        RecordWriter(out, "stale", -1, indent).field("offset", static_cast<long>(k)).hex("hex", bytes + k, last - k);
+        RecordWriter(out, "stale", -1, indent)
+            .field("offset", static_cast<long>(k))
+            .hex("hex", bytes + k, last - k);
         k = end;
     }
 }

@@ -33,13 +33,15 @@ std::vector<bool> meaningfulBytes(const Drawing& d) {
 
 }  // namespace
 
-bool dumpDrawing(const std::vector<uint8_t>& bytes, const DumpOptions& opt, std::string& text, std::string& error) {
+bool dumpDrawing(const std::vector<uint8_t>& bytes, const DumpOptions& opt, std::string& text,
+                 std::string& error) {
     Drawing d;
     std::string problem;
     const zx::PicResult read = zx::decodePicImage(bytes.data(), bytes.size(), d, &problem);
     if (read != zx::PicResult::kOk) {
-        error = read == zx::PicResult::kShort ? "is " + std::to_string(bytes.size()) + " bytes long; a drawing holds 22014"
-                                              : "damaged drawing: " + problem;
+        error = read == zx::PicResult::kShort
+                    ? "is " + std::to_string(bytes.size()) + " bytes long; a drawing holds 22014"
+                    : "damaged drawing: " + problem;
         return false;
     }
     std::string out = "# " + std::to_string(d.lineCount()) + " lines, " + std::to_string(d.symbolCount()) +
@@ -49,24 +51,35 @@ bool dumpDrawing(const std::vector<uint8_t>& bytes, const DumpOptions& opt, std:
     for (int i = 1; i <= d.lineCount(); ++i) {
         const zx::DrawingLine l = d.line(i);
         RecordWriter(out, "line", i)
-            .field("x1", l.x1).field("y1", l.y1).field("x2", l.x2).field("y2", l.y2)
+            .field("x1", l.x1)
+            .field("y1", l.y1)
+            .field("x2", l.x2)
+            .field("y2", l.y2)
             .field("orientation", l.orientation);
     }
     for (int i = 1; i <= d.symbolCount(); ++i) {
         const zx::SymbolPlacement s = d.symbol(i);
         RecordWriter(out, "symbol", i)
-            .field("x", s.x).field("y", s.y).field("symbol", s.symbol).field("orientation", s.orientation)
+            .field("x", s.x)
+            .field("y", s.y)
+            .field("symbol", s.symbol)
+            .field("orientation", s.orientation)
             .field("scale", s.scale);
     }
     for (int i = 1; i <= d.labelCount(); ++i) {
         const zx::Label l = d.label(i);
-        RecordWriter(out, "label", i).field("x", l.x).field("y", l.y).field("scale", l.scale).text("text", d.labelText(i));
+        RecordWriter(out, "label", i)
+            .field("x", l.x)
+            .field("y", l.y)
+            .field("scale", l.scale)
+            .text("text", d.labelText(i));
     }
     if (opt.stale) {
         writeStale(out, d.image.data(), d.image.size(), meaningfulBytes(d));
         writeTrailing(out, bytes, Drawing::kImageSize);
     } else {
-        out += "# stale bytes (beyond the counts and the pool, after the image) are left out; they load as zeros\n";
+        out +=
+            "# stale bytes (beyond the counts and the pool, after the image) are left out; they load as zeros\n";
     }
     text = std::move(out);
     return true;
@@ -117,7 +130,8 @@ bool loadDrawing(const std::vector<TextRecord>& records, std::vector<uint8_t>& b
                 !f.allUsed())
                 return false;
             if (t.empty()) {
-                error = atLine(r) + "label " + std::to_string(labels + 1) + " has an empty text; a label holds "
+                error = atLine(r) + "label " + std::to_string(labels + 1) +
+                        " has an empty text; a label holds "
                         "at least one character";
                 return false;
             }

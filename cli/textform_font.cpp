@@ -51,7 +51,11 @@ bool dumpFont(const std::vector<uint8_t>& bytes, std::string& text, std::string&
         RecordWriter(out, "glyph", code).comment(charComment(code));
         for (int e = 0; e < glyph.strokeCount; ++e) {
             const uint8_t* s = glyph.strokes[e];
-            RecordWriter(out, "stroke", e + 1, 2).field("x1", s[0]).field("y1", s[1]).field("x2", s[2]).field("y2", s[3]);
+            RecordWriter(out, "stroke", e + 1, 2)
+                .field("x1", s[0])
+                .field("y1", s[1])
+                .field("x2", s[2])
+                .field("y2", s[3]);
         }
         writeStale(out, g, kGlyph, zx::glyphFields(glyph), 2);
     }
@@ -74,7 +78,8 @@ bool loadFont(const std::vector<TextRecord>& records, std::vector<uint8_t>& byte
                 return false;
             }
             if (!r.hasNumber || r.number != code + 1) {
-                error = atLine(r) + "glyph " + std::to_string(code + 1) + " comes next (glyphs in code order "
+                error = atLine(r) + "glyph " + std::to_string(code + 1) +
+                        " comes next (glyphs in code order "
                         "from 32 to 126, each with its code)";
                 return false;
             }
@@ -107,7 +112,8 @@ bool loadFont(const std::vector<TextRecord>& records, std::vector<uint8_t>& byte
             return false;
         }
         uint8_t* s = pending.glyph.strokes[have];
-        if (!f.byte("x1", s[0]) || !f.byte("y1", s[1]) || !f.byte("x2", s[2]) || !f.byte("y2", s[3]) || !f.allUsed())
+        if (!f.byte("x1", s[0]) || !f.byte("y1", s[1]) || !f.byte("x2", s[2]) || !f.byte("y2", s[3]) ||
+            !f.allUsed())
             return false;
         pending.glyph.strokeCount = static_cast<uint8_t>(have + 1);
     }

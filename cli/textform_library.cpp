@@ -45,10 +45,16 @@ bool dumpLibrary(const std::vector<uint8_t>& bytes, std::string& text, std::stri
         }
         zx::SymbolDef def;
         zx::decodeSymbolRecord(rec, def);
-        RecordWriter(out, "symbol", static_cast<long>(k + 1)).text("name", def.name).text("description", def.description);
+        RecordWriter(out, "symbol", static_cast<long>(k + 1))
+            .text("name", def.name)
+            .text("description", def.description);
         for (int e = 0; e < def.lineCount; ++e) {
             const zx::SymbolLine& l = def.lines[static_cast<size_t>(e)];
-            RecordWriter(out, "line", e + 1, 2).field("x1", l.x1).field("y1", l.y1).field("x2", l.x2).field("y2", l.y2);
+            RecordWriter(out, "line", e + 1, 2)
+                .field("x1", l.x1)
+                .field("y1", l.y1)
+                .field("x2", l.x2)
+                .field("y2", l.y2);
         }
         writeStale(out, rec, kRecord, zx::symbolRecordFields(def), 2);
     }
@@ -71,7 +77,8 @@ bool loadLibrary(const std::vector<TextRecord>& records, std::vector<uint8_t>& b
             ++symbols;
             pending = PendingRecord{};
             pending.head = &r;
-            if (!f.text("name", pending.def.name) || !f.text("description", pending.def.description) || !f.allUsed())
+            if (!f.text("name", pending.def.name) || !f.text("description", pending.def.description) ||
+                !f.allUsed())
                 return false;
             if (pending.def.name.size() > kNameMax) {
                 error = atLine(r) + "a symbol's name has at most 2 characters";

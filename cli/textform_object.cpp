@@ -25,12 +25,20 @@ bool dumpObject(const std::vector<uint8_t>& bytes, std::string& text, std::strin
     std::string body;
     long i = 0;
     for (const zx::ObjectLine& l : o.lines)
-        RecordWriter(body, "line", ++i).field("x1", l.x1).field("y1", l.y1).field("x2", l.x2).field("y2", l.y2)
+        RecordWriter(body, "line", ++i)
+            .field("x1", l.x1)
+            .field("y1", l.y1)
+            .field("x2", l.x2)
+            .field("y2", l.y2)
             .field("orientation", l.orientation);
     i = 0;
     for (const zx::ObjectPlacement& p : o.placements)
-        RecordWriter(body, "symbol", ++i).field("x", p.x).field("y", p.y).field("symbol", p.symbol)
-            .field("orientation", p.orientation).field("scale", p.scale);
+        RecordWriter(body, "symbol", ++i)
+            .field("x", p.x)
+            .field("y", p.y)
+            .field("symbol", p.symbol)
+            .field("orientation", p.orientation)
+            .field("scale", p.scale);
     i = 0;
     for (const zx::ObjectLabel& l : o.labels) {
         RecordWriter w(body, "label", ++i);
@@ -67,7 +75,8 @@ bool loadObject(const std::vector<TextRecord>& records, std::vector<uint8_t>& by
         if (kind != 0) section = kind;
         const size_t have = kind == 1 ? o.lines.size() : kind == 2 ? o.placements.size() : o.labels.size();
         if (kind != 0 && have == static_cast<size_t>(zx::kMaxObjectCount)) {
-            error = atLine(r) + "an object holds at most " + std::to_string(zx::kMaxObjectCount) + " " + r.kind + "s";
+            error = atLine(r) + "an object holds at most " + std::to_string(zx::kMaxObjectCount) + " " + r.kind +
+                    "s";
             return false;
         }
         if (kind != 0 && !checkNumber(r, static_cast<long>(have) + 1, error)) return false;
@@ -86,8 +95,8 @@ bool loadObject(const std::vector<TextRecord>& records, std::vector<uint8_t>& by
         } else if (kind == 3) {
             zx::ObjectLabel l;
             std::vector<uint8_t> high;
-            if (!f.int16("x", l.x) || !f.int16("y", l.y) || !f.int16("scale", l.scale) || !f.text("text", l.text) ||
-                (hasField(r, "high") && !f.hex("high", high)) || !f.allUsed())
+            if (!f.int16("x", l.x) || !f.int16("y", l.y) || !f.int16("scale", l.scale) ||
+                !f.text("text", l.text) || (hasField(r, "high") && !f.hex("high", high)) || !f.allUsed())
                 return false;
             if (l.text.size() > static_cast<size_t>(zx::kMaxObjectCount)) {
                 error = atLine(r) + "an object's label text has at most " + std::to_string(zx::kMaxObjectCount) +

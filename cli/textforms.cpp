@@ -30,11 +30,11 @@ FileKind kindOfName(const std::string& name) {
 
 const char* formName(FileKind kind) {
     switch (kind) {
-    case FileKind::kDrawing: return "drawing";
-    case FileKind::kObject: return "object";
-    case FileKind::kLibrary: return "library";
-    case FileKind::kFont: return "font";
-    case FileKind::kUnknown: break;
+        case FileKind::kDrawing: return "drawing";
+        case FileKind::kObject: return "object";
+        case FileKind::kLibrary: return "library";
+        case FileKind::kFont: return "font";
+        case FileKind::kUnknown: break;
     }
     return "";
 }
@@ -42,11 +42,11 @@ const char* formName(FileKind kind) {
 bool dumpFile(FileKind kind, const std::vector<uint8_t>& bytes, const DumpOptions& opt, std::string& text,
               std::string& error) {
     switch (kind) {
-    case FileKind::kDrawing: return dumpDrawing(bytes, opt, text, error);
-    case FileKind::kObject: return dumpObject(bytes, text, error);
-    case FileKind::kLibrary: return dumpLibrary(bytes, text, error);
-    case FileKind::kFont: return dumpFont(bytes, text, error);
-    case FileKind::kUnknown: break;
+        case FileKind::kDrawing: return dumpDrawing(bytes, opt, text, error);
+        case FileKind::kObject: return dumpObject(bytes, text, error);
+        case FileKind::kLibrary: return dumpLibrary(bytes, text, error);
+        case FileKind::kFont: return dumpFont(bytes, text, error);
+        case FileKind::kUnknown: break;
     }
     error = "unknown kind of file";
     return false;
@@ -65,11 +65,11 @@ bool loadText(const std::string& text, FileKind& kind, std::vector<uint8_t>& byt
         return false;
     }
     switch (kind) {
-    case FileKind::kDrawing: return loadDrawing(records, bytes, error);
-    case FileKind::kObject: return loadObject(records, bytes, error);
-    case FileKind::kLibrary: return loadLibrary(records, bytes, error);
-    case FileKind::kFont: return loadFont(records, bytes, error);
-    case FileKind::kUnknown: break;
+        case FileKind::kDrawing: return loadDrawing(records, bytes, error);
+        case FileKind::kObject: return loadObject(records, bytes, error);
+        case FileKind::kLibrary: return loadLibrary(records, bytes, error);
+        case FileKind::kFont: return loadFont(records, bytes, error);
+        case FileKind::kUnknown: break;
     }
     return false;
 }

@@ -26,7 +26,8 @@ struct DumpOptions {
     bool stale = false;  // drawings: keep the stale bytes too
 };
 
-bool dumpDrawing(const std::vector<uint8_t>& bytes, const DumpOptions& opt, std::string& text, std::string& error);
+bool dumpDrawing(const std::vector<uint8_t>& bytes, const DumpOptions& opt, std::string& text,
+                 std::string& error);
 bool dumpObject(const std::vector<uint8_t>& bytes, std::string& text, std::string& error);
 bool dumpLibrary(const std::vector<uint8_t>& bytes, std::string& text, std::string& error);
 bool dumpFont(const std::vector<uint8_t>& bytes, std::string& text, std::string& error);

@@ -34,7 +34,8 @@ bool parseArea(const std::string& text, WorldArea& out, std::string& error) {
     for (;;) {
         const size_t comma = text.find(',', start);
         long n = 0;
-        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string part = text.substr(start,
+                                             comma == std::string::npos ? std::string::npos : comma - start);
         if (!wholeNumber(part, n) || n < -32768 || n > 32767) {
             error = "--area needs four whole numbers X1,Y1,X2,Y2 (world units), not '" + text + "'";
             return false;
@@ -73,7 +74,8 @@ bool parseLength(const std::string& text, double& inches, std::string& error) {
         if (numberOk && unit == u.name) {
             if (v / u.perInch > kMaxLengthInches) {
                 error = "a length is at most " + std::to_string(static_cast<int>(kMaxLengthInches)) + "in (" +
-                        std::to_string(static_cast<int>(kMaxLengthInches * 25.4 / 1000)) + " m), not '" + text + "'";
+                        std::to_string(static_cast<int>(kMaxLengthInches * 25.4 / 1000)) + " m), not '" + text +
+                        "'";
                 return false;
             }
             inches = v / u.perInch;

@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zeltorix: %s\n", plat::printableName(error).c_str());
             return r == plat::KeyScriptLoad::kTooLarge ? 2 : 1;
         }
-        console = std::make_unique<plat::HeadlessConsole>(screen, std::move(script), opt.mouse,
-                                                          opt.screenshot, opt.pointer == "follow");
+        console = std::make_unique<plat::HeadlessConsole>(screen, std::move(script), opt.mouse, opt.screenshot,
+                                                          opt.pointer == "follow");
     } else if (opt.video == "sdl") {
 #if ZELTORIX_WINDOW
         plat::KeyScript script;
@@ -102,14 +102,15 @@ int main(int argc, char** argv) {
                 return r == plat::KeyScriptLoad::kTooLarge ? 2 : 1;
             }
         }
-        console = plat::makeSdlConsole(screen, "ZELTORIX", opt.keysGiven ? &script : nullptr,
-                                       opt.screenshot, opt.mouse, opt.pointer == "follow");
+        console = plat::makeSdlConsole(screen, "ZELTORIX", opt.keysGiven ? &script : nullptr, opt.screenshot,
+                                       opt.mouse, opt.pointer == "follow");
 #else
         std::fprintf(stderr, "zeltorix: this build has no window; use --video=headless\n");
         return 1;
 #endif
     } else {
-        std::fprintf(stderr, "zeltorix: unknown video backend '%s'\n%s", plat::printableName(opt.video).c_str(), kUsage);
+        std::fprintf(stderr, "zeltorix: unknown video backend '%s'\n%s", plat::printableName(opt.video).c_str(),
+                     kUsage);
         return 1;
     }
 

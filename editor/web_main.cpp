@@ -83,12 +83,14 @@ int main(int argc, char** argv) {
     bool pointerGiven = false;
     for (int i = 1; i < argc; ++i) pointerGiven = pointerGiven || std::strncmp(argv[i], "--pointer", 9) == 0;
     const bool follows = !pointerGiven || opt.pointer == "follow";
+    // clang-format off
     const bool unscaled = EM_ASM_INT({ return Module.zxUnscaled ? 1 : 0; }) != 0;
+    // clang-format on
     std::unique_ptr<plat::Console> console = plat::makeWebConsole(screen, "#screen", follows, unscaled);
 
     zx::Editor ed(zx::Platform{screen, *console, gfx, text, printer});
     ed.programDataDir = kPageData;
-    ed.previewFile = "printer.png";  // the page of every 8-pin print, to look at or download
+    ed.previewFile = "printer.png";       // the page of every 8-pin print, to look at or download
     ed.printed = plat::keepPrintForView;  // and the last one's sheets for Print page
     theEditor = &ed;
     const int rc = zx::runEditor(ed, opt.positional);
@@ -96,6 +98,8 @@ int main(int argc, char** argv) {
     console->present();
     // Exit: the page starts afresh, as the program would be started again; after a start-up
     // failure its message stays on the screen.
+    // clang-format off
     if (rc == 0) EM_ASM({ if (Module.onExit) Module.onExit(); });
+    // clang-format on
     return rc;
 }

@@ -32,7 +32,8 @@ void checkFont(const StrokeFont& font, const uint8_t* data) {
         zx::encodeGlyph(want, again);
         const std::vector<bool> fields = zx::glyphFields(want);
         for (size_t b = 0; b < fields.size(); ++b)
-            expect(!fields[b] || again[b] == rec[b], code + ": byte " + std::to_string(b) + " encoded back otherwise");
+            expect(!fields[b] || again[b] == rec[b],
+                   code + ": byte " + std::to_string(b) + " encoded back otherwise");
     }
 }
 
@@ -88,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zx::Drawing& d = ed.drawing;
     for (int scale = 1; scale <= 5; ++scale)
         for (size_t i = 0; i < texts.size(); ++i)
-            d.appendLabel(static_cast<int16_t>(40 * i), static_cast<int16_t>(60 * scale), static_cast<int16_t>(scale), texts[i]);
+            d.appendLabel(static_cast<int16_t>(40 * i), static_cast<int16_t>(60 * scale),
+                          static_cast<int16_t>(scale), texts[i]);
     expect(d.labelCount() == 20, "the test drawing");
     zxfuzz::checkRedraw(ed, fe.screen, "of every code");
     zxfuzz::checkFullView(ed, fe.screen, "of every code");

@@ -119,7 +119,8 @@ zx::Drawing nearlyFullDrawing(int (*labelLength)(int)) {
     std::fill(d.image.begin(), d.image.end(), uint8_t{0xA5});
     d.clear();
     for (int i = 0; i < 95; ++i)
-        d.appendLine(static_cast<int16_t>(i * 10), 5, static_cast<int16_t>(i * 10 + 7), static_cast<int16_t>(900 - i));
+        d.appendLine(static_cast<int16_t>(i * 10), 5, static_cast<int16_t>(i * 10 + 7),
+                     static_cast<int16_t>(900 - i));
     for (int i = 0; i < 47; ++i)
         d.appendSymbol(static_cast<int16_t>(20 * i), 500, static_cast<int16_t>(1 + i % 20),
                        static_cast<int16_t>(i % 4), static_cast<int16_t>(5 + i));

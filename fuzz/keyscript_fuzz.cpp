@@ -24,12 +24,12 @@ struct Name {
     std::vector<uint8_t> codes;
 };
 const Name kNames[] = {
-    {"Enter", {13}},    {"Esc", {27}},      {"Bksp", {8}},      {"Tab", {9}},       {"Space", {32}},
-    {"Up", {0, 72}},    {"Down", {0, 80}},  {"Left", {0, 75}},  {"Right", {0, 77}}, {"PgUp", {0, 73}},
-    {"PgDn", {0, 81}},  {"Home", {0, 71}},  {"End", {0, 79}},   {"Ins", {0, 82}},   {"Del", {0, 83}},
-    {"F1", {0, 59}},    {"F2", {0, 60}},    {"F3", {0, 61}},    {"F4", {0, 62}},    {"F5", {0, 63}},
-    {"F6", {0, 64}},    {"F7", {0, 65}},    {"F8", {0, 66}},    {"F9", {0, 67}},    {"F10", {0, 68}},
-    {"Lt", {'<'}},      {"LBrace", {'{'}},  {"RBrace", {'}'}},
+    {"Enter", {13}},   {"Esc", {27}},     {"Bksp", {8}},     {"Tab", {9}},       {"Space", {32}},
+    {"Up", {0, 72}},   {"Down", {0, 80}}, {"Left", {0, 75}}, {"Right", {0, 77}}, {"PgUp", {0, 73}},
+    {"PgDn", {0, 81}}, {"Home", {0, 71}}, {"End", {0, 79}},  {"Ins", {0, 82}},   {"Del", {0, 83}},
+    {"F1", {0, 59}},   {"F2", {0, 60}},   {"F3", {0, 61}},   {"F4", {0, 62}},    {"F5", {0, 63}},
+    {"F6", {0, 64}},   {"F7", {0, 65}},   {"F8", {0, 66}},   {"F9", {0, 67}},    {"F10", {0, 68}},
+    {"Lt", {'<'}},     {"LBrace", {'{'}}, {"RBrace", {'}'}},
 };
 
 std::string named(const std::vector<uint8_t>& codes, long times) {
@@ -59,10 +59,14 @@ std::string canonical(const plat::KeyScript& ks) {
                 }
                 out += "}";
                 break;
-            case ScriptToken::kMouseMove: out += "<mouse " + std::to_string(t.dx) + " " + std::to_string(t.dy) + ">"; break;
+            case ScriptToken::kMouseMove:
+                out += "<mouse " + std::to_string(t.dx) + " " + std::to_string(t.dy) + ">";
+                break;
             case ScriptToken::kLeftClick: out += "<lclick>"; break;
             case ScriptToken::kRightClick: out += "<rclick>"; break;
-            case ScriptToken::kPointer: out += "<pointer " + std::to_string(t.dx) + " " + std::to_string(t.dy) + ">"; break;
+            case ScriptToken::kPointer:
+                out += "<pointer " + std::to_string(t.dx) + " " + std::to_string(t.dy) + ">";
+                break;
             case ScriptToken::kClose: out += "<close>"; break;
             case ScriptToken::kShot: out += "<shot " + t.file + ">"; break;
             case ScriptToken::kText: out += "<text " + t.file + ">"; break;

@@ -69,7 +69,8 @@ Outcome insertObject(Drawing& d, const zx::DecodedObject& obj, int px, int py) {
         return {m};
     for (const zx::ObjectPlacement& p : obj.object.placements) {
         const int x = p.x + px, y = p.y + py;
-        if (!inWorld(x) || !inWorld(y) || p.symbol < 1 || p.symbol > 100 || p.orientation < 0 || p.orientation > 3)
+        if (!inWorld(x) || !inWorld(y) || p.symbol < 1 || p.symbol > 100 || p.orientation < 0 ||
+            p.orientation > 3)
             continue;
         const int at = Drawing::kSymbolTable + 10 * d.symbolCount();
         const int values[5] = {x, y, p.symbol, p.orientation, p.scale};
@@ -78,14 +79,16 @@ Outcome insertObject(Drawing& d, const zx::DecodedObject& obj, int px, int py) {
     }
     if (end(ObjectPart::kPlacements).stopped()) return end(ObjectPart::kPlacements);
 
-    if (const char* m = check(ObjectPart::kLabels, d.labelCount(), Drawing::kMaxLabels, kTooManyLabels)) return {m};
+    if (const char* m = check(ObjectPart::kLabels, d.labelCount(), Drawing::kMaxLabels, kTooManyLabels))
+        return {m};
     for (const zx::ObjectLabel& l : obj.object.labels) {
         const int len = static_cast<int>(l.text.size());
         const int slot = Drawing::kLabelTable + 8 * d.labelCount();  // the sentinel
         const int start = d.word(slot + 6);
         if (start + len >= Drawing::kMaxChars) return {kTooManyChars};
         for (int k = 0; k < len; ++k)
-            d.image[static_cast<size_t>(Drawing::kPool + start - 1 + k)] = static_cast<uint8_t>(l.text[static_cast<size_t>(k)]);
+            d.image[static_cast<size_t>(Drawing::kPool + start - 1 + k)] = static_cast<uint8_t>(
+                l.text[static_cast<size_t>(k)]);
         const int x = l.x + px, y = l.y + py;
         if (!inWorld(x) || !inWorld(y) || len == 0) continue;
         d.setWord(slot, static_cast<int16_t>(x));

@@ -6,9 +6,9 @@
 
 #include "editor/core/screen.h"
 #include "editor/core/window.h"
+#include "editor/drawing_invariants.h"
 #include "editor/files/files.h"
 #include "editor/files/picimage.h"
-#include "editor/drawing_invariants.h"
 #include "fuzz/fuzz_editor.h"
 
 namespace {
@@ -34,8 +34,7 @@ void viewAndSave(zx::Editor& ed, const char* when) {
     fe.run(zx::save, Keys().text("DOUT").key(13));
     expect(ed.drawing.image == kept.image, "SAVE changed the Drawing " + w);
     const std::vector<uint8_t> saved = zxfuzz::readFile("OUT.PIC");
-    expect(saved.size() == Drawing::kImageSize &&
-               std::equal(saved.begin(), saved.end(), kept.image.begin()),
+    expect(saved.size() == Drawing::kImageSize && std::equal(saved.begin(), saved.end(), kept.image.begin()),
            "the saved file is not the image " + w);
 }
 
@@ -53,8 +52,12 @@ void checkMerge(const Drawing& before, const Drawing& src, const Drawing& after)
     const int n = after.lineCount(), s = after.symbolCount(), l = after.labelCount();
     expect(n == n0 + std::min<int>(src.lineCount(), Drawing::kMaxLines - n0), "MERGE: lines merged");
     expect(s == s0 + std::min<int>(src.symbolCount(), Drawing::kMaxSymbols - s0), "MERGE: symbols merged");
-    auto lineBytes = [](const Drawing& d, int i) { return d.image.begin() + Drawing::kLineTable + 10 * (i - 1); };
-    auto symbolBytes = [](const Drawing& d, int i) { return d.image.begin() + Drawing::kSymbolTable + 10 * (i - 1); };
+    auto lineBytes = [](const Drawing& d, int i) {
+        return d.image.begin() + Drawing::kLineTable + 10 * (i - 1);
+    };
+    auto symbolBytes = [](const Drawing& d, int i) {
+        return d.image.begin() + Drawing::kSymbolTable + 10 * (i - 1);
+    };
     for (int i = 1; i <= Drawing::kLineSlots; ++i) {
         auto from = i <= n0 || i > n ? lineBytes(before, i) : lineBytes(src, i - n0);
         expect(std::equal(from, from + 10, lineBytes(after, i)), "MERGE: line slot " + std::to_string(i));
@@ -89,7 +92,8 @@ void checkMerge(const Drawing& before, const Drawing& src, const Drawing& after)
                "MERGE wrote label slot " + std::to_string(i));
     }
     const zx::Label sb = before.label(l + 1), sa = after.label(l + 1);
-    if (k > 0) expect(sb.x == sa.x && sb.y == sa.y && sb.scale == sa.scale, "MERGE wrote the sentinel's other fields");
+    if (k > 0)
+        expect(sb.x == sa.x && sb.y == sa.y && sb.scale == sa.scale, "MERGE wrote the sentinel's other fields");
     for (int j = after.nextFreeIndex(); j <= Drawing::kPoolSize; ++j)
         expect(before.poolChar(j) == after.poolChar(j), "MERGE wrote pool character " + std::to_string(j));
 }

@@ -40,7 +40,8 @@ int printerFd() {
 
 std::vector<uint8_t> printed() {
     std::vector<uint8_t> bytes(static_cast<size_t>(lseek(printerFd(), 0, SEEK_END)));
-    if (!bytes.empty() && pread(printerFd(), bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
+    if (!bytes.empty() &&
+        pread(printerFd(), bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
         zxfuzz::fail("cannot read the memory printer");
     return bytes;
 }
@@ -112,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         expect(p[0] == 0x1B && p[1] == '*' && p[2] == 39 && p[3] + 256 * p[4] == columns,
                "band header " + std::to_string(b));
         const uint8_t* feed = p + 5 + 3 * columns;
-        expect(feed[0] == 0x1B && feed[1] == 'J' && feed[2] == 24 && feed[3] == 13, "band feed " + std::to_string(b));
+        expect(feed[0] == 0x1B && feed[1] == 'J' && feed[2] == 24 && feed[3] == 13,
+               "band feed " + std::to_string(b));
     }
     expect(bytes[bytes.size() - 2] == 0x1B && bytes.back() == '@', "no reset last");
     expect(run->passCount == (bands - 1) / tav::kBandsPerStrip + 1, "passes over the file");
@@ -129,7 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (r >= 0 && r < rows && c >= 0 && c < columns)
                 expected[static_cast<size_t>(r) * tav::kStripColumns + static_cast<size_t>(c)] = 1;
         });
-    expect(std::equal(pixels.begin(), pixels.end(), expected.begin(), [](uint32_t p, uint8_t d) { return (p == 0) == (d != 0); }),
+    expect(std::equal(pixels.begin(), pixels.end(), expected.begin(),
+                      [](uint32_t p, uint8_t d) { return (p == 0) == (d != 0); }),
            "the printed page is not the plot's lines");
     // The picture of pages up to a strip tall: enough to check it, short enough to fuzz fast.
     if (bands <= tav::kBandsPerStrip)

@@ -18,11 +18,13 @@ using zxfuzz::expect;
 
 constexpr plat::PrinterModel kModels[] = {plat::PrinterModel::kEpson216, plat::PrinterModel::kEpson144,
                                           plat::PrinterModel::kIbm, plat::PrinterModel::k24Pin};
-constexpr plat::PaperKind kPapers[] = {plat::PaperKind::kLetter, plat::PaperKind::kA4, plat::PaperKind::kContinuous};
+constexpr plat::PaperKind kPapers[] = {plat::PaperKind::kLetter, plat::PaperKind::kA4,
+                                       plat::PaperKind::kContinuous};
 
 bool sameDots(const std::vector<plat::PrintedDot>& a, const std::vector<plat::PrintedDot>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const plat::PrintedDot& p, const plat::PrintedDot& q) { return p.y == q.y && p.x == q.x; });
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](const plat::PrintedDot& p, const plat::PrintedDot& q) { return p.y == q.y && p.x == q.x; });
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ void checkSlot(const SymbolDef& def, const uint8_t* rec, int k) {
     expect(def.lineCount == want.lineCount, at + "line count");
     for (int e = 0; e < want.lineCount; ++e) {
         const zx::SymbolLine &l = def.lines[static_cast<size_t>(e)], &w = want.lines[static_cast<size_t>(e)];
-        expect(l.x1 == w.x1 && l.y1 == w.y1 && l.x2 == w.x2 && l.y2 == w.y2, at + "line " + std::to_string(e + 1));
+        expect(l.x1 == w.x1 && l.y1 == w.y1 && l.x2 == w.x2 && l.y2 == w.y2,
+               at + "line " + std::to_string(e + 1));
     }
     if (!zx::symbolRecordProblem(rec).empty()) return;
     uint8_t again[SymbolLibrary::kRecordSize];
@@ -51,12 +52,15 @@ void checkIndex(const SymbolLibrary& lib) {
     std::vector<bool> seen(SymbolLibrary::kSlots + 1, false);
     for (int p = 1; p <= lib.count; ++p) {
         const int slot = lib.sortedIndex[static_cast<size_t>(p)];
-        expect(slot >= 1 && slot <= lib.count && !seen[static_cast<size_t>(slot)], "sorted index position " + std::to_string(p));
+        expect(slot >= 1 && slot <= lib.count && !seen[static_cast<size_t>(slot)],
+               "sorted index position " + std::to_string(p));
         seen[static_cast<size_t>(slot)] = true;
         if (p > 1) {
             const int prev = lib.sortedIndex[static_cast<size_t>(p - 1)];
-            const std::string &a = lib.slots[static_cast<size_t>(prev)].name, &b = lib.slots[static_cast<size_t>(slot)].name;
-            expect(nameBefore(a, b) || (a == b && prev < slot), "sorted index out of order at " + std::to_string(p));
+            const std::string &a = lib.slots[static_cast<size_t>(prev)].name,
+                              &b = lib.slots[static_cast<size_t>(slot)].name;
+            expect(nameBefore(a, b) || (a == b && prev < slot),
+                   "sorted index out of order at " + std::to_string(p));
         }
     }
 }
@@ -79,7 +83,8 @@ void drsymFromList(zx::Editor& ed, int first, int p) {
         char letter;
         int orientation;
     };
-    const Turn turns[] = {{false, 'r', 'R', 0}, {true, zx::kUp, 'U', 1}, {false, 'L', 'L', 2}, {true, zx::kDown, 'D', 3}};
+    const Turn turns[] = {
+        {false, 'r', 'R', 0}, {true, zx::kUp, 'U', 1}, {false, 'L', 'L', 2}, {true, zx::kDown, 'D', 3}};
     const Turn& t = turns[p % 4];
     Keys keys;
     keys.key(13).ext(zx::kDown, p - 1).key(13);
@@ -117,18 +122,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zx::loadSymbolLibrary(ed, "FZ");
     expect(!ed.escFlag, "a readable library file was refused");
     const SymbolLibrary& lib = ed.library;
-    const int count = static_cast<int>(std::min<size_t>(size / SymbolLibrary::kRecordSize, SymbolLibrary::kSlots));
+    const int count = static_cast<int>(
+        std::min<size_t>(size / SymbolLibrary::kRecordSize, SymbolLibrary::kSlots));
     expect(lib.count == count, "library count");
-    for (int k = 1; k <= count; ++k) checkSlot(lib.slots[static_cast<size_t>(k)], data + (k - 1) * SymbolLibrary::kRecordSize, k);
+    for (int k = 1; k <= count; ++k)
+        checkSlot(lib.slots[static_cast<size_t>(k)], data + (k - 1) * SymbolLibrary::kRecordSize, k);
     for (int k = count + 1; k <= SymbolLibrary::kSlots; ++k)
-        expect(lib.slots[static_cast<size_t>(k)].name.empty() && lib.slots[static_cast<size_t>(k)].lineCount == 0,
-               "slot beyond the count in use");
+        expect(
+            lib.slots[static_cast<size_t>(k)].name.empty() && lib.slots[static_cast<size_t>(k)].lineCount == 0,
+            "slot beyond the count in use");
     checkIndex(lib);
     zx::rdraw(ed);
 
     // LISYM, paged and walked through: the screen is put back as it was.
     const std::vector<uint8_t> screen = fe.screen.fb.pixels;
-    fe.run(zx::lisym, Keys().ext(zx::kPgDn, 6).ext(zx::kDown, count + 2).ext(zx::kUp, 25).ext(zx::kPgUp, 2).ext(zx::kDown, 3));
+    fe.run(
+        zx::lisym,
+        Keys().ext(zx::kPgDn, 6).ext(zx::kDown, count + 2).ext(zx::kUp, 25).ext(zx::kPgUp, 2).ext(zx::kDown, 3));
     expect(fe.screen.fb.pixels == screen, "the symbol list did not put the screen back");
 
     // A DRSYM of every entry the list shows (named slots, from the first one on in name order).

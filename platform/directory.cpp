@@ -102,7 +102,7 @@ std::string expandPath(const std::string& path) {
     }
     bool absolute = !p.empty() && p[0] == '/';
     bool endsInDirectory = !p.empty() && p.back() == '/';  // keeps its closing '/'
-    bool allDirectories = endsInDirectory;  // also after a closing "." or ".."
+    bool allDirectories = endsInDirectory;                 // also after a closing "." or ".."
 
     // Split and fold "." and ".."; ".." at the root stays at the root.
     std::vector<std::string> parts;
@@ -170,8 +170,7 @@ int64_t diskFree(const std::string& path) {
     if (statvfs(p.c_str(), &vfs) != 0) return -1;
     unsigned long long blocks = vfs.f_bavail;
     unsigned long long size = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
-    constexpr unsigned long long kMax = static_cast<unsigned long long>(
-        std::numeric_limits<int64_t>::max());
+    constexpr unsigned long long kMax = static_cast<unsigned long long>(std::numeric_limits<int64_t>::max());
     if (size != 0 && blocks > kMax / size) return std::numeric_limits<int64_t>::max();
     return static_cast<int64_t>(blocks * size);
 }

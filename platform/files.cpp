@@ -78,8 +78,7 @@ std::string backslashesToSlashes(std::string p) {
 
 std::string toLinuxPath(const std::string& path) {
     std::string p = backslashesToSlashes(path);
-    if (p.size() >= 2 && p[1] == ':' &&
-        ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'))) {
+    if (p.size() >= 2 && p[1] == ':' && ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'))) {
         size_t rest = 2;
         while (rest < p.size() && p[rest] == '/') ++rest;
         p = "/" + p.substr(rest);
@@ -229,8 +228,7 @@ bool File::writeRecord(const void* buffer) { return recordSize_ > 0 && write(buf
 
 bool File::seekRecord(long record) {
     if (f_ == nullptr || record < 0 || recordSize_ == 0) return false;
-    if (static_cast<unsigned long long>(record) >
-        static_cast<unsigned long long>(LLONG_MAX) / recordSize_)
+    if (static_cast<unsigned long long>(record) > static_cast<unsigned long long>(LLONG_MAX) / recordSize_)
         return false;
     long long offset = static_cast<long long>(record) * static_cast<long long>(recordSize_);
     struct stat st;
@@ -509,7 +507,8 @@ bool liesInDirectory(const std::string& path, const std::string& dir) {
     if (dir.empty()) return false;
     const size_t slash = path.rfind('/');
     const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (::stat(parent.c_str(), &a) != 0 || ::stat(dir.c_str(), &b) != 0) return false;
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }

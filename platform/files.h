@@ -56,8 +56,8 @@ public:
     void setRecordSize(size_t size) { recordSize_ = size; }
     bool readRecord(void* buffer);  // false on a short or failed read
     bool writeRecord(const void* buffer);
-    bool seekRecord(long record);   // 0-based record number, at most recordCount()
-    long recordCount();             // whole records in the file; -1 on error
+    bool seekRecord(long record);  // 0-based record number, at most recordCount()
+    long recordCount();            // whole records in the file; -1 on error
 
     // Raw bytes and 16-bit little-endian words.
     bool read(void* buffer, size_t size);
@@ -148,10 +148,10 @@ bool copyFileAtomically(const std::string& source, const std::string& target);
 enum class FileStep { kWrite, kSync, kClose, kRename, kTruncate };
 
 struct FaultPlan {
-    long failAt = 0;               // the first step that fails; 0: none
-    long failCount = 1;            // how many steps from failAt on fail
-    long steps = 0;                // steps counted so far
-    bool failed = false;           // whether the planned step came and failed
+    long failAt = 0;                         // the first step that fails; 0: none
+    long failCount = 1;                      // how many steps from failAt on fail
+    long steps = 0;                          // steps counted so far
+    bool failed = false;                     // whether the planned step came and failed
     FileStep failedStep = FileStep::kWrite;  // the kind of the first step that failed
 
     long long printerFailAfter = -1;  // bytes the printer takes before it fails; -1: all

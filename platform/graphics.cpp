@@ -32,16 +32,16 @@ struct ModeRow {
     ModeInfo info;
 };
 constexpr ModeRow kModes[] = {
-    {kCGA, 0, {320, 200, 3, kKindCga4}},         {kCGA, 1, {320, 200, 3, kKindCga4}},
-    {kCGA, 2, {320, 200, 3, kKindCga4}},         {kCGA, 3, {320, 200, 3, kKindCga4}},
-    {kCGA, 4, {640, 200, 1, kKindCga2}},         {kMCGA, 0, {320, 200, 3, kKindCga4}},
-    {kMCGA, 1, {320, 200, 3, kKindCga4}},        {kMCGA, 2, {320, 200, 3, kKindCga4}},
-    {kMCGA, 3, {320, 200, 3, kKindCga4}},        {kMCGA, 4, {640, 200, 1, kKindCga2}},
-    {kMCGA, 5, {640, 480, 1, kKindCga2}},        {kEGA, 0, {640, 200, 15, kKindPalette16}},
-    {kEGA, 1, {640, 350, 15, kKindPalette16}},   {kEGA64, 0, {640, 200, 15, kKindPalette16}},
-    {kEGA64, 1, {640, 350, 3, kKindPalette4}},   {kEGAMono, 3, {640, 350, 1, kKindMono}},
-    {kHercMono, 0, {720, 348, 1, kKindMono}},    {kVGA, 0, {640, 200, 15, kKindPalette16}},
-    {kVGA, 1, {640, 350, 15, kKindPalette16}},   {kVGA, 2, {640, 480, 15, kKindPalette16}},
+    {kCGA, 0, {320, 200, 3, kKindCga4}},       {kCGA, 1, {320, 200, 3, kKindCga4}},
+    {kCGA, 2, {320, 200, 3, kKindCga4}},       {kCGA, 3, {320, 200, 3, kKindCga4}},
+    {kCGA, 4, {640, 200, 1, kKindCga2}},       {kMCGA, 0, {320, 200, 3, kKindCga4}},
+    {kMCGA, 1, {320, 200, 3, kKindCga4}},      {kMCGA, 2, {320, 200, 3, kKindCga4}},
+    {kMCGA, 3, {320, 200, 3, kKindCga4}},      {kMCGA, 4, {640, 200, 1, kKindCga2}},
+    {kMCGA, 5, {640, 480, 1, kKindCga2}},      {kEGA, 0, {640, 200, 15, kKindPalette16}},
+    {kEGA, 1, {640, 350, 15, kKindPalette16}}, {kEGA64, 0, {640, 200, 15, kKindPalette16}},
+    {kEGA64, 1, {640, 350, 3, kKindPalette4}}, {kEGAMono, 3, {640, 350, 1, kKindMono}},
+    {kHercMono, 0, {720, 348, 1, kKindMono}},  {kVGA, 0, {640, 200, 15, kKindPalette16}},
+    {kVGA, 1, {640, 350, 15, kKindPalette16}}, {kVGA, 2, {640, 480, 15, kKindPalette16}},
     {kPC3270, 0, {720, 350, 1, kKindMono}},
 };
 
@@ -58,15 +58,15 @@ bool lookupMode(int driver, int mode, ModeInfo& out) {
 // The driver image that serves a driver number, or -1.
 int imageFor(int driver) {
     switch (driver) {
-    case kCGA:
-    case kMCGA: return kDriverCGA;
-    case kEGA:
-    case kEGA64:
-    case kEGAMono:
-    case kVGA: return kDriverEGAVGA;
-    case kHercMono: return kDriverHerc;
-    case kPC3270: return kDriverPC3270;
-    default: return -1;
+        case kCGA:
+        case kMCGA: return kDriverCGA;
+        case kEGA:
+        case kEGA64:
+        case kEGAMono:
+        case kVGA: return kDriverEGAVGA;
+        case kHercMono: return kDriverHerc;
+        case kPC3270: return kDriverPC3270;
+        default: return -1;
     }
 }
 
@@ -105,8 +105,7 @@ struct Rect {
 
 // First and last step inside the clip, in the integer type W wide enough for the products.
 template <class W>
-bool stepRange(i64 m0, i64 n0, i64 d, i64 a, int s, i64 mlo, i64 mhi, i64 nlo, i64 nhi, i64& ilo,
-               i64& ihi) {
+bool stepRange(i64 m0, i64 n0, i64 d, i64 a, int s, i64 mlo, i64 mhi, i64 nlo, i64 nhi, i64& ilo, i64& ihi) {
     ilo = std::max<i64>(0, mlo - m0);
     ihi = std::min<i64>(d, mhi - m0);
     if (ilo > ihi) return false;
@@ -140,8 +139,8 @@ void stepState(i64 i, i64 d, i64 a, i64& f, i64& r) {
 }
 
 template <bool Xor>
-void runLine(uint8_t* pix, ptrdiff_t idx, ptrdiff_t majorStep, ptrdiff_t minorStep, i64 count, i64 r,
-             i64 a2, i64 d2, uint8_t colour) {
+void runLine(uint8_t* pix, ptrdiff_t idx, ptrdiff_t majorStep, ptrdiff_t minorStep, i64 count, i64 r, i64 a2,
+             i64 d2, uint8_t colour) {
     for (i64 k = 0; k < count; ++k) {
         if constexpr (Xor)
             pix[idx] ^= colour;
@@ -158,8 +157,7 @@ void runLine(uint8_t* pix, ptrdiff_t idx, ptrdiff_t majorStep, ptrdiff_t minorSt
 
 // Draws the line between two screen points into fb, clipped to clip (inside the screen).
 // Returns whether any pixel was written.
-bool drawLine(Framebuffer& fb, const Rect& clip, i64 x1, i64 y1, i64 x2, i64 y2, uint8_t colour,
-              bool xorMode) {
+bool drawLine(Framebuffer& fb, const Rect& clip, i64 x1, i64 y1, i64 x2, i64 y2, uint8_t colour, bool xorMode) {
     if (clip.x1 > clip.x2 || clip.y1 > clip.y2) return false;
     const i64 adx = x2 > x1 ? x2 - x1 : x1 - x2;
     const i64 ady = y2 > y1 ? y2 - y1 : y1 - y2;
@@ -190,8 +188,8 @@ bool drawLine(Framebuffer& fb, const Rect& clip, i64 x1, i64 y1, i64 x2, i64 y2,
 
     // Coordinates this small keep every product within 64 bits.
     constexpr i64 kSmall = i64{1} << 28;
-    const bool small = std::max({m0 < 0 ? -m0 : m0, m1 < 0 ? -m1 : m1, n0 < 0 ? -n0 : n0,
-                                 n1 < 0 ? -n1 : n1}) <= kSmall;
+    const bool small = std::max({m0 < 0 ? -m0 : m0, m1 < 0 ? -m1 : m1, n0 < 0 ? -n0 : n0, n1 < 0 ? -n1 : n1}) <=
+                       kSmall;
     i64 ilo = 0, ihi = 0, f = 0, r = 0;
     const bool inside = m0 >= mlo && m1 <= mhi && std::min(n0, n1) >= nlo && std::max(n0, n1) <= nhi;
     if (inside) {
@@ -237,9 +235,7 @@ void fillRect(Framebuffer& fb, const Rect& r, uint8_t value) {
         std::memset(fb.pixels.data() + static_cast<ptrdiff_t>(y) * fb.width + r.x1, value, len);
 }
 
-int clampInt(i64 v) {
-    return static_cast<int>(std::clamp<i64>(v, -2147483647LL - 1, 2147483647LL));
-}
+int clampInt(i64 v) { return static_cast<int>(std::clamp<i64>(v, -2147483647LL - 1, 2147483647LL)); }
 
 }  // namespace
 
@@ -305,23 +301,23 @@ int Graphics::graphResult() {
 
 std::string Graphics::graphErrorMsg(int code) {
     switch (code) {
-    case grOk: return "No error";
-    case grNoInitGraph: return "(BGI) graphics not installed (use InitGraph)";
-    case grNotDetected: return "Graphics hardware not detected";
-    case grFileNotFound: return "Device driver file not found";
-    case grInvalidDriver: return "Invalid device driver file";
-    case grNoLoadMem: return "Not enough memory to load driver";
-    case grNoScanMem: return "Out of memory in scan fill";
-    case grNoFloodMem: return "Out of memory in flood fill";
-    case grFontNotFound: return "Font file not found";
-    case grNoFontMem: return "Not enough memory to load font";
-    case grInvalidMode: return "Invalid graphics mode for selected driver";
-    case grError: return "Graphics error";
-    case grIOerror: return "Graphics I/O error";
-    case grInvalidFont: return "Invalid font file";
-    case grInvalidFontNum: return "Invalid font number";
-    case grInvalidVersion: return "Invalid version number";
-    default: return "Graphics error (" + std::to_string(code) + ")";
+        case grOk: return "No error";
+        case grNoInitGraph: return "(BGI) graphics not installed (use InitGraph)";
+        case grNotDetected: return "Graphics hardware not detected";
+        case grFileNotFound: return "Device driver file not found";
+        case grInvalidDriver: return "Invalid device driver file";
+        case grNoLoadMem: return "Not enough memory to load driver";
+        case grNoScanMem: return "Out of memory in scan fill";
+        case grNoFloodMem: return "Out of memory in flood fill";
+        case grFontNotFound: return "Font file not found";
+        case grNoFontMem: return "Not enough memory to load font";
+        case grInvalidMode: return "Invalid graphics mode for selected driver";
+        case grError: return "Graphics error";
+        case grIOerror: return "Graphics I/O error";
+        case grInvalidFont: return "Invalid font file";
+        case grInvalidFontNum: return "Invalid font number";
+        case grInvalidVersion: return "Invalid version number";
+        default: return "Graphics error (" + std::to_string(code) + ")";
     }
 }
 
@@ -399,26 +395,26 @@ void Graphics::setPalette(int index, int colour) {
 void Graphics::updatePalette() {
     std::array<uint32_t, 16>& rgb = screen_.rgb;
     switch (colourKind_) {
-    case kKindPalette16:
-    case kKindPalette4:
-        for (int i = 0; i < 16; ++i) rgb[i] = egaColourRgb(palette_[i & maxColour_]);
-        // The background colour shows the palette entry it names.
-        rgb[0] = egaColourRgb(palette_[bkColour_ & maxColour_]);
-        break;
-    case kKindCga2:
-        rgb[0] = 0x000000;
-        rgb[1] = kCgaRgb[litColour_ & 15];
-        break;
-    case kKindCga4: {
-        const int* p = kCga4Palettes[mode_ & 3];
-        rgb[0] = kCgaRgb[bkColour_ & 15];
-        for (int i = 1; i < 4; ++i) rgb[i] = kCgaRgb[p[i - 1]];
-        break;
-    }
-    default:
-        rgb[0] = 0x000000;
-        rgb[1] = kMonoLit;
-        break;
+        case kKindPalette16:
+        case kKindPalette4:
+            for (int i = 0; i < 16; ++i) rgb[i] = egaColourRgb(palette_[i & maxColour_]);
+            // The background colour shows the palette entry it names.
+            rgb[0] = egaColourRgb(palette_[bkColour_ & maxColour_]);
+            break;
+        case kKindCga2:
+            rgb[0] = 0x000000;
+            rgb[1] = kCgaRgb[litColour_ & 15];
+            break;
+        case kKindCga4: {
+            const int* p = kCga4Palettes[mode_ & 3];
+            rgb[0] = kCgaRgb[bkColour_ & 15];
+            for (int i = 1; i < 4; ++i) rgb[i] = kCgaRgb[p[i - 1]];
+            break;
+        }
+        default:
+            rgb[0] = 0x000000;
+            rgb[1] = kMonoLit;
+            break;
     }
     // Numbers beyond the mode's colour bits show as the colour they are masked to.
     for (int i = maxColour_ + 1; i < 16; ++i) rgb[i] = rgb[i & maxColour_];
@@ -609,11 +605,11 @@ void Graphics::putImage(int x, int y, const Image& image, int op) {
         for (i64 px = r.x1; px <= r.x2; ++px) {
             const uint8_t v = static_cast<uint8_t>(src[px - ax] & mask);
             switch (op) {
-            case kCopyPut: dst[px] = v; break;
-            case kXorPut: dst[px] = static_cast<uint8_t>(dst[px] ^ v); break;
-            case kOrPut: dst[px] = static_cast<uint8_t>(dst[px] | v); break;
-            case kAndPut: dst[px] = static_cast<uint8_t>(dst[px] & v); break;
-            default: dst[px] = static_cast<uint8_t>(~v & mask); break;
+                case kCopyPut: dst[px] = v; break;
+                case kXorPut: dst[px] = static_cast<uint8_t>(dst[px] ^ v); break;
+                case kOrPut: dst[px] = static_cast<uint8_t>(dst[px] | v); break;
+                case kAndPut: dst[px] = static_cast<uint8_t>(dst[px] & v); break;
+                default: dst[px] = static_cast<uint8_t>(~v & mask); break;
             }
         }
     }

@@ -11,15 +11,36 @@ namespace plat {
 
 // Driver numbers as the BGI numbers them.
 enum Driver {
-    kDetect = 0, kCGA = 1, kMCGA = 2, kEGA = 3, kEGA64 = 4, kEGAMono = 5, kIBM8514 = 6,
-    kHercMono = 7, kATT400 = 8, kVGA = 9, kPC3270 = 10
+    kDetect = 0,
+    kCGA = 1,
+    kMCGA = 2,
+    kEGA = 3,
+    kEGA64 = 4,
+    kEGAMono = 5,
+    kIBM8514 = 6,
+    kHercMono = 7,
+    kATT400 = 8,
+    kVGA = 9,
+    kPC3270 = 10
 };
 
 // Result codes (GraphResult).
 enum GraphResultCode {
-    grOk = 0, grNoInitGraph = -1, grNotDetected = -2, grFileNotFound = -3, grInvalidDriver = -4,
-    grNoLoadMem = -5, grNoScanMem = -6, grNoFloodMem = -7, grFontNotFound = -8, grNoFontMem = -9,
-    grInvalidMode = -10, grError = -11, grIOerror = -12, grInvalidFont = -13, grInvalidFontNum = -14,
+    grOk = 0,
+    grNoInitGraph = -1,
+    grNotDetected = -2,
+    grFileNotFound = -3,
+    grInvalidDriver = -4,
+    grNoLoadMem = -5,
+    grNoScanMem = -6,
+    grNoFloodMem = -7,
+    grFontNotFound = -8,
+    grNoFontMem = -9,
+    grInvalidMode = -10,
+    grError = -11,
+    grIOerror = -12,
+    grInvalidFont = -13,
+    grInvalidFontNum = -14,
     grInvalidVersion = -18
 };
 
@@ -82,8 +103,8 @@ public:
 
     // Built-in 8 by 8 font only; direction horizontal; size 1 .. 10 (8 * size pixels a cell).
     void setTextStyle(int font, int direction, int size);
-    void setTextJustify(int horiz, int vert);  // left/top only (0, 2)
-    void outText(const std::string& text);     // moves the pen right by 8 * size a character
+    void setTextJustify(int horiz, int vert);               // left/top only (0, 2)
+    void outText(const std::string& text);                  // moves the pen right by 8 * size a character
     void outTextXY(int x, int y, const std::string& text);  // leaves the pen
     int textWidth(const std::string& text) const { return static_cast<int>(text.size()) * 8 * textSize_; }
 
@@ -117,9 +138,9 @@ private:
     int penX_ = 0, penY_ = 0;
     ViewSettings view_;
     uint8_t palette_[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-    int maxColour_ = 15;   // colour bits of the mode in use
-    int colourKind_ = 0;   // how colour numbers become RGB in the mode in use (graphics.cpp)
-    int litColour_ = 15;   // two-colour CGA modes: the CGA colour lit pixels show in
+    int maxColour_ = 15;               // colour bits of the mode in use
+    int colourKind_ = 0;               // how colour numbers become RGB in the mode in use (graphics.cpp)
+    int litColour_ = 15;               // two-colour CGA modes: the CGA colour lit pixels show in
     int justifyH_ = 0, justifyV_ = 2;  // stored; text is always placed left/top
     void drawGlyph(long long x, long long y, unsigned char c);  // screen top left, copy mode
     void applyMode(int mode);

@@ -92,8 +92,7 @@ bool closeFile(int fd) {
 
 }  // namespace
 
-long long writeInPlace(const std::string& path, long long offset, const void* data,
-                       size_t size) {
+long long writeInPlace(const std::string& path, long long offset, const void* data, size_t size) {
     const std::string resolved = resolvePath(path);
     int fd = openForWrite(resolved);
     if (fd < 0) return -1;

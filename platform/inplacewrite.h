@@ -15,7 +15,6 @@ namespace plat {
 // The undo is itself a write: on a disk that fails for good it fails too, and the file may
 // then keep some of the new bytes, although the result is -1. Nothing left to do from here
 // could put it back; the caller reports the failure and keeps its memory as before.
-long long writeInPlace(const std::string& path, long long offset, const void* data,
-                       size_t size);
+long long writeInPlace(const std::string& path, long long offset, const void* data, size_t size);
 
 }  // namespace plat

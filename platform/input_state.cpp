@@ -69,8 +69,7 @@ void InputState::apply(const ScriptToken& token, bool mousePresent) {
                 pointerMoved = true;
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -29,13 +29,13 @@ struct NamedKey {
 
 const std::vector<NamedKey>& namedKeys() {
     static const std::vector<NamedKey> keys = {
-        {"enter", {kEnter}},    {"esc", {kEsc}},        {"bksp", {kBackspace}}, {"tab", {kTab}},
-        {"space", {kSpace}},    {"up", {0, kUp}},       {"down", {0, kDown}},   {"left", {0, kLeft}},
-        {"right", {0, kRight}}, {"pgup", {0, kPgUp}},   {"pgdn", {0, kPgDn}},   {"home", {0, kHome}},
-        {"end", {0, kEnd}},     {"ins", {0, kIns}},     {"del", {0, kDel}},     {"f1", {0, kF1}},
-        {"f2", {0, kF2}},       {"f3", {0, kF3}},       {"f4", {0, kF4}},       {"f5", {0, kF5}},
-        {"f6", {0, kF6}},       {"f7", {0, kF7}},       {"f8", {0, kF8}},       {"f9", {0, kF9}},
-        {"f10", {0, kF10}},     {"lt", {'<'}},          {"lbrace", {'{'}},      {"rbrace", {'}'}},
+        {"enter", {kEnter}},    {"esc", {kEsc}},      {"bksp", {kBackspace}}, {"tab", {kTab}},
+        {"space", {kSpace}},    {"up", {0, kUp}},     {"down", {0, kDown}},   {"left", {0, kLeft}},
+        {"right", {0, kRight}}, {"pgup", {0, kPgUp}}, {"pgdn", {0, kPgDn}},   {"home", {0, kHome}},
+        {"end", {0, kEnd}},     {"ins", {0, kIns}},   {"del", {0, kDel}},     {"f1", {0, kF1}},
+        {"f2", {0, kF2}},       {"f3", {0, kF3}},     {"f4", {0, kF4}},       {"f5", {0, kF5}},
+        {"f6", {0, kF6}},       {"f7", {0, kF7}},     {"f8", {0, kF8}},       {"f9", {0, kF9}},
+        {"f10", {0, kF10}},     {"lt", {'<'}},        {"lbrace", {'{'}},      {"rbrace", {'}'}},
     };
     return keys;
 }
@@ -112,8 +112,7 @@ public:
                 ++pos_;
             } else {
                 char buf[48];
-                std::snprintf(buf, sizeof buf, "unexpected character code %d",
-                              static_cast<unsigned char>(c));
+                std::snprintf(buf, sizeof buf, "unexpected character code %d", static_cast<unsigned char>(c));
                 return fail(buf);
             }
         }
@@ -210,8 +209,7 @@ private:
         long repeat = 1;
         const size_t star = keyName.find('*');
         if (star != std::string::npos) {
-            if (!parseInt(keyName.substr(star + 1), false, repeat) || repeat < 1 ||
-                repeat > kMaxRepeat)
+            if (!parseInt(keyName.substr(star + 1), false, repeat) || repeat < 1 || repeat > kMaxRepeat)
                 return fail("bad number in " + whole);
             keyName.resize(star);
         }
@@ -235,8 +233,7 @@ private:
 };
 
 bool isOutput(const ScriptToken& t) {
-    return t.kind == ScriptToken::kShot || t.kind == ScriptToken::kText ||
-           t.kind == ScriptToken::kStatus;
+    return t.kind == ScriptToken::kShot || t.kind == ScriptToken::kText || t.kind == ScriptToken::kStatus;
 }
 
 bool outputFailed = false;
@@ -384,8 +381,8 @@ void ScriptPlayer::parsePending(bool final) {
 
 bool ScriptPlayer::usedUp() const {
     return script_.streamFd < 0 &&
-           std::none_of(script_.tokens.begin() + static_cast<std::ptrdiff_t>(next_),
-                        script_.tokens.end(), [](const ScriptToken& t) { return !isOutput(t); });
+           std::none_of(script_.tokens.begin() + static_cast<std::ptrdiff_t>(next_), script_.tokens.end(),
+                        [](const ScriptToken& t) { return !isOutput(t); });
 }
 
 }  // namespace plat

@@ -32,24 +32,23 @@ inline constexpr unsigned kTavrinOptions = kOptKeys | kOptPrinter | kOptPreview 
 inline constexpr unsigned kAllOptions = kEditorOptions | kTavrinOptions;
 
 struct Options {
-    std::string video = "sdl";        // --video=sdl|headless
-    bool keysGiven = false;           // --keys=FILE ("-" for standard input)
+    std::string video = "sdl";  // --video=sdl|headless
+    bool keysGiven = false;     // --keys=FILE ("-" for standard input)
     std::string keysFile;
-    bool mouse = false;               // --mouse (headless: a mouse is present)
-    std::string pointer = "dos";      // --pointer=dos|follow
-    bool rubberBand = false;          // --rubber-band
-    std::string screenshot;           // --screenshot=FILE.png when the script is used up
+    bool mouse = false;                   // --mouse (headless: a mouse is present)
+    std::string pointer = "dos";          // --pointer=dos|follow
+    bool rubberBand = false;              // --rubber-band
+    std::string screenshot;               // --screenshot=FILE.png when the script is used up
     std::string printer = "printer.prn";  // --printer=DEST
-    std::string preview;              // --preview=FILE.png: pictures of the printed pages
-    std::string paper;                // --paper=letter|a4|continuous; empty: the system's
-    bool help = false;                // --help
-    bool version = false;             // --version
+    std::string preview;                  // --preview=FILE.png: pictures of the printed pages
+    std::string paper;                    // --paper=letter|a4|continuous; empty: the system's
+    bool help = false;                    // --help
+    bool version = false;                 // --version
     std::vector<std::string> positional;
 };
 
 // Options starting with "--" that are unknown, or not among those accepted, are an error.
-bool parseOptions(int argc, char** argv, Options& out, std::string& error,
-                  unsigned accepted = kAllOptions);
+bool parseOptions(int argc, char** argv, Options& out, std::string& error, unsigned accepted = kAllOptions);
 
 // The paper of --paper, or the system's when it is not given.
 PaperKind paperChosen(const Options& options);

@@ -42,10 +42,14 @@ std::string papersizeName(const std::string& text) {
 
 bool paperNamed(const std::string& name, PaperKind& kind) {
     const std::string n = lowered(name);
-    if (n == "letter") kind = PaperKind::kLetter;
-    else if (n == "a4") kind = PaperKind::kA4;
-    else if (n == "continuous") kind = PaperKind::kContinuous;
-    else return false;
+    if (n == "letter")
+        kind = PaperKind::kLetter;
+    else if (n == "a4")
+        kind = PaperKind::kA4;
+    else if (n == "continuous")
+        kind = PaperKind::kContinuous;
+    else
+        return false;
     return true;
 }
 

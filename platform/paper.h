@@ -24,10 +24,10 @@ PaperKind choosePaper(int localeHeightMm, int localeWidthMm, const std::string& 
 // the paper's top is where the stream began. A sheet shows the stretch of the print from
 // its top, sheet k from k * sheetTicks on, so a dot on a cut shows its part on each sheet.
 struct SheetLayout {
-    double widthPoints = 0;   // 1/72 inch
+    double widthPoints = 0;  // 1/72 inch
     double heightPoints = 0;
-    double leftPoints = 18;   // where column 0 lies
-    int64_t sheetTicks = 0;   // of the print per sheet (1/2160 inch)
+    double leftPoints = 18;  // where column 0 lies
+    int64_t sheetTicks = 0;  // of the print per sheet (1/2160 inch)
     int sheets = 1;
 };
 

@@ -27,10 +27,11 @@ std::string hex(uint8_t byte) {
 // The dots per inch of an 8-pin bit image command, or 0 when the printer has none such.
 int eightPinDensity(uint8_t command, uint8_t mode) {
     switch (command) {
-    case 'K': return 60;
-    case 'L': case 'Y': return 120;
-    case 'Z': return 240;
-    default: break;
+        case 'K': return 60;
+        case 'L':
+        case 'Y': return 120;
+        case 'Z': return 240;
+        default: break;
     }
     static constexpr int kModes[] = {60, 120, 120, 240, 80, 72, 90};
     return mode < 7 ? kModes[mode] : 0;
@@ -38,12 +39,12 @@ int eightPinDensity(uint8_t command, uint8_t mode) {
 
 int twentyFourPinDensity(uint8_t mode) {
     switch (mode) {
-    case 32: return 60;
-    case 33: return 120;
-    case 38: return 90;
-    case 39: return 180;
-    case 40: return 360;
-    default: return 0;
+        case 32: return 60;
+        case 33: return 120;
+        case 38: return 90;
+        case 39: return 180;
+        case 40: return 360;
+        default: return 0;
     }
 }
 
@@ -103,7 +104,7 @@ std::vector<DotRun> joinStaircases(const std::vector<DotRun>& runs, int32_t join
                 Point start = c.start;
                 if (c.ends.size() == 2 && c.ends[0].y == c.ends[1].y)
                     start = std::abs(c.ends[0].x - nearEnd.x) > std::abs(c.ends[1].x - nearEnd.x) ? c.ends[0]
-                                                                                                   : c.ends[1];
+                                                                                                  : c.ends[1];
                 bool straight = squaredDistance(nearEnd, start, farEnd) <= limit;
                 for (size_t k = 0; straight && k < c.ends.size(); ++k)
                     straight = squaredDistance(c.ends[k], start, farEnd) <= limit;
@@ -139,10 +140,10 @@ std::vector<DotRun> joinStaircases(const std::vector<DotRun>& runs, int32_t join
 
 const PrintHead& printHead(PrinterModel model) {
     switch (model) {
-    case PrinterModel::kEpson144: return kEightPinHead144;
-    case PrinterModel::k24Pin: return kTwentyFourPinHead;
-    case PrinterModel::kEpson216:
-    case PrinterModel::kIbm: break;
+        case PrinterModel::kEpson144: return kEightPinHead144;
+        case PrinterModel::k24Pin: return kTwentyFourPinHead;
+        case PrinterModel::kEpson216:
+        case PrinterModel::kIbm: break;
     }
     return kEightPinHead216;
 }
@@ -184,27 +185,21 @@ void PrintReader::take(const void* data, size_t size) {
 void PrintReader::take(uint8_t byte) {
     if (!error_.empty()) return;
     switch (state_) {
-    case State::kText:
-        if (byte == kEsc) {
-            commandAt_ = offset_;
-            state_ = State::kEscape;
-        } else if (byte == kCr) {
-            headX_ = margin_;
-        } else if (byte == kLf) {
-            feed(lineTicks_);
-        } else {
-            fail("unknown byte " + hex(byte));
-        }
-        break;
-    case State::kEscape:
-        escape(byte);
-        break;
-    case State::kArgument:
-        argument(byte);
-        break;
-    case State::kImage:
-        imageByte(byte);
-        break;
+        case State::kText:
+            if (byte == kEsc) {
+                commandAt_ = offset_;
+                state_ = State::kEscape;
+            } else if (byte == kCr) {
+                headX_ = margin_;
+            } else if (byte == kLf) {
+                feed(lineTicks_);
+            } else {
+                fail("unknown byte " + hex(byte));
+            }
+            break;
+        case State::kEscape: escape(byte); break;
+        case State::kArgument: argument(byte); break;
+        case State::kImage: imageByte(byte); break;
     }
     ++offset_;
 }
@@ -219,32 +214,37 @@ void PrintReader::escape(uint8_t byte) {
         state_ = State::kArgument;
     };
     switch (byte) {
-    case '@':
-        margin_ = 0;
-        headX_ = 0;
-        lineTicks_ = kTicksPerInch / 6;
-        return;
-    case '0': lineTicks_ = kTicksPerInch / 8; return;
-    case '2': lineTicks_ = kTicksPerInch / 6; return;
-    case '1':
-        if (!eightPin) break;
-        lineTicks_ = 7 * kTicksPerInch / 72;
-        return;
-    case 'J': case '3': case 'A': arguments(1); return;
-    case 'l':
-        if (model_ == PrinterModel::kIbm) break;
-        arguments(1);
-        return;
-    case 'X':
-        if (model_ != PrinterModel::kIbm) break;
-        arguments(2);
-        return;
-    case 'K': case 'L': case 'Y': case 'Z':
-        if (!eightPin) break;
-        arguments(2);
-        return;
-    case '*': arguments(3); return;
-    default: break;
+        case '@':
+            margin_ = 0;
+            headX_ = 0;
+            lineTicks_ = kTicksPerInch / 6;
+            return;
+        case '0': lineTicks_ = kTicksPerInch / 8; return;
+        case '2': lineTicks_ = kTicksPerInch / 6; return;
+        case '1':
+            if (!eightPin) break;
+            lineTicks_ = 7 * kTicksPerInch / 72;
+            return;
+        case 'J':
+        case '3':
+        case 'A': arguments(1); return;
+        case 'l':
+            if (model_ == PrinterModel::kIbm) break;
+            arguments(1);
+            return;
+        case 'X':
+            if (model_ != PrinterModel::kIbm) break;
+            arguments(2);
+            return;
+        case 'K':
+        case 'L':
+        case 'Y':
+        case 'Z':
+            if (!eightPin) break;
+            arguments(2);
+            return;
+        case '*': arguments(3); return;
+        default: break;
     }
     fail("unknown escape sequence ESC " + hex(byte));
 }
@@ -255,22 +255,24 @@ void PrintReader::argument(uint8_t byte) {
     state_ = State::kText;
     const int n = args_[0];
     switch (command_) {
-    case 'J': feed(static_cast<int64_t>(n) * head_.feedUnit); return;
-    case '3': lineTicks_ = n * head_.feedUnit; return;
-    case 'A': lineTicks_ = n * (model_ == PrinterModel::k24Pin ? kTicksPerInch / 60 : kTicksPerInch / 72); return;
-    case 'l':
-    case 'X': {
-        const int32_t margin = n * kCharTicks;
-        if (margin >= kLineTicks) {
-            fail("a left margin of " + std::to_string(n) + " characters is past the 8-inch line");
+        case 'J': feed(static_cast<int64_t>(n) * head_.feedUnit); return;
+        case '3': lineTicks_ = n * head_.feedUnit; return;
+        case 'A':
+            lineTicks_ = n * (model_ == PrinterModel::k24Pin ? kTicksPerInch / 60 : kTicksPerInch / 72);
+            return;
+        case 'l':
+        case 'X': {
+            const int32_t margin = n * kCharTicks;
+            if (margin >= kLineTicks) {
+                fail("a left margin of " + std::to_string(n) + " characters is past the 8-inch line");
+                return;
+            }
+            // A margin set at the start of a line moves the head there at once.
+            if (headX_ == margin_) headX_ = margin;
+            margin_ = margin;
             return;
         }
-        // A margin set at the start of a line moves the head there at once.
-        if (headX_ == margin_) headX_ = margin;
-        margin_ = margin;
-        return;
-    }
-    default: break;
+        default: break;
     }
     // A bit image: ESC K/L/Y/Z nL nH, or ESC * m nL nH.
     const bool star = command_ == '*';
@@ -355,7 +357,8 @@ const std::vector<PrintedDot>& PrintReader::dots() {
     dots_.clear();
     dots_.reserve(keys_.size());
     const uint64_t xMask = (1u << kXBits) - 1;
-    for (uint64_t k : keys_) dots_.push_back({static_cast<int64_t>(k >> kXBits), static_cast<int32_t>(k & xMask)});
+    for (uint64_t k : keys_)
+        dots_.push_back({static_cast<int64_t>(k >> kXBits), static_cast<int32_t>(k & xMask)});
     dotsReady_ = true;
     return dots_;
 }

@@ -38,8 +38,8 @@ namespace plat {
 enum class PrinterModel { kEpson216, kEpson144, kIbm, k24Pin };
 
 constexpr int kTicksPerInch = 2160;
-constexpr int kLineTicks = 8 * kTicksPerInch;   // the 8-inch line of every head
-constexpr int64_t kMaxPaperInches = 1000;       // a stream that feeds further is damaged
+constexpr int kLineTicks = 8 * kTicksPerInch;  // the 8-inch line of every head
+constexpr int64_t kMaxPaperInches = 1000;      // a stream that feeds further is damaged
 
 struct PrintHead {
     int pins;
@@ -112,13 +112,13 @@ private:
     PrinterModel model_;
     PrintHead head_;
     State state_ = State::kText;
-    size_t offset_ = 0;       // of the byte being taken
-    size_t commandAt_ = 0;    // of the ESC that began the sequence being read
+    size_t offset_ = 0;     // of the byte being taken
+    size_t commandAt_ = 0;  // of the ESC that began the sequence being read
     uint8_t command_ = 0;
     int argsLeft_ = 0;
     uint8_t args_[3] = {0, 0, 0};
     int argCount_ = 0;
-    int columnTicks_ = 0;     // of the bit image being read
+    int columnTicks_ = 0;  // of the bit image being read
     int bytesPerColumn_ = 1;
     int count_ = 0;
     int column_ = 0;

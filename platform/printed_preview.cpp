@@ -24,7 +24,8 @@ void renderPrintPreview(PrintReader& reader, std::vector<uint32_t>& pixels, int&
             if (r < 0 || r >= height) continue;
             for (int64_t c = column - reach; c <= column + reach; ++c) {
                 if (c < 0 || c >= width) continue;
-                const double dx = static_cast<double>(c * pitch - d.x), dy = static_cast<double>(r * pitch - d.y);
+                const double dx = static_cast<double>(c * pitch - d.x),
+                             dy = static_cast<double>(r * pitch - d.y);
                 if (dx * dx + dy * dy <= radius * radius) pixels[static_cast<size_t>(r * width + c)] = 0;
             }
         }

@@ -65,7 +65,9 @@ bool isPageDestination(const std::string& destination) {
 }
 
 Printer::Printer(std::string destination, int stallMs, PageDelivery delivery)
-    : destination_(std::move(destination)), stallMs_(std::max(stallMs, 1)), delivery_(delivery),
+    : destination_(std::move(destination)),
+      stallMs_(std::max(stallMs, 1)),
+      delivery_(delivery),
       pages_(isPageDestination(destination_)) {
     // A reader that goes away must show up as a failed write, not end the program.
     std::signal(SIGPIPE, SIG_IGN);

@@ -90,7 +90,7 @@ private:
     bool stalled_ = false;
     int child_ = -1;  // the command behind a "|COMMAND" destination
     PageDelivery delivery_;
-    bool pages_;                  // a page destination: the bytes are kept in pending_
+    bool pages_;  // a page destination: the bytes are kept in pending_
     PrinterModel model_ = PrinterModel::kEpson216;
     PaperKind paper_ = PaperKind::kLetter;
     std::string title_ = "dot-matrix print";

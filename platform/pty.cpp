@@ -45,10 +45,8 @@ bool isMultiplexCall(long nr) {
 #endif
         case SYS_pselect6:
         case SYS_ppoll:
-        case SYS_epoll_pwait:
-            return true;
-        default:
-            return false;
+        case SYS_epoll_pwait: return true;
+        default: return false;
     }
 }
 
@@ -56,8 +54,7 @@ bool isMultiplexCall(long nr) {
 
 PseudoTerminal::~PseudoTerminal() { hangUp(); }
 
-int PseudoTerminal::start(const std::string& program, int cols, int rows,
-                          const std::vector<std::string>& env) {
+int PseudoTerminal::start(const std::string& program, int cols, int rows, const std::vector<std::string>& env) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0) return errno;
     char name[128];

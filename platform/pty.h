@@ -46,7 +46,7 @@ private:
     void hangUp();
 
     int master_ = -1;
-    int slave_ = -1;     // kept open to see how much typed input is still unread
+    int slave_ = -1;  // kept open to see how much typed input is still unread
     std::string slaveName_;
     pid_t pid_ = -1;
     bool reaped_ = false;

@@ -47,8 +47,8 @@ struct Screen {
     Framebuffer fb;
     std::array<uint32_t, 16> rgb{};  // colour number -> 0xRRGGBB as currently shown
     TextGrid text;
-    bool textMode = true;        // true: the text screen is shown, false: graphics
-    uint64_t generation = 0;     // raised on every change, so a backend presents only when needed
+    bool textMode = true;     // true: the text screen is shown, false: graphics
+    uint64_t generation = 0;  // raised on every change, so a backend presents only when needed
 
     void touch() { ++generation; }
 };

@@ -19,9 +19,9 @@ struct ScaleAxis {
     };
     int sourceSize = 0;
     int targetSize = 0;
-    int factor = 1;                  // the whole factor of the nearest-neighbour step
-    std::vector<int> first;          // per output index: its first tap in taps
-    std::vector<Tap> taps;           // first[i] .. first[i + 1] - 1 belong to output index i
+    int factor = 1;          // the whole factor of the nearest-neighbour step
+    std::vector<int> first;  // per output index: its first tap in taps
+    std::vector<Tap> taps;   // first[i] .. first[i + 1] - 1 belong to output index i
 };
 
 // The taps of one axis from sourceSize to targetSize pixels (both at least 1).

@@ -35,11 +35,11 @@ int dosErrorFor(int err) {
         case ENOENT: return 2;   // file not found
         case ENOTDIR: return 3;  // path not found
         case EACCES:
-        case EPERM: return 5;    // access denied
+        case EPERM: return 5;  // access denied
         case ENOMEM:
-        case E2BIG: return 8;    // insufficient memory
-        case ENOEXEC: return 11; // invalid format
-        default: return 31;      // general failure
+        case E2BIG: return 8;     // insufficient memory
+        case ENOEXEC: return 11;  // invalid format
+        default: return 31;       // general failure
     }
 }
 

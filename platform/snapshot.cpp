@@ -40,7 +40,8 @@ void renderText(const Screen& screen, std::vector<uint32_t>& pixels, int& width,
         const uint32_t colour = textColourRgb(g.attributeAt(g.cursorCol, g.cursorRow) & 15);
         const int x0 = (g.cursorCol - 1) * kTextCellWidth;
         for (int py = kTextCellHeight - kCursorRows; py < kTextCellHeight; ++py) {
-            uint32_t* out = pixels.data() + static_cast<size_t>((g.cursorRow - 1) * kTextCellHeight + py) * width + x0;
+            uint32_t* out = pixels.data() +
+                            static_cast<size_t>((g.cursorRow - 1) * kTextCellHeight + py) * width + x0;
             for (int px = 0; px < kTextCellWidth; ++px) out[px] = colour;
         }
     }
@@ -70,7 +71,8 @@ void renderScreen(const Screen& screen, std::vector<uint32_t>& pixels, int& widt
 }
 
 bool writeToPath(const std::string& path, const void* data, size_t size, bool append) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | (append ? O_APPEND : O_TRUNC), 0666);
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | (append ? O_APPEND : O_TRUNC), 0666);
     if (fd < 0) return false;
     const auto* p = static_cast<const uint8_t*>(data);
     bool ok = true;

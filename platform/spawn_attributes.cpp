@@ -12,8 +12,7 @@ bool initChildSpawnAttributes(posix_spawnattr_t& attr) {
     sigemptyset(&defaults);
     for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ}) sigaddset(&defaults, sig);
     sigemptyset(&empty);
-    if (posix_spawnattr_setsigdefault(&attr, &defaults) != 0 ||
-        posix_spawnattr_setsigmask(&attr, &empty) != 0 ||
+    if (posix_spawnattr_setsigdefault(&attr, &defaults) != 0 || posix_spawnattr_setsigmask(&attr, &empty) != 0 ||
         posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) != 0) {
         posix_spawnattr_destroy(&attr);
         return false;

@@ -68,7 +68,8 @@ void onOutput(const char* s, size_t len, void* user) {
 }
 
 int onProperty(VTermProp prop, VTermValue* val, void* user) {
-    if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<TerminalEmulator::State*>(user)->cursorShown = val->boolean != 0;
+    if (prop == VTERM_PROP_CURSORVISIBLE)
+        static_cast<TerminalEmulator::State*>(user)->cursorShown = val->boolean != 0;
     return 1;
 }
 
@@ -94,10 +95,10 @@ char textCharFor(uint32_t cp) {
     if (cp == 0x201C || cp == 0x201D) return '"';
     if (cp == 0x2022 || cp == 0x00B7) return '*';
     if (cp >= 0x2500 && cp <= 0x257F) {  // box drawing: lines, corners, crossings
-        static const uint32_t horizontal[] = {0x2500, 0x2501, 0x2504, 0x2505, 0x2508, 0x2509,
-                                              0x254C, 0x254D, 0x2550, 0x2574, 0x2576, 0x2578, 0x257A};
-        static const uint32_t vertical[] = {0x2502, 0x2503, 0x2506, 0x2507, 0x250A, 0x250B,
-                                            0x254E, 0x254F, 0x2551, 0x2575, 0x2577, 0x2579, 0x257B};
+        static const uint32_t horizontal[] = {0x2500, 0x2501, 0x2504, 0x2505, 0x2508, 0x2509, 0x254C,
+                                              0x254D, 0x2550, 0x2574, 0x2576, 0x2578, 0x257A};
+        static const uint32_t vertical[] = {0x2502, 0x2503, 0x2506, 0x2507, 0x250A, 0x250B, 0x254E,
+                                            0x254F, 0x2551, 0x2575, 0x2577, 0x2579, 0x257B};
         if (std::find(std::begin(horizontal), std::end(horizontal), cp) != std::end(horizontal)) return '-';
         if (std::find(std::begin(vertical), std::end(vertical), cp) != std::end(vertical)) return '|';
         return '+';
@@ -169,11 +170,11 @@ void TerminalEmulator::key(uint8_t code, uint8_t scan) {
         VTermModifier mod;
     };
     static const Extended kKeys[] = {
-        {kUp, VTERM_KEY_UP, VTERM_MOD_NONE},       {kDown, VTERM_KEY_DOWN, VTERM_MOD_NONE},
-        {kLeft, VTERM_KEY_LEFT, VTERM_MOD_NONE},   {kRight, VTERM_KEY_RIGHT, VTERM_MOD_NONE},
-        {kHome, VTERM_KEY_HOME, VTERM_MOD_NONE},   {kEnd, VTERM_KEY_END, VTERM_MOD_NONE},
-        {kPgUp, VTERM_KEY_PAGEUP, VTERM_MOD_NONE}, {kPgDn, VTERM_KEY_PAGEDOWN, VTERM_MOD_NONE},
-        {kIns, VTERM_KEY_INS, VTERM_MOD_NONE},     {kDel, VTERM_KEY_DEL, VTERM_MOD_NONE},
+        {kUp, VTERM_KEY_UP, VTERM_MOD_NONE},         {kDown, VTERM_KEY_DOWN, VTERM_MOD_NONE},
+        {kLeft, VTERM_KEY_LEFT, VTERM_MOD_NONE},     {kRight, VTERM_KEY_RIGHT, VTERM_MOD_NONE},
+        {kHome, VTERM_KEY_HOME, VTERM_MOD_NONE},     {kEnd, VTERM_KEY_END, VTERM_MOD_NONE},
+        {kPgUp, VTERM_KEY_PAGEUP, VTERM_MOD_NONE},   {kPgDn, VTERM_KEY_PAGEDOWN, VTERM_MOD_NONE},
+        {kIns, VTERM_KEY_INS, VTERM_MOD_NONE},       {kDel, VTERM_KEY_DEL, VTERM_MOD_NONE},
         {kShiftTab, VTERM_KEY_TAB, VTERM_MOD_SHIFT},
     };
     for (const Extended& k : kKeys) {

@@ -116,7 +116,7 @@ bool TerminalGuard::outsideSequence(uint8_t c, std::string& out) {
         return true;
     }
     if (c == kDel) return true;  // ignored
-    if (c >= 0x80) {  // no part of a sequence: it ends unfinished, the byte is text
+    if (c >= 0x80) {             // no part of a sequence: it ends unfinished, the byte is text
         mode_ = Mode::Ground;
         ground(c, out);
         return true;

@@ -57,16 +57,16 @@ void TextScreen::clearToEol() {
 void TextScreen::put(char c) {
     TextGrid& g = screen_.text;
     switch (c) {
-    case '\r': g.cursorCol = 1; return;
-    case '\n': lineFeed(g); return;
-    case '\b':
-        if (g.cursorCol > 1) --g.cursorCol;
-        return;
-    case '\t':  // blanks up to the next multiple of 8 columns
-        do put(' ');
-        while ((g.cursorCol - 1) % 8 != 0);
-        return;
-    default: break;
+        case '\r': g.cursorCol = 1; return;
+        case '\n': lineFeed(g); return;
+        case '\b':
+            if (g.cursorCol > 1) --g.cursorCol;
+            return;
+        case '\t':  // blanks up to the next multiple of 8 columns
+            do put(' ');
+            while ((g.cursorCol - 1) % 8 != 0);
+            return;
+        default: break;
     }
     if (static_cast<unsigned char>(c) < 32) return;  // other control characters show nothing
     setCell(g, g.cursorCol, g.cursorRow, c);
@@ -83,7 +83,8 @@ void TextScreen::write(const std::string& text) {
     // Printable characters that end before the right edge go in as one run (progress counts
     // are written many thousand times a second); anything else a character at a time.
     const bool plain = g.cursorCol + static_cast<int>(text.size()) <= kTextCols &&
-                       std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 32; });
+                       std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) >= 32; });
     if (plain) {
         const size_t at = index(g.cursorCol, g.cursorRow);
         std::copy(text.begin(), text.end(), g.cells.begin() + static_cast<long>(at));

@@ -8,8 +8,7 @@ void clearBand(BandBuffer& band) { std::fill(band.bytes.begin(), band.bytes.end(
 
 bool dotSet(const BandBuffer& band, int row, int column) {
     if (row < 0 || row >= kStripRows || column < 0 || column >= kStripColumns) return false;
-    return (band.bytes[static_cast<size_t>((row >> 3) * kPlaneBytes + column)] &
-            (0x80u >> (row & 7))) != 0;
+    return (band.bytes[static_cast<size_t>((row >> 3) * kPlaneBytes + column)] & (0x80u >> (row & 7))) != 0;
 }
 
 }  // namespace tav

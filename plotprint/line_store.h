@@ -28,11 +28,11 @@ struct RowSpan {
 };
 
 struct LineStore {
-    bool valid = false;      // holds every line of the file as the last parse read it
+    bool valid = false;  // holds every line of the file as the last parse read it
     std::vector<StoredLine> lines;
     std::vector<RowSpan> groups;  // group g: lines 12 g to 12 g + 11
-    int16_t maxColumn = 0;   // the largest column of any pen record, up or down
-    uint64_t digest = 0;     // of the file's bytes as that parse read them
+    int16_t maxColumn = 0;        // the largest column of any pen record, up or down
+    uint64_t digest = 0;          // of the file's bytes as that parse read them
     uint64_t length = 0;
     // The file's stamp through the parse, and whether it is to be trusted: the file's
     // contents had last changed well before the parse opened it. Any write since gives it a

@@ -11,9 +11,9 @@
 #include "platform/headless/headless_console.h"
 #include "platform/options.h"
 #include "platform/pages/page_delivery.h"
+#include "platform/printable_name.h"
 #include "platform/printed_preview.h"
 #include "platform/printer.h"
-#include "platform/printable_name.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
 #include "platform/snapshot.h"
@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
     }
     if (!console) {
         plat::KeyScript script;
-        if (const plat::KeyScriptLoad r = plat::loadKeyScript(opts.keysGiven ? opts.keysFile : "-", script, error);
+        if (const plat::KeyScriptLoad r = plat::loadKeyScript(opts.keysGiven ? opts.keysFile : "-", script,
+                                                              error);
             r != plat::KeyScriptLoad::kLoaded) {
             std::cerr << "tavrin: " << plat::printableName(error) << "\n";
             return r == plat::KeyScriptLoad::kTooLarge ? 2 : 1;
@@ -122,8 +123,11 @@ int main(int argc, char** argv) {
     printer.close();
     console.reset();  // puts the terminal back
 
-    if (!terminal) std::cout << screenText(screen) << (run->summary.empty() ? "" : plat::printableName(run->summary) + "\n") << std::flush;
-    if (!printer.jobId().empty()) std::cerr << "tavrin: printing as job " << plat::printableName(printer.jobId()) << "\n";
+    if (!terminal)
+        std::cout << screenText(screen) << (run->summary.empty() ? "" : plat::printableName(run->summary) + "\n")
+                  << std::flush;
+    if (!printer.jobId().empty())
+        std::cerr << "tavrin: printing as job " << plat::printableName(printer.jobId()) << "\n";
     if (!run->failure.empty()) std::cerr << "tavrin: " << plat::printableName(run->failure) << "\n";
     if (!scriptFault.empty())
         std::cerr << "tavrin: " << plat::printableName(scriptFault) << "\n";

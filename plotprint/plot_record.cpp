@@ -4,7 +4,6 @@
 
 namespace tav {
 
-
 PlotRecord parsePlotRecord(std::string_view line) {
     PlotRecord rec;
     if (line.size() < 2 || line[0] != 'P') return rec;

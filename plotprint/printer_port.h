@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/printer.h"
 #include "platform/printed_page.h"
+#include "platform/printer.h"
 
 namespace tav {
 

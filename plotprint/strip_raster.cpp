@@ -69,7 +69,8 @@ void rowsDown(uint8_t* bytes, int top, int count, int minor, uint64_t n, uint64_
     int row = top;
     const int end = top + count;
     for (; row < end && (row & 7) != 0; ++row, n += dn)
-        bytes[(row >> 3) * kPlaneBytes + minor + kSign * quotient(n, magic)] |= static_cast<uint8_t>(0x80u >> (row & 7));
+        bytes[(row >> 3) * kPlaneBytes + minor + kSign * quotient(n, magic)] |= static_cast<uint8_t>(0x80u >>
+                                                                                                     (row & 7));
     for (; row + 8 <= end; row += 8, n += 8 * dn) {
         uint8_t* plane = bytes + (row >> 3) * kPlaneBytes + minor;
         plane[kSign * quotient(n, magic)] |= 0x80;
@@ -82,7 +83,8 @@ void rowsDown(uint8_t* bytes, int top, int count, int minor, uint64_t n, uint64_
         plane[kSign * quotient(n + 7 * dn, magic)] |= 0x01;
     }
     for (; row < end; ++row, n += dn)
-        bytes[(row >> 3) * kPlaneBytes + minor + kSign * quotient(n, magic)] |= static_cast<uint8_t>(0x80u >> (row & 7));
+        bytes[(row >> 3) * kPlaneBytes + minor + kSign * quotient(n, magic)] |= static_cast<uint8_t>(0x80u >>
+                                                                                                     (row & 7));
 }
 
 // One dot in each column from `column` on, `count` of them stepping by columnStep, its row
@@ -98,8 +100,8 @@ void columnsAlong(uint8_t* bytes, int column, int count, int columnStep, int min
 // One line stepped along its major axis: `steps` steps of `majorStep`, the minor axis moving
 // by `minorStep` whenever the error term reaches `steps`.
 template <bool kRowMajor>
-void stepLine(BandBuffer& band, int64_t major1, int64_t minor1, int64_t steps, int64_t inc,
-              int64_t majorStep, int64_t minorStep) {
+void stepLine(BandBuffer& band, int64_t major1, int64_t minor1, int64_t steps, int64_t inc, int64_t majorStep,
+              int64_t minorStep) {
     const int64_t majorLimit = kRowMajor ? kStripRows - 1 : kStripColumns - 1;
     const int64_t minorLimit = kRowMajor ? kStripColumns - 1 : kStripRows - 1;
     const int64_t e0 = steps / 2;
@@ -155,8 +157,8 @@ void stepLine(BandBuffer& band, int64_t major1, int64_t minor1, int64_t steps, i
             else
                 rowsDown<-1>(bytes, top, count, minor, first, dn, magic);
         } else {
-            columnsAlong(bytes, major, count, static_cast<int>(majorStep), minor, static_cast<int>(minorStep), n, un,
-                         magic);
+            columnsAlong(bytes, major, count, static_cast<int>(majorStep), minor, static_cast<int>(minorStep), n,
+                         un, magic);
         }
         return;
     }
@@ -189,10 +191,16 @@ void stepLine(BandBuffer& band, int64_t major1, int64_t minor1, int64_t steps, i
     for (int i = 1;; ++i) {
         *p |= static_cast<uint8_t>(bit);
         if (i == count) break;
-        if (kRowMajor) stepRow(); else p += columnStep;
+        if (kRowMajor)
+            stepRow();
+        else
+            p += columnStep;
         e += inc;
         if (e >= steps) {
-            if (kRowMajor) p += columnStep; else stepRow();
+            if (kRowMajor)
+                p += columnStep;
+            else
+                stepRow();
             e -= steps;
         }
     }

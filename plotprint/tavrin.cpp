@@ -144,7 +144,8 @@ void drawFromStore(TavrinRun& run, bool counting) {
     for (const RowSpan& g : store.groups) {
         const size_t n = std::min<size_t>(left, kLinesPerGroup);
         if (g.bottom >= top && g.top <= bottom)
-            for (size_t i = 0; i < n; ++i) rasterSegment(run.band, line[i].r1 - top, line[i].c1, line[i].r2 - top, line[i].c2);
+            for (size_t i = 0; i < n; ++i)
+                rasterSegment(run.band, line[i].r1 - top, line[i].c1, line[i].r2 - top, line[i].c2);
         line += n;
         left -= n;
         if (!counting) continue;
@@ -192,7 +193,8 @@ bool parsePass(TavrinRun& run, const std::string& path) {
     plat::FileStamp before, after;
     const bool stamped = file.stamp(before);
     const int64_t openedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                 std::chrono::system_clock::now().time_since_epoch()).count();
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
     // A pen-down line takes at least 2 bytes of the file ("PD" and a line end, or the end).
     const long long size = file.size();
     store.start(size < 0 ? store.limit : static_cast<size_t>(size / 2 + 1));
@@ -255,8 +257,8 @@ std::string printSummary(const TavrinRun& run) {
     const std::string lines = counted(run.linesInFile, "line", "lines");
     const std::string to = " to " + run.printer.printer->destination();
     if (run.stopped)
-        return "Printed " + std::to_string(run.bandsSent) + " of " + counted(bands, "band", "bands") + " of " + lines +
-               to + ", stopped with Esc";
+        return "Printed " + std::to_string(run.bandsSent) + " of " + counted(bands, "band", "bands") + " of " +
+               lines + to + ", stopped with Esc";
     return "Printed " + lines + " in " + counted(run.bandsSent, "band", "bands") + to;
 }
 

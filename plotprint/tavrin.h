@@ -18,8 +18,7 @@ namespace tav {
 enum class PrintOutcome { kPrinted, kPrinterError, kUnreadable };
 
 struct TavrinRun {
-    TavrinRun(plat::TextScreen& s, plat::Console& c, PrinterPort& p)
-        : screen(s), console(c), printer(p) {}
+    TavrinRun(plat::TextScreen& s, plat::Console& c, PrinterPort& p) : screen(s), console(c), printer(p) {}
 
     plat::TextScreen& screen;
     plat::Console& console;
@@ -34,7 +33,7 @@ struct TavrinRun {
 
     // Working state of the print.
     BandBuffer band;
-    PlotReader reader;         // the file, a block at a time, in every pass
+    PlotReader reader;  // the file, a block at a time, in every pass
     // The file's lines from the pass that parsed it; a later pass still reads the whole file
     // (so that a file gone or unreadable is reported there as ever) and draws from the store
     // when the file's digest and length are those of the parse, else parses it again.
@@ -46,12 +45,12 @@ struct TavrinRun {
     int32_t segmentCount = 0;  // pen-down lines drawn in this pass
     int32_t linesInFile = 0;   // pen-down lines the first pass counted
     int bandsSent = 0;
-    bool stopped = false;      // Esc between bands
+    bool stopped = false;  // Esc between bands
     int16_t penRow = 0;
     int16_t penColumn = 0;
     bool printerError = false;
-    int passCount = 0;         // passes over the file so far
-    int passesFromStore = 0;   // of them, passes drawn from the store
+    int passCount = 0;        // passes over the file so far
+    int passesFromStore = 0;  // of them, passes drawn from the store
 };
 
 // The whole program after its options: heading, name, start key, print, reset. Returns the

@@ -50,8 +50,7 @@ inline bool mountSmallTmpfs(const std::string& dir, size_t bytes) {
 inline bool dropToUnprivileged() {
     if (geteuid() != 0) return true;
     constexpr uid_t kNobody = 65534;
-    return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0 &&
-           geteuid() == kNobody;
+    return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0 && geteuid() == kNobody;
 }
 
 }  // namespace zxtest

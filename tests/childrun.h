@@ -20,10 +20,10 @@
 namespace zxtest {
 
 struct ChildOptions {
-    std::vector<std::string> argv;  // argv[0] is the program's path
-    std::string cwd;                // empty: the test's own
-    std::string stdinFile;          // empty: /dev/null
-    long long fileSizeLimit = -1;   // bytes (RLIMIT_FSIZE); -1: unchanged
+    std::vector<std::string> argv;       // argv[0] is the program's path
+    std::string cwd;                     // empty: the test's own
+    std::string stdinFile;               // empty: /dev/null
+    long long fileSizeLimit = -1;        // bytes (RLIMIT_FSIZE); -1: unchanged
     uid_t uid = static_cast<uid_t>(-1);  // run as this user (needs root); -1: unchanged
     gid_t gid = static_cast<gid_t>(-1);
 };
@@ -64,8 +64,7 @@ inline ChildResult runChild(const ChildOptions& o) {
         close(out[0]);
         close(err[0]);
         if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) _exit(126);
-        if (o.gid != static_cast<gid_t>(-1) && (setgroups(0, nullptr) != 0 || setgid(o.gid) != 0))
-            _exit(126);
+        if (o.gid != static_cast<gid_t>(-1) && (setgroups(0, nullptr) != 0 || setgid(o.gid) != 0)) _exit(126);
         if (o.uid != static_cast<uid_t>(-1) && setuid(o.uid) != 0) _exit(126);
         if (o.fileSizeLimit >= 0) {
             rlimit lim{};

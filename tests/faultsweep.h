@@ -13,8 +13,8 @@
 namespace zxtest {
 
 struct FaultSweep {
-    long steps = -1;                    // file steps of the run that succeeded
-    std::set<plat::FileStep> failed;    // the kinds of step that were made to fail
+    long steps = -1;                  // file steps of the run that succeeded
+    std::set<plat::FileStep> failed;  // the kinds of step that were made to fail
 };
 
 // attempt(n) runs the command afresh (its own state, its own files); checkFailed(n, plan)

@@ -22,8 +22,8 @@ struct InkDot {
 inline std::string inkMismatch(int width, int height, const std::function<bool(int, int)>& dark,
                                const std::function<bool(int, int)>& marked, const std::vector<InkDot>& dots,
                                double dotRadius) {
-    const double near = std::max(0.75, dotRadius);      // the pixels a dot must darken one of
-    const double allowed = 2 * dotRadius + 0.75;         // the dot and half a dot, and a pixel's half-diagonal
+    const double near = std::max(0.75, dotRadius);  // the pixels a dot must darken one of
+    const double allowed = 2 * dotRadius + 0.75;    // the dot and half a dot, and a pixel's half-diagonal
     std::vector<uint8_t> mayBeDark(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     std::string out;
     int missing = 0, stray = 0;

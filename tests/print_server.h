@@ -50,10 +50,12 @@ public:
                   "if [ -n \"$6\" ]; then cat \"$6\" > \"$dir/.job-$1\"; else cat > \"$dir/.job-$1\"; fi &&\n"
                   "  mv \"$dir/.job-$1\" \"$dir/job-$1.pdf\"\n");
         chmod((d + "/bin/backend/capture").c_str(), 0755);
-        writeText(d + "/root/cupsd.conf",
-                  "Listen " + socket() + "\nLogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
-                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n</Policy>\n");
+        writeText(
+            d + "/root/cupsd.conf",
+            "Listen " + socket() +
+                "\nLogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+                "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n</Policy>\n");
         const std::string user = geteuid() == 0 ? "User lp\nGroup lp\nSystemGroup root\n" : "";
         writeText(d + "/root/cups-files.conf",
                   user + "ServerRoot " + d + "/root\nServerBin " + d + "/bin\nDataDir /usr/share/cups\n" +
@@ -61,8 +63,10 @@ public:
                       "CacheDir " + d + "/cache\nAccessLog " + d + "/log/access_log\nErrorLog " + d +
                       "/log/error_log\nPageLog " + d + "/log/page_log\nPrintcap " + d + "/printcap\n");
         writeText(d + "/root/printers.conf",
-                  "<DefaultPrinter capture>\nState Idle\nAccepting Yes\nDeviceURI capture:" + d + "/out\n</Printer>\n"
-                  "<Printer closed>\nState Idle\nAccepting No\nDeviceURI capture:" + d + "/out\n</Printer>\n");
+                  "<DefaultPrinter capture>\nState Idle\nAccepting Yes\nDeviceURI capture:" + d +
+                      "/out\n</Printer>\n"
+                      "<Printer closed>\nState Idle\nAccepting No\nDeviceURI capture:" +
+                      d + "/out\n</Printer>\n");
         if (error_.empty()) start();
     }
     ~PrintServer() { stop(); }
@@ -97,12 +101,18 @@ private:
     void start() {
         const std::string conf = dir_.path() + "/root/cupsd.conf", files = dir_.path() + "/root/cups-files.conf";
         std::string program = "/usr/sbin/cupsd";
-        char* argv[] = {program.data(), const_cast<char*>("-f"), const_cast<char*>("-c"), const_cast<char*>(conf.c_str()),
-                        const_cast<char*>("-s"), const_cast<char*>(files.c_str()), nullptr};
+        char* argv[] = {program.data(),
+                        const_cast<char*>("-f"),
+                        const_cast<char*>("-c"),
+                        const_cast<char*>(conf.c_str()),
+                        const_cast<char*>("-s"),
+                        const_cast<char*>(files.c_str()),
+                        nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         const std::string out = dir_.path() + "/log/stdout";
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         const int err = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);

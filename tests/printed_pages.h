@@ -33,7 +33,8 @@ inline Grey readPgm(const std::string& path) {
     if (!(in >> magic >> g.width >> g.height >> maxval) || magic != "P5" || maxval != 255) return Grey{};
     in.get();
     g.value.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));
-    if (!in.read(reinterpret_cast<char*>(g.value.data()), static_cast<std::streamsize>(g.value.size()))) return Grey{};
+    if (!in.read(reinterpret_cast<char*>(g.value.data()), static_cast<std::streamsize>(g.value.size())))
+        return Grey{};
     return g;
 }
 
@@ -55,14 +56,15 @@ inline std::string pdfSummary(const std::string& pdf) {
 
 // Every page of the PDF at dpi against the dots of the printer bytes, cut into the sheets of
 // paper as the programs cut them: the ink on each page lies where its dots are.
-inline void expectPagesShowDots(const std::string& pdf, const std::vector<uint8_t>& bytes, plat::PrinterModel model,
-                                plat::PaperKind paper, int dpi) {
+inline void expectPagesShowDots(const std::string& pdf, const std::vector<uint8_t>& bytes,
+                                plat::PrinterModel model, plat::PaperKind paper, int dpi) {
     plat::PrintReader reader(model);
     reader.take(bytes.data(), bytes.size());
     ASSERT_TRUE(reader.finish()) << reader.error();
     const plat::SheetLayout layout = plat::layOutSheets(paper, reader.paperLength());
     TempDir scratch("pdfpages");
-    const std::string cmd = "pdftoppm -gray -r " + std::to_string(dpi) + " '" + pdf + "' '" + (scratch / "p") + "'";
+    const std::string cmd = "pdftoppm -gray -r " + std::to_string(dpi) + " '" + pdf + "' '" + (scratch / "p") +
+                            "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const double perTick = static_cast<double>(dpi) / plat::kTicksPerInch;
     const double left = layout.leftPoints / 72 * dpi;
@@ -79,7 +81,8 @@ inline void expectPagesShowDots(const std::string& pdf, const std::vector<uint8_
             dots.push_back({left + d.x * perTick, static_cast<double>(d.y - top) * perTick});
         EXPECT_EQ(inkMismatch(
                       page.width, page.height, [&](int x, int y) { return page.dark(x, y); },
-                      [&](int x, int y) { return page.marked(x, y); }, dots, radius), "");
+                      [&](int x, int y) { return page.marked(x, y); }, dots, radius),
+                  "");
     }
 }
 

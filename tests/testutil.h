@@ -45,7 +45,8 @@ private:
 // A TempDir that is the current directory while it lives.
 class TempCwd : public TempDir {
 public:
-    explicit TempCwd(const std::string& prefix = "zxcwd") : TempDir(prefix), old_(std::filesystem::current_path()) {
+    explicit TempCwd(const std::string& prefix = "zxcwd")
+        : TempDir(prefix), old_(std::filesystem::current_path()) {
         std::filesystem::current_path(path());
     }
     ~TempCwd() {

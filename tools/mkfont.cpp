@@ -46,12 +46,11 @@ int main(int argc, char** argv) {
     if (!source.open(argv[1])) return 1;
     sourcetext::Reporter rep{argv[1]};
     std::array<Glyph, kGlyphs> glyphs{};
-    int current = -1;  // code of the glyph being read, -1 outside a block
+    int current = -1;       // code of the glyph being read, -1 outside a block
     bool skipping = false;  // inside a block whose glyph line was refused
     int lineNo = 0;
     std::string line;
     while (source.next(line, lineNo)) {
-
         if (line.rfind("char", 0) == 0 || line.rfind("code", 0) == 0) {
             if (current >= 0) {
                 rep.error(lineNo, "new glyph before \"end\" of " + describe(current));
@@ -61,8 +60,7 @@ int main(int argc, char** argv) {
             int code = -1;
             if (line.rfind("char", 0) == 0) {
                 // "char C": exactly one blank, then one character.
-                if (line.size() == 6 && line[4] == ' ')
-                    code = static_cast<unsigned char>(line[5]);
+                if (line.size() == 6 && line[4] == ' ') code = static_cast<unsigned char>(line[5]);
             } else {
                 const std::vector<std::string> w = words(line);
                 long v = 0;
@@ -78,8 +76,7 @@ int main(int argc, char** argv) {
             }
             Glyph& g = glyphs[code - kFirst];
             if (g.definedAt != 0) {
-                rep.error(lineNo, describe(code) + " already defined on line " +
-                                      std::to_string(g.definedAt));
+                rep.error(lineNo, describe(code) + " already defined on line " + std::to_string(g.definedAt));
                 continue;
             }
             g.definedAt = lineNo;
@@ -117,8 +114,8 @@ int main(int argc, char** argv) {
             rep.error(lineNo, describe(current) + " has more than 11 strokes");
             continue;
         }
-        g.strokes.push_back({static_cast<int>(v[0]), static_cast<int>(v[1]),
-                             static_cast<int>(v[2]), static_cast<int>(v[3])});
+        g.strokes.push_back(
+            {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])});
     }
     if (current >= 0) rep.error(lineNo, "missing \"end\" of " + describe(current));
     for (int c = kFirst; c <= kLast; ++c)

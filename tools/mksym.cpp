@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
     sourcetext::Reporter rep{argv[1]};
     std::vector<Record> records;
     std::map<std::string, int> seen;  // name -> line of its definition
-    bool open = false;      // inside a symbol block
-    bool skipping = false;  // inside a block whose symbol line was refused
+    bool open = false;                // inside a symbol block
+    bool skipping = false;            // inside a block whose symbol line was refused
     int openedAt = 0;
     int lineNo = 0;
     std::string line;
@@ -81,8 +81,10 @@ int main(int argc, char** argv) {
             }
             skipping = false;
             if (key == "free") {
-                if (w.size() != 1) rep.error(lineNo, "malformed line: " + line);
-                else addRecord(Record{});
+                if (w.size() != 1)
+                    rep.error(lineNo, "malformed line: " + line);
+                else
+                    addRecord(Record{});
                 continue;
             }
             skipping = true;
@@ -96,8 +98,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             if (auto it = seen.find(name); it != seen.end()) {
-                rep.error(lineNo, "name " + name + " already used on line " +
-                                      std::to_string(it->second));
+                rep.error(lineNo, "name " + name + " already used on line " + std::to_string(it->second));
                 continue;
             }
             // The description: the rest of the line after the name, trimmed.
@@ -118,8 +119,10 @@ int main(int argc, char** argv) {
             continue;
         }
         if (key == "end") {
-            if (w.size() != 1) rep.error(lineNo, "malformed line: " + line);
-            else if (!open && !skipping) rep.error(lineNo, "\"end\" outside a symbol");
+            if (w.size() != 1)
+                rep.error(lineNo, "malformed line: " + line);
+            else if (!open && !skipping)
+                rep.error(lineNo, "\"end\" outside a symbol");
             open = false;
             skipping = false;
             continue;
@@ -148,8 +151,8 @@ int main(int argc, char** argv) {
                 rep.error(lineNo, "symbol " + r.name + " has more than 30 lines");
                 continue;
             }
-            r.lines.push_back({static_cast<int>(v[0]), static_cast<int>(v[1]),
-                               static_cast<int>(v[2]), static_cast<int>(v[3])});
+            r.lines.push_back({static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+                               static_cast<int>(v[3])});
             continue;
         }
         rep.error(lineNo, "malformed line: " + line);

@@ -10,30 +10,10 @@
 namespace zx {
 
 const MenuItem kCommandTable[kMenuItems] = {
-    {"Drlin", drlin},
-    {"Erlin", erlin},
-    {"Lisym", lisym},
-    {"Drsym", drsym},
-    {"Ersym", ersym},
-    {"Drtxt", drtxt},
-    {"Ertxt", ertxt},
-    {"Drobj", drobj},
-    {"Erbox", erbox},
-    {"Cobox", cobox},
-    {"Mobox", mobox},
-    {"Chlbr", chlbr},
-    {"Plot", plot},
-    {"Dir", dir},
-    {"Save", save},
-    {"Load", load},
-    {"Merge", merge},
-    {"Edsym", edsym},
-    {"Dfsym", dfsym},
-    {"Newin", newin},
-    {"Rdraw", rdraw},
-    {"Space", space},
-    {"Erpic", erpic},
-    {"Dos", dos},
+    {"Drlin", drlin}, {"Erlin", erlin}, {"Lisym", lisym}, {"Drsym", drsym}, {"Ersym", ersym}, {"Drtxt", drtxt},
+    {"Ertxt", ertxt}, {"Drobj", drobj}, {"Erbox", erbox}, {"Cobox", cobox}, {"Mobox", mobox}, {"Chlbr", chlbr},
+    {"Plot", plot},   {"Dir", dir},     {"Save", save},   {"Load", load},   {"Merge", merge}, {"Edsym", edsym},
+    {"Dfsym", dfsym}, {"Newin", newin}, {"Rdraw", rdraw}, {"Space", space}, {"Erpic", erpic}, {"Dos", dos},
 };
 
 }  // namespace zx

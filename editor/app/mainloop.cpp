@@ -39,8 +39,7 @@ void functionKeyF2(Editor& ed) {
                 ed.gfx.setPalette(st.drawColour, st.cycleColour);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -57,15 +56,12 @@ void extendedKey(Editor& ed, uint8_t code) {
             st.menuRow = st.menuRow == kMenuItems - 1 ? 0 : st.menuRow + 1;
             toggleHighlight(ed);
             break;
-        case kF2:
-            functionKeyF2(ed);
-            break;
+        case kF2: functionKeyF2(ed); break;
         case kF4:
             st.gridShown = !st.gridShown;
             drawGrid(ed);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -23,7 +23,8 @@ namespace {
 // on standard error, there with the details given.
 int fatal(Editor& ed, const std::string& message, const std::string& details = {}) {
     ed.text.writeLine(message);
-    plat::writeMessageLine(plat::Stream::kError, plat::printableName(details.empty() ? message : message + ": " + details));
+    plat::writeMessageLine(plat::Stream::kError,
+                           plat::printableName(details.empty() ? message : message + ": " + details));
     return 1;
 }
 
@@ -137,9 +138,11 @@ int startUp(Editor& ed, const std::vector<std::string>& args) {
     // A drawing named among the parameters, as LOAD reads it: the name without the extension
     // is the one SAVE offers.
     const std::string drawingFile = drawingArgument(args);
-    const bool drawingRead =
-        drawingFile.empty() ||
-        readDrawing(ed, drawingFile.substr(0, drawingFile.size() - std::string(kPicExtension).size()), drawingFile);
+    const bool drawingRead = drawingFile.empty() ||
+                             readDrawing(
+                                 ed,
+                                 drawingFile.substr(0, drawingFile.size() - std::string(kPicExtension).size()),
+                                 drawingFile);
 
     ed.console.delay(3000);
     rdraw(ed);

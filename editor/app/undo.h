@@ -35,7 +35,7 @@ struct UndoStep {
 };
 
 struct UndoHistory {
-    std::deque<UndoStep> undo;  // the newest at the back
+    std::deque<UndoStep> undo;   // the newest at the back
     std::vector<UndoStep> redo;  // the next to redo at the back
 };
 

@@ -23,8 +23,7 @@ bool boxFits(const BoxSelection& box, int nx, int ny) {
     return right < 1000 && bottom >= 0;
 }
 
-bool pickNewCorner(Editor& ed, const std::string& name, const BoxSelection& box, int16_t& nx,
-                   int16_t& ny) {
+bool pickNewCorner(Editor& ed, const std::string& name, const BoxSelection& box, int16_t& nx, int16_t& ny) {
     writePrompt(ed, kCornerPrompt);
     for (;;) {
         ed.band = RubberBand{RubberBand::kFrame, 0, 0, static_cast<int16_t>(box.x2 - box.x1),

@@ -15,8 +15,7 @@ bool boxFits(const BoxSelection& box, int nx, int ny);
 // Asks for the box's new upper-left corner: "  New upper left corner    <W> changes window",
 // a window change under W (name and prompt written again, the frame drawn again), and the
 // range test with "  Out of range.  Hit any key". False when the user leaves with Esc.
-bool pickNewCorner(Editor& ed, const std::string& name, const BoxSelection& box, int16_t& nx,
-                   int16_t& ny);
+bool pickNewCorner(Editor& ed, const std::string& name, const BoxSelection& box, int16_t& nx, int16_t& ny);
 
 // The frame on the box's edges, in drawColour or, not visible, in colour 0.
 void drawBoxFrame(Editor& ed, const BoxSelection& box, bool visible);

@@ -53,8 +53,8 @@ void drlin(Editor& ed) {
         ed.drawing.appendLine(startX, startY, ed.cursorX, ed.cursorY);
         setAreaViewport(ed);
         ed.gfx.setColor(ed.settings.drawColour);
-        ed.gfx.line(worldToScreenX(ed, startX), worldToScreenY(ed, startY),
-                    worldToScreenX(ed, ed.cursorX), worldToScreenY(ed, ed.cursorY));
+        ed.gfx.line(worldToScreenX(ed, startX), worldToScreenY(ed, startY), worldToScreenX(ed, ed.cursorX),
+                    worldToScreenY(ed, ed.cursorY));
         setScreenViewport(ed);
         ed.gfx.moveTo(0, statusY(ed));
     }

@@ -18,8 +18,8 @@ void eraseLine(Editor& ed, int i) {
     const DrawingLine l = ed.drawing.line(i);
     ed.gfx.setColor(0);
     setAreaViewport(ed);
-    ed.gfx.line(worldToScreenX(ed, l.x1), worldToScreenY(ed, l.y1),
-                worldToScreenX(ed, l.x2), worldToScreenY(ed, l.y2));
+    ed.gfx.line(worldToScreenX(ed, l.x1), worldToScreenY(ed, l.y1), worldToScreenX(ed, l.x2),
+                worldToScreenY(ed, l.y2));
     setScreenViewport(ed);
     ed.gfx.moveTo(0, statusY(ed));
     ed.gfx.setColor(ed.settings.drawColour);

@@ -28,8 +28,7 @@ void guideLines(Editor& ed, int x, int y) {
 
 }  // namespace
 
-void collectBox(const Drawing& d, int cornerX1, int cornerY1, int cornerX2, int cornerY2,
-                BoxSelection& out) {
+void collectBox(const Drawing& d, int cornerX1, int cornerY1, int cornerX2, int cornerY2, BoxSelection& out) {
     const int left = std::min(cornerX1, cornerX2), right = std::max(cornerX1, cornerX2);
     const int bottom = std::min(cornerY1, cornerY2), top = std::max(cornerY1, cornerY2);
     out.x1 = static_cast<int16_t>(left);
@@ -46,8 +45,8 @@ void collectBox(const Drawing& d, int cornerX1, int cornerY1, int cornerX2, int 
     const int lines = std::clamp<int>(d.lineCount(), 0, Drawing::kLineSlots);
     for (int i = 1; i <= lines; ++i) {
         const DrawingLine l = d.line(i);
-        if (std::min(l.x1, l.x2) >= left && std::max(l.x1, l.x2) <= right &&
-            std::min(l.y1, l.y2) >= bottom && std::max(l.y1, l.y2) <= top)
+        if (std::min(l.x1, l.x2) >= left && std::max(l.x1, l.x2) <= right && std::min(l.y1, l.y2) >= bottom &&
+            std::max(l.y1, l.y2) <= top)
             out.lines.push_back(i);
     }
     const int symbols = std::clamp<int>(d.symbolCount(), 0, Drawing::kSymbolSlots);

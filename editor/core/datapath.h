@@ -6,8 +6,8 @@
 
 namespace zx {
 
-std::string userDataDir();  // $XDG_DATA_HOME/zeltorix or ~/.local/share/zeltorix
-std::string userStateDir(); // $XDG_STATE_HOME/zeltorix or ~/.local/state/zeltorix
+std::string userDataDir();   // $XDG_DATA_HOME/zeltorix or ~/.local/share/zeltorix
+std::string userStateDir();  // $XDG_STATE_HOME/zeltorix or ~/.local/state/zeltorix
 // The places searched for name, in order: the current directory, the user's data directory
 // and the program's (when given); a name with a directory part is its only place.
 std::vector<std::string> dataFilePlaces(const std::string& name, const std::string& programDataDir);

@@ -101,8 +101,7 @@ void Drawing::removeLine(int i) {
     const int n = usable(lineCount(), kLineSlots);
     if (i < 1 || i > n) return;
     uint8_t* base = image.data() + kLineTable;
-    std::memmove(base + (i - 1) * kLineSize, base + i * kLineSize,
-                 static_cast<size_t>(n - i) * kLineSize);
+    std::memmove(base + (i - 1) * kLineSize, base + i * kLineSize, static_cast<size_t>(n - i) * kLineSize);
     setLineCount(static_cast<int16_t>(n - 1));
 }
 
@@ -110,8 +109,7 @@ void Drawing::removeSymbol(int i) {
     const int n = usable(symbolCount(), kSymbolSlots);
     if (i < 1 || i > n) return;
     uint8_t* base = image.data() + kSymbolTable;
-    std::memmove(base + (i - 1) * kSymbolSize, base + i * kSymbolSize,
-                 static_cast<size_t>(n - i) * kSymbolSize);
+    std::memmove(base + (i - 1) * kSymbolSize, base + i * kSymbolSize, static_cast<size_t>(n - i) * kSymbolSize);
     setSymbolCount(static_cast<int16_t>(n - 1));
 }
 
@@ -153,8 +151,8 @@ void Drawing::appendLabel(int16_t x, int16_t y, int16_t scale, const std::string
     const int n = labelCount();
     if (n < 0 || n >= kLabelSlots - 1) return;
     const int start = nextFreeIndex();
-    if (!inPool(start) || static_cast<long>(start) + static_cast<long>(text.size()) >
-                              static_cast<long>(kPoolSize) + 1)
+    if (!inPool(start) ||
+        static_cast<long>(start) + static_cast<long>(text.size()) > static_cast<long>(kPoolSize) + 1)
         return;
     Label l = label(n + 1);
     l.x = x;
@@ -190,8 +188,7 @@ void Drawing::appendLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     setLineCount(static_cast<int16_t>(n + 1));
 }
 
-void Drawing::appendSymbol(int16_t x, int16_t y, int16_t symbolSlot, int16_t orientation,
-                           int16_t scale) {
+void Drawing::appendSymbol(int16_t x, int16_t y, int16_t symbolSlot, int16_t orientation, int16_t scale) {
     const int n = symbolCount();
     if (n < 0 || n >= kSymbolSlots) return;
     SymbolPlacement s;
@@ -206,7 +203,8 @@ void Drawing::appendSymbol(int16_t x, int16_t y, int16_t symbolSlot, int16_t ori
 
 std::string Drawing::problem() const {
     const int lines = lineCount(), symbols = symbolCount(), labels = labelCount();
-    if (lines < 0 || lines > kLineSlots) return "line count " + std::to_string(lines) + " lies outside 0 to 1000";
+    if (lines < 0 || lines > kLineSlots)
+        return "line count " + std::to_string(lines) + " lies outside 0 to 1000";
     if (symbols < 0 || symbols > kSymbolSlots)
         return "symbol count " + std::to_string(symbols) + " lies outside 0 to 500";
     if (labels < 0 || labels > kLabelSlots - 1)

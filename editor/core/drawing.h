@@ -71,7 +71,7 @@ public:
     }
 
     // Store operations shared by the commands.
-    void clear();                   // counts 0, slot 1's textStart 1
+    void clear();  // counts 0, slot 1's textStart 1
     void removeLine(int i);
     void removeSymbol(int i);
     std::string labelText(int i) const;
@@ -89,9 +89,7 @@ public:
     // empty when it is sound.
     std::string problem() const;
 
-    int16_t word(int offset) const {
-        return static_cast<int16_t>(image[offset] | (image[offset + 1] << 8));
-    }
+    int16_t word(int offset) const { return static_cast<int16_t>(image[offset] | (image[offset + 1] << 8)); }
     void setWord(int offset, int16_t v) {
         image[offset] = static_cast<uint8_t>(v & 0xff);
         image[offset + 1] = static_cast<uint8_t>((static_cast<uint16_t>(v) >> 8) & 0xff);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editor/core/drawing.h"
-#include "editor/core/strokefont.h"
 #include "editor/core/library.h"
+#include "editor/core/strokefont.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/printed_page.h"

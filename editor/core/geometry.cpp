@@ -20,8 +20,11 @@ void setGeometry(Editor& ed, int driver) {
     constexpr ModeGeometry kOther{0, 639, 349, 14, 3, 9, 7};
     ModeGeometry m = kOther;
     switch (driver) {
-        case plat::kCGA: case plat::kMCGA: m = kCga; break;
-        case plat::kEGA: case plat::kEGA64: case plat::kVGA: m = kEga; break;
+        case plat::kCGA:
+        case plat::kMCGA: m = kCga; break;
+        case plat::kEGA:
+        case plat::kEGA64:
+        case plat::kVGA: m = kEga; break;
         case plat::kEGAMono: m = kEgaMono; break;
         case plat::kHercMono: m = kHercules; break;
         case plat::kPC3270: m = kPc3270; break;

@@ -38,8 +38,7 @@ void drawGlyph(Editor& ed, int sx, int yRel, int code, int scale, bool visible) 
         const int b = ed.geo.areaBottom;
         for (int e = 0; e < n; ++e) {
             const uint8_t* s = gl.strokes[e];
-            g.line(sx + s[0] * scale, b - (yRel + s[1] * scale), sx + s[2] * scale,
-                   b - (yRel + s[3] * scale));
+            g.line(sx + s[0] * scale, b - (yRel + s[1] * scale), sx + s[2] * scale, b - (yRel + s[3] * scale));
         }
     }
     g.setColor(ed.settings.drawColour);

@@ -19,9 +19,7 @@ constexpr size_t kNameMax = 2;
 constexpr size_t kDescriptionMax = 25;
 constexpr int kLineMax = 30;
 
-int16_t getWord(const uint8_t* p) {
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
+int16_t getWord(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))); }
 
 void putWord(uint8_t* p, int16_t v) {
     const uint16_t u = static_cast<uint16_t>(v);
@@ -42,10 +40,9 @@ void putText(uint8_t* p, const std::string& s, size_t max) {
 
 // Names ordered by character code, a prefix before the longer name.
 bool nameBefore(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-        });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
 }
 
 }  // namespace
@@ -133,9 +130,7 @@ void sortSymbolIndex(SymbolLibrary& lib) {
     lib.sortedIndex.fill(0);
     for (int p = 1; p <= n; ++p) lib.sortedIndex[p] = static_cast<int16_t>(p);
     std::stable_sort(lib.sortedIndex.begin() + 1, lib.sortedIndex.begin() + 1 + n,
-                     [&lib](int16_t a, int16_t b) {
-                         return nameBefore(lib.slots[a].name, lib.slots[b].name);
-                     });
+                     [&lib](int16_t a, int16_t b) { return nameBefore(lib.slots[a].name, lib.slots[b].name); });
 }
 
 int16_t findSymbol(const SymbolLibrary& lib, const std::string& name) {

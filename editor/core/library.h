@@ -24,8 +24,8 @@ struct SymbolLibrary {
     std::string libraryName;  // without extension, as given
     std::string filePath;     // the file the library was read from, written back to
     int16_t count = 0;
-    std::array<SymbolDef, kSlots + 1> slots{};        // 1..100
-    std::array<int16_t, kSlots + 1> sortedIndex{};    // positions 1..count
+    std::array<SymbolDef, kSlots + 1> slots{};      // 1..100
+    std::array<int16_t, kSlots + 1> sortedIndex{};  // positions 1..count
 };
 
 // One record to and from its 271 bytes. Decoding clamps lineCount to 0..30 and cuts name and

@@ -63,10 +63,14 @@ void drawBand(Editor& ed, int x, int y) {
         int x1, y1, x2, y2;
     };
     const Part parts[] = {
-        {0, 0, right, vy1 - 1},          {0, vy2 + 1, right, bottom},
-        {0, vy1, sx - 1, sy - 1},        {sx + 1, vy1, right, sy - 1},
-        {0, sy + 1, sx - 1, vy2},        {sx + 1, sy + 1, right, vy2},
-        {0, sy, std::min(hx1, sx) - 1, sy}, {std::max(hx2, sx) + 1, sy, right, sy},
+        {0, 0, right, vy1 - 1},
+        {0, vy2 + 1, right, bottom},
+        {0, vy1, sx - 1, sy - 1},
+        {sx + 1, vy1, right, sy - 1},
+        {0, sy + 1, sx - 1, vy2},
+        {sx + 1, sy + 1, right, vy2},
+        {0, sy, std::min(hx1, sx) - 1, sy},
+        {std::max(hx2, sx) + 1, sy, right, sy},
     };
     for (const Part& p : parts) {
         const int x1 = std::max(p.x1, 0), y1 = std::max(p.y1, 0);
@@ -147,8 +151,7 @@ void pickPoint(Editor& ed, const std::string& endingKeys) {
                 case kLeft:
                     ed.cursorX = static_cast<int16_t>(std::max(ed.cursorX - move, static_cast<int>(w.originX)));
                     break;
-                default:
-                    break;
+                default: break;
             }
         }
 
@@ -185,8 +188,8 @@ void pickPoint(Editor& ed, const std::string& endingKeys) {
     ed.pickKey = key;
 }
 
-void eraseAtPickedPoints(Editor& ed, const std::function<int()>& count,
-                         const std::function<bool(int)>& hits, const std::function<void(int)>& erase) {
+void eraseAtPickedPoints(Editor& ed, const std::function<int()>& count, const std::function<bool(int)>& hits,
+                         const std::function<void(int)>& erase) {
     while (count() > 0) {
         pickPoint(ed, "\r\x1b");
         if (ed.pickKey == kEsc) return;

@@ -17,7 +17,7 @@ void drawCross(Editor& ed, int x, int y);
 // "  Wait ..." is shown and the newest record i, from count() down, that hits(i) at the
 // cursor is taken away by erase(i), which may draw in any viewport; then the StatusLine is
 // cleared from column 26 with the whole screen as viewport again.
-void eraseAtPickedPoints(Editor& ed, const std::function<int()>& count,
-                         const std::function<bool(int)>& hits, const std::function<void(int)>& erase);
+void eraseAtPickedPoints(Editor& ed, const std::function<int()>& count, const std::function<bool(int)>& hits,
+                         const std::function<void(int)>& erase);
 
 }  // namespace zx

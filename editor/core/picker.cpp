@@ -9,9 +9,9 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/input.h"
+#include "editor/core/picker.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
-#include "editor/core/picker.h"
 #include "platform/directory.h"
 #include "platform/graphics.h"
 
@@ -25,15 +25,15 @@ constexpr int kPageNames = 40;
 constexpr int kColumns = 5;
 constexpr int kColumnPitch = 128;  // pixels from one column of names to the next
 constexpr int kLastColumnX = 512;
-constexpr int kCellWidth = 96;     // 12 characters
+constexpr int kCellWidth = 96;  // 12 characters
 constexpr size_t kCellChars = 12;
 
 struct Picker {
     explicit Picker(Editor& e) : ed(e), g(e.gfx) {}
     Editor& ed;
     plat::Graphics& g;
-    plat::Image saved;     // the screen under the picker
-    plat::Image cell;      // one highlight cell
+    plat::Image saved;               // the screen under the picker
+    plat::Image cell;                // one highlight cell
     std::vector<std::string> names;  // in the order the search delivered them
     std::string directory;           // of the expanded mask, with its closing '/'
     int page = 1;
@@ -165,8 +165,7 @@ bool listKey(Picker& p, std::string& result) {
         case kRight:
             if (p.pos % kColumns != 0 && p.pos != p.onPage) moveHighlight(p, p.pos + 1);
             break;
-        default:
-            break;
+        default: break;
     }
     return false;
 }

@@ -8,10 +8,22 @@ namespace zx {
 
 void turnPoint(int orientation, int x, int y, int& X, int& Y) {
     switch (orientation) {
-        case 1: X = -y; Y = x; break;
-        case 2: X = -x; Y = -y; break;
-        case 3: X = y; Y = -x; break;
-        default: X = x; Y = y; break;
+        case 1:
+            X = -y;
+            Y = x;
+            break;
+        case 2:
+            X = -x;
+            Y = -y;
+            break;
+        case 3:
+            X = y;
+            Y = -x;
+            break;
+        default:
+            X = x;
+            Y = y;
+            break;
     }
 }
 

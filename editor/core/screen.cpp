@@ -38,8 +38,7 @@ void toggleHighlight(Editor& ed) {
 
 void drawMenu(Editor& ed) {
     for (int i = 0; i < kMenuItems; ++i) {
-        ed.gfx.outTextXY(ed.geo.areaRight + 2, i * ed.geo.rowHeight + ed.geo.menuTextTop,
-                         ed.menu[i].label);
+        ed.gfx.outTextXY(ed.geo.areaRight + 2, i * ed.geo.rowHeight + ed.geo.menuTextTop, ed.menu[i].label);
     }
 }
 

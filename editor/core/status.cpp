@@ -28,7 +28,6 @@ void clearStatusFromX(Editor& ed, int x) {
     g.moveTo(x, y);
 }
 
-
 // One key of a text field; an extended key counts as 0 (its scan code is dropped).
 uint8_t fieldKey(Editor& ed, bool capitals) {
     const uint8_t k = readWholeKey(ed);
@@ -59,8 +58,8 @@ uint8_t fullFieldKey(Editor& ed) {
 // it with escFlag set, Backspace and the characters from space to '}' edit it, and a full
 // field waits for Backspace or Enter. The two fields differ only in what they show.
 template <class Backspace, class Append>
-void runField(Editor& ed, std::string& text, int maxLen, uint8_t key, bool capitals,
-              Backspace backspace, Append append) {
+void runField(Editor& ed, std::string& text, int maxLen, uint8_t key, bool capitals, Backspace backspace,
+              Append append) {
     for (;;) {
         if (key == kEnter) return;
         if (key == kEsc) {

@@ -41,7 +41,8 @@ std::vector<bool> glyphFields(const Glyph& gl) {
 bool decodeFont(const std::vector<uint8_t>& bytes, StrokeFont& out) {
     if (bytes.size() < static_cast<size_t>(StrokeFont::kFileSize)) return false;
     StrokeFont font;
-    for (size_t g = 0; g < font.glyphs.size(); ++g) decodeGlyph(bytes.data() + g * StrokeFont::kGlyphSize, font.glyphs[g]);
+    for (size_t g = 0; g < font.glyphs.size(); ++g)
+        decodeGlyph(bytes.data() + g * StrokeFont::kGlyphSize, font.glyphs[g]);
     out = font;
     return true;
 }

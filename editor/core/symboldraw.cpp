@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "editor/core/editor.h"
-#include "editor/core/screen.h"
 #include "editor/core/placement.h"
+#include "editor/core/screen.h"
 #include "editor/core/symboldraw.h"
 
 namespace zx {
@@ -14,8 +14,8 @@ namespace zx {
 int symbolOffsetAcross(int X, int scale) { return roundHalfAway(X * (2 * (scale / 10.0))); }
 int symbolOffsetUp(int Y, int scale) { return roundHalfAway(Y * (scale / 10.0)); }
 
-void drawSymbolLines(plat::Graphics& g, const SymbolDef& def, int sx, int sy, int orientation,
-                     int scale, int right, int bottom) {
+void drawSymbolLines(plat::Graphics& g, const SymbolDef& def, int sx, int sy, int orientation, int scale,
+                     int right, int bottom) {
     const int count = std::clamp<int>(def.lineCount, 0, static_cast<int>(def.lines.size()));
     for (int i = 0; i < count; ++i) {
         const SymbolLine& l = def.lines[static_cast<size_t>(i)];
@@ -27,8 +27,8 @@ void drawSymbolLines(plat::Graphics& g, const SymbolDef& def, int sx, int sy, in
         const int sy1 = sy - symbolOffsetUp(Y1, scale);
         const int sy2 = sy - symbolOffsetUp(Y2, scale);
         // Leave out a line lying wholly beyond one side; clipping does the rest.
-        if ((sx1 > right && sx2 > right) || (sx1 < 0 && sx2 < 0) ||
-            (sy1 > bottom && sy2 > bottom) || (sy1 < 0 && sy2 < 0))
+        if ((sx1 > right && sx2 > right) || (sx1 < 0 && sx2 < 0) || (sy1 > bottom && sy2 > bottom) ||
+            (sy1 < 0 && sy2 < 0))
             continue;
         g.line(sx1, sy1, sx2, sy2);
     }
@@ -42,8 +42,8 @@ void drawSymbol(Editor& ed, int x, int y, int slot, int orientation, bool draw, 
         return;
     }
     if (!draw) g.setColor(0);
-    drawSymbolLines(g, ed.library.slots[static_cast<size_t>(slot)], worldToScreenX(ed, x),
-                    worldToScreenY(ed, y), orientation, scale, ed.geo.areaRight, ed.geo.areaBottom);
+    drawSymbolLines(g, ed.library.slots[static_cast<size_t>(slot)], worldToScreenX(ed, x), worldToScreenY(ed, y),
+                    orientation, scale, ed.geo.areaRight, ed.geo.areaBottom);
     g.setColor(ed.settings.drawColour);
 }
 

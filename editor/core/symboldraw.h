@@ -21,7 +21,7 @@ int symbolOffsetUp(int Y, int scale);
 // The renderer under drawSymbol: the definition's lines, turned by orientation 0..3 and scaled
 // in tenths, around the screen point (sx, sy), in the current colour and viewport. A line lying
 // wholly left of 0, right of `right`, above 0 or below `bottom` is left out.
-void drawSymbolLines(plat::Graphics& g, const SymbolDef& def, int sx, int sy, int orientation,
-                     int scale, int right, int bottom);
+void drawSymbolLines(plat::Graphics& g, const SymbolDef& def, int sx, int sy, int orientation, int scale,
+                     int right, int bottom);
 
 }  // namespace zx

@@ -7,9 +7,9 @@
 #include "editor/core/editor.h"
 #include "editor/core/input.h"
 #include "editor/core/pick.h"
+#include "editor/core/placement.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
-#include "editor/core/placement.h"
 
 namespace zx {
 
@@ -119,8 +119,7 @@ void fullView(Editor& ed, bool outline) {
     if (outline) {
         const int left = roundHalfAway(2 * ed.win.originX / ix);
         const int bottom = b - roundHalfAway(ed.win.originY / iy);
-        g.rectangle(left, bottom - roundHalfAway(b * ky), left + roundHalfAway(ed.win.width * kx),
-                    bottom);
+        g.rectangle(left, bottom - roundHalfAway(b * ky), left + roundHalfAway(ed.win.width * kx), bottom);
     }
     g.moveTo(0, statusY(ed));
     clearStatusFrom(ed, 12);

@@ -52,7 +52,8 @@ Stop insertLines(Editor& ed, const DecodedObject& obj, int px, int py) {
         const int n = d.lineCount() + 1;
         d.setLine(n, line);
         d.setLineCount(static_cast<int16_t>(n));
-        ed.gfx.line(worldToScreenX(ed, x1), worldToScreenY(ed, y1), worldToScreenX(ed, x2), worldToScreenY(ed, y2));
+        ed.gfx.line(worldToScreenX(ed, x1), worldToScreenY(ed, y1), worldToScreenX(ed, x2),
+                    worldToScreenY(ed, y2));
     }
     return endOfPart(obj, ObjectPart::kLines);
 }
@@ -85,7 +86,8 @@ Stop insertLabels(Editor& ed, const DecodedObject& obj, int px, int py) {
         if (start + length >= Drawing::kMaxChars) return {"  Too many characters.  Hit any key "};
         // The characters go into the pool from the next free index on, which only a stored
         // label makes its own.
-        for (int k = 0; k < length; ++k) d.setPoolChar(start + k, static_cast<uint8_t>(l.text[static_cast<size_t>(k)]));
+        for (int k = 0; k < length; ++k)
+            d.setPoolChar(start + k, static_cast<uint8_t>(l.text[static_cast<size_t>(k)]));
         const int x = l.x + px, y = l.y + py;
         // A label without characters is no label: the pool's order needs at least one.
         if (!inWorld(x) || !inWorld(y) || l.text.empty()) continue;

@@ -5,7 +5,7 @@
 namespace zx {
 struct Editor;
 
-void dir(Editor& ed);              // the picker as a listing; the result is not used
+void dir(Editor& ed);  // the picker as a listing; the result is not used
 void save(Editor& ed);
 void load(Editor& ed);
 // LOAD's two halves, for a drawing named on the command line too: the file read into the

@@ -24,8 +24,8 @@ Object objectFromSelection(const Drawing& d, const BoxSelection& box, int rx, in
     Object o;
     for (int i : box.lines) {
         const DrawingLine l = d.line(i);
-        o.lines.push_back({relative(l.x1, rx), relative(l.y1, ry), relative(l.x2, rx), relative(l.y2, ry),
-                           l.orientation});
+        o.lines.push_back(
+            {relative(l.x1, rx), relative(l.y1, ry), relative(l.x2, rx), relative(l.y2, ry), l.orientation});
     }
     for (int i : box.symbols) {
         const SymbolPlacement s = d.symbol(i);
@@ -135,33 +135,32 @@ DecodedObject decodeObject(const uint8_t* bytes, size_t size) {
     DecodedObject out;
     Object& o = out.object;
     Words in(bytes, size);
-    const bool sound =
-        decodePart(in, ObjectPart::kLines, out, fiveWords(in, o.lines)) &&
-        decodePart(in, ObjectPart::kPlacements, out, fiveWords(in, o.placements)) &&
-        decodePart(in, ObjectPart::kLabels, out, [&](int) {
-            int16_t w[4];
-            if (!in.next(w, 4)) return false;
-            if (w[3] < 0) {
-                out.damage.kind = ObjectDamage::Kind::kNegativeLength;
-                out.damage.value = w[3];
-                return false;
-            }
-            ObjectLabel l{w[0], w[1], w[2], {}, {}};
-            std::string high;
-            for (int c = 0; c < w[3]; ++c) {
-                int16_t ch = 0;
-                if (!in.next(ch)) {
-                    out.damage.text = true;
-                    return false;
-                }
-                const uint16_t u = static_cast<uint16_t>(ch);
-                l.text.push_back(static_cast<char>(u & 0xff));
-                high.push_back(static_cast<char>(u >> 8));
-            }
-            if (high.find_first_not_of('\0') != std::string::npos) l.high = std::move(high);
-            o.labels.push_back(std::move(l));
-            return true;
-        });
+    const bool sound = decodePart(in, ObjectPart::kLines, out, fiveWords(in, o.lines)) &&
+                       decodePart(in, ObjectPart::kPlacements, out, fiveWords(in, o.placements)) &&
+                       decodePart(in, ObjectPart::kLabels, out, [&](int) {
+                           int16_t w[4];
+                           if (!in.next(w, 4)) return false;
+                           if (w[3] < 0) {
+                               out.damage.kind = ObjectDamage::Kind::kNegativeLength;
+                               out.damage.value = w[3];
+                               return false;
+                           }
+                           ObjectLabel l{w[0], w[1], w[2], {}, {}};
+                           std::string high;
+                           for (int c = 0; c < w[3]; ++c) {
+                               int16_t ch = 0;
+                               if (!in.next(ch)) {
+                                   out.damage.text = true;
+                                   return false;
+                               }
+                               const uint16_t u = static_cast<uint16_t>(ch);
+                               l.text.push_back(static_cast<char>(u & 0xff));
+                               high.push_back(static_cast<char>(u >> 8));
+                           }
+                           if (high.find_first_not_of('\0') != std::string::npos) l.high = std::move(high);
+                           o.labels.push_back(std::move(l));
+                           return true;
+                       });
     if (sound) out.damage = ObjectDamage{};
     out.used = in.at();
     return out;
@@ -172,13 +171,13 @@ std::string describeDamage(const ObjectDamage& d) {
     const std::string kind = kNames[static_cast<int>(d.part)];
     const std::string element = kind + " " + std::to_string(d.element);
     switch (d.kind) {
-    case ObjectDamage::Kind::kNone: return "";
-    case ObjectDamage::Kind::kNegativeCount: return "the " + kind + " count is " + std::to_string(d.value);
-    case ObjectDamage::Kind::kNegativeLength:
-        return element + " has a text length of " + std::to_string(d.value);
-    case ObjectDamage::Kind::kEndsEarly:
-        if (d.element == 0) return "the file ends before the " + kind + " count";
-        return "the file ends inside " + element + (d.text ? "'s text" : "");
+        case ObjectDamage::Kind::kNone: return "";
+        case ObjectDamage::Kind::kNegativeCount: return "the " + kind + " count is " + std::to_string(d.value);
+        case ObjectDamage::Kind::kNegativeLength:
+            return element + " has a text length of " + std::to_string(d.value);
+        case ObjectDamage::Kind::kEndsEarly:
+            if (d.element == 0) return "the file ends before the " + kind + " count";
+            return "the file ends inside " + element + (d.text ? "'s text" : "");
     }
     return "";
 }

@@ -74,10 +74,10 @@ struct ObjectDamage {
 
 // An object file's bytes decoded as far as they are sound.
 struct DecodedObject {
-    Object object;          // every element read whole before any damage, in file order
-    int counts[3] = {};     // the counts as the file states them, where they were read
+    Object object;       // every element read whole before any damage, in file order
+    int counts[3] = {};  // the counts as the file states them, where they were read
     ObjectDamage damage;
-    size_t used = 0;        // the bytes the object takes; the rest follows it
+    size_t used = 0;  // the bytes the object takes; the rest follows it
 
     bool sound() const { return damage.kind == ObjectDamage::Kind::kNone; }
     int count(ObjectPart p) const { return counts[static_cast<int>(p)]; }
@@ -89,7 +89,9 @@ struct DecodedObject {
 
 // The one decoder of the format, for DROBJ, zeltorix-cli and every test.
 DecodedObject decodeObject(const uint8_t* bytes, size_t size);
-inline DecodedObject decodeObject(const std::vector<uint8_t>& bytes) { return decodeObject(bytes.data(), bytes.size()); }
+inline DecodedObject decodeObject(const std::vector<uint8_t>& bytes) {
+    return decodeObject(bytes.data(), bytes.size());
+}
 
 // The damage in words, as "the file ends inside line 3" or "the symbol count is -3".
 std::string describeDamage(const ObjectDamage& damage);

@@ -18,7 +18,8 @@ bool send(DotMatrixPrinter& p, std::initializer_list<uint8_t> bytes) {
 
 // One pass: ESC L nL nH and the band's columns 0 to widthDots, the status tested after each;
 // only the pins of mask print.
-bool sendPass(DotMatrixPrinter& p, const PlotSetup& s, const std::vector<uint8_t>& rows, int band, uint8_t mask) {
+bool sendPass(DotMatrixPrinter& p, const PlotSetup& s, const std::vector<uint8_t>& rows, int band,
+              uint8_t mask) {
     const int n = s.widthDots + 1;
     if (!send(p, {kEsc, 'L', static_cast<uint8_t>(n % 256), static_cast<uint8_t>(n / 256)})) return false;
     const uint8_t* bytes = rows.data() + static_cast<size_t>(band) * kBandBytes;
@@ -53,7 +54,8 @@ PrintEnd printBands(const PlotScene& scene, PlotSetup& s, DotMatrixPrinter& p, i
     margin += s.marginCommand;
     margin.push_back(static_cast<char>(10 * distanceAcross));
     margin += s.marginTail;
-    if (!p.control(reinterpret_cast<const uint8_t*>(margin.data()), margin.size())) return PrintEnd::kPrinterError;
+    if (!p.control(reinterpret_cast<const uint8_t*>(margin.data()), margin.size()))
+        return PrintEnd::kPrinterError;
     for (int i = 0; i < 6 * distanceDown; ++i)
         if (!send(p, {0x0D, 0x0A})) return PrintEnd::kPrinterError;
 

@@ -19,7 +19,8 @@ uint8_t plotScreenKey(Editor& ed);
 // with stopByEsc, "<ESC> to stop printer" after each walk and Esc waiting as a stop.
 class ScreenMonitor : public PlotMonitor {
 public:
-    ScreenMonitor(Editor& ed, const char* label, bool stopByEsc) : ed_(ed), label_(label), stopByEsc_(stopByEsc) {}
+    ScreenMonitor(Editor& ed, const char* label, bool stopByEsc)
+        : ed_(ed), label_(label), stopByEsc_(stopByEsc) {}
     void walkStarting() override;
     void segmentsCounted(int32_t count) override;
     void walkEnded() override;

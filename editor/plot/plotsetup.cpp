@@ -33,13 +33,9 @@ void setDeviceSequences(PlotSetup& s, int plotDevice) {
     s.bandFeed = d.bandFeed;
 }
 
-int alongExtent(const PlotSetup& s) {
-    return std::max(1, s.horizontal ? s.xMax - s.xMin : s.yMax - s.yMin);
-}
+int alongExtent(const PlotSetup& s) { return std::max(1, s.horizontal ? s.xMax - s.xMin : s.yMax - s.yMin); }
 
-int acrossExtent(const PlotSetup& s) {
-    return std::max(1, s.horizontal ? s.yMax - s.yMin : s.xMax - s.xMin);
-}
+int acrossExtent(const PlotSetup& s) { return std::max(1, s.horizontal ? s.yMax - s.yMin : s.xMax - s.xMin); }
 
 int16_t roundToPlotRange(double v) {
     if (std::isnan(v)) return 0;
@@ -88,7 +84,5 @@ void finishScales(PlotSetup& s, int plotDevice) {
         s.limitAcross = s.widthDots;
     }
 }
-
-
 
 }  // namespace zx

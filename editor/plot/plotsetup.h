@@ -76,5 +76,4 @@ void finishScales(PlotSetup& s, int plotDevice);
 // Round, halves away from zero, held within the 16-bit plot coordinates 0 to 32767.
 int16_t roundToPlotRange(double v);
 
-
 }  // namespace zx

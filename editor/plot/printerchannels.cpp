@@ -26,9 +26,9 @@ bool PrinterChannels::finish() {
 
 plat::PrinterModel printerModel(int plotDevice) {
     switch (plotDevice) {
-    case 2: return plat::PrinterModel::kEpson144;
-    case 3: return plat::PrinterModel::kIbm;
-    default: return plat::PrinterModel::kEpson216;
+        case 2: return plat::PrinterModel::kEpson144;
+        case 3: return plat::PrinterModel::kIbm;
+        default: return plat::PrinterModel::kEpson216;
     }
 }
 

@@ -132,8 +132,8 @@ void emitSegment(PlotSetup& s, PlotOutput& out, PlotMonitor* monitor, PlotPoint 
     ++s.segmentCount;
     if (monitor != nullptr && s.segmentCount % kCountShown == 0) monitor->segmentsCounted(s.segmentCount);
     if (!clipSegment(s, p1, p2)) return;
-    out.segment(s, static_cast<int16_t>(p1.along), static_cast<int16_t>(p1.across), static_cast<int16_t>(p2.along),
-                static_cast<int16_t>(p2.across));
+    out.segment(s, static_cast<int16_t>(p1.along), static_cast<int16_t>(p1.across),
+                static_cast<int16_t>(p2.along), static_cast<int16_t>(p2.across));
 }
 
 void walkDrawing(const PlotScene& scene, PlotSetup& s, PlotOutput& out, PlotMonitor* monitor) {

@@ -22,9 +22,7 @@ constexpr int kEntries = 30;
 
 // A coordinate of a definition, held to the 16 bits of the record (only a damaged drawing
 // gives values beyond them).
-int16_t entryValue(long long v) {
-    return static_cast<int16_t>(std::clamp<long long>(v, INT16_MIN, INT16_MAX));
-}
+int16_t entryValue(long long v) { return static_cast<int16_t>(std::clamp<long long>(v, INT16_MIN, INT16_MAX)); }
 
 // The definition's lines: the selected lines, then the lines of the selected placements as
 // the drawing shows them (turned, scaled, rounded), relative to the reference point; at most
@@ -44,8 +42,7 @@ void fillLines(const Editor& ed, int refX, int refY, SymbolDef& def) {
         if (n == kEntries) break;
         const SymbolPlacement s = ed.drawing.symbol(p);
         // A placement the editor never stores (a damaged drawing file) gives no lines.
-        if (s.symbol < 1 || s.symbol > SymbolLibrary::kSlots || s.orientation < 0 || s.orientation > 3)
-            continue;
+        if (s.symbol < 1 || s.symbol > SymbolLibrary::kSlots || s.orientation < 0 || s.orientation > 3) continue;
         const SymbolDef& src = ed.library.slots[static_cast<size_t>(s.symbol)];
         const int count = std::clamp<int>(src.lineCount, 0, kEntries);
         for (int k = 0; k < count && n < kEntries; ++k) {
@@ -53,8 +50,8 @@ void fillLines(const Editor& ed, int refX, int refY, SymbolDef& def) {
             int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
             turnPoint(s.orientation, l.x1, l.y1, X1, Y1);
             turnPoint(s.orientation, l.x2, l.y2, X2, Y2);
-            add(s.x + scaleTenths(X1, s.scale), s.y + scaleTenths(Y1, s.scale),
-                s.x + scaleTenths(X2, s.scale), s.y + scaleTenths(Y2, s.scale));
+            add(s.x + scaleTenths(X1, s.scale), s.y + scaleTenths(Y1, s.scale), s.x + scaleTenths(X2, s.scale),
+                s.y + scaleTenths(Y2, s.scale));
         }
     }
     def.lineCount = static_cast<int16_t>(n);

@@ -99,7 +99,9 @@ void drsym(Editor& ed) {
         // The position; S changes the scale first.
         for (;;) {
             showPrompt(ed, "   Position   <S>cale", shownScale);
-            pickPoint(ed, "\r\x1b" "S");
+            pickPoint(ed,
+                      "\r\x1b"
+                      "S");
             if (ed.pickKey == kEsc) return;
             if (ed.pickKey != 'S') break;
             askSymbolScale(ed, scale);

@@ -80,8 +80,8 @@ void linesAction(Editor& ed, int slot) {
         if (x1 == x2 && y1 == y2) continue;
         const auto w = [](long long v) { return static_cast<int16_t>(v); };
         ed.drawing.appendLine(w(x1), w(y1), w(x2), w(y2));
-        ed.gfx.line(worldToScreenX(ed, w(x1)), worldToScreenY(ed, w(y1)),
-                    worldToScreenX(ed, w(x2)), worldToScreenY(ed, w(y2)));
+        ed.gfx.line(worldToScreenX(ed, w(x1)), worldToScreenY(ed, w(y1)), worldToScreenX(ed, w(x2)),
+                    worldToScreenY(ed, w(y2)));
     }
     setScreenViewport(ed);
     ed.gfx.moveTo(0, statusY(ed));

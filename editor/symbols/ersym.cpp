@@ -4,10 +4,10 @@
 
 #include "editor/core/drawing.h"
 #include "editor/core/editor.h"
+#include "editor/core/input.h"
 #include "editor/core/pick.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
-#include "editor/core/input.h"
 #include "editor/symbols/symbols.h"
 
 namespace zx {

@@ -33,15 +33,13 @@ void storeSymbolRecord(Editor& ed, int slot, const SymbolDef& def) {
     long long length = -1;
     std::string target;
     // Only slots the library can hold: 1..count, or count + 1 to append.
-    if (slot >= 1 && slot <= std::min<int>(lib.count + 1, SymbolLibrary::kSlots) &&
-        !lib.filePath.empty()) {
+    if (slot >= 1 && slot <= std::min<int>(lib.count + 1, SymbolLibrary::kSlots) && !lib.filePath.empty()) {
         target = libraryWriteTarget(lib.filePath, ed.programDataDir);
         if (!target.empty()) {
             std::array<uint8_t, SymbolLibrary::kRecordSize> record{};
             encodeSymbolRecord(def, record.data());
             // A failed write leaves the file exactly as it was.
-            length = plat::writeInPlace(target,
-                                        static_cast<long long>(slot - 1) * SymbolLibrary::kRecordSize,
+            length = plat::writeInPlace(target, static_cast<long long>(slot - 1) * SymbolLibrary::kRecordSize,
                                         record.data(), record.size());
         }
     }

@@ -27,8 +27,8 @@ const SymbolDef* entryAt(const SymbolLibrary& lib, int position) {
 }
 
 struct ListState {
-    int first = 0;   // lowest position holding a named symbol
-    int count = 0;   // last position
+    int first = 0;  // lowest position holding a named symbol
+    int count = 0;  // last position
     int page = 1;
     int rows = 0;
     int top = 0;     // position shown in row 1
@@ -150,8 +150,7 @@ std::string chooseSymbol(Editor& ed) {
                         drawPage(ed, st, false);
                     }
                     break;
-                default:
-                    break;
+                default: break;
             }
         }
     }

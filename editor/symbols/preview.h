@@ -9,12 +9,12 @@ struct SymbolDef;
 
 // Where the picture goes. All positions are screen pixels.
 struct SymbolPreview {
-    int halfLeft = 0;                           // first column of the right half
+    int halfLeft = 0;                              // first column of the right half
     int left = 0, top = 0, right = 0, bottom = 0;  // the box the symbol is fitted in
-    int scale = 10;                             // in tenths, as a placement's scale
-    int x = 0, y = 0;                           // the reference point at that scale
-    int nameX = 0, nameY = 0;                   // the name, centred under the box
-    int descriptionX = 0, descriptionY = 0;     // the description, under the name
+    int scale = 10;                                // in tenths, as a placement's scale
+    int x = 0, y = 0;                              // the reference point at that scale
+    int nameX = 0, nameY = 0;                      // the name, centred under the box
+    int descriptionX = 0, descriptionY = 0;        // the description, under the name
 };
 
 // The largest scale at which the definition's lines, as drawSymbol draws them at orientation

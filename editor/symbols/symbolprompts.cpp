@@ -20,8 +20,7 @@ bool isSymbolName(const std::string& name) {
     return name.size() == 2 && isNameCharacter(name[0]) && isNameCharacter(name[1]);
 }
 
-bool askSymbolName(Editor& ed, const std::string& prompt, bool endWithoutChoice,
-                   std::string& name) {
+bool askSymbolName(Editor& ed, const std::string& prompt, bool endWithoutChoice, std::string& name) {
     std::string answer;
     for (;;) {
         writePrompt(ed, prompt);

@@ -39,8 +39,7 @@ bool isSymbolName(const std::string& name);
 // upper-cased by the field, offering the previous answer when it asks again; an empty answer
 // opens the symbol list. Asks until the name is valid. False on Esc, and with
 // endWithoutChoice when the list yields no name.
-bool askSymbolName(Editor& ed, const std::string& prompt, bool endWithoutChoice,
-                   std::string& name);
+bool askSymbolName(Editor& ed, const std::string& prompt, bool endWithoutChoice, std::string& name);
 // Asks for a symbol's description, at most 25 characters in upper and lower case as typed
 // (whatever the capitals setting); an empty one is allowed. False on Esc.
 bool askSymbolDescription(Editor& ed, std::string& description);

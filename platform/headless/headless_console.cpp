@@ -6,8 +6,8 @@
 
 namespace plat {
 
-HeadlessConsole::HeadlessConsole(Screen& screen, KeyScript script, bool mouse,
-                                 std::string screenshotAtEnd, bool pointerFollows)
+HeadlessConsole::HeadlessConsole(Screen& screen, KeyScript script, bool mouse, std::string screenshotAtEnd,
+                                 bool pointerFollows)
     : player_(screen, std::move(script), std::move(screenshotAtEnd)),
       screen_(screen),
       mouse_(mouse),

@@ -14,8 +14,8 @@ class HeadlessConsole : public Console {
 public:
     // mouse: whether a mouse is present. screenshotAtEnd: PNG written when the script is used up.
     // pointerFollows: <pointer X Y> tokens place a pointer that is followed (with a mouse).
-    HeadlessConsole(Screen& screen, KeyScript script, bool mouse = false,
-                    std::string screenshotAtEnd = "", bool pointerFollows = false);
+    HeadlessConsole(Screen& screen, KeyScript script, bool mouse = false, std::string screenshotAtEnd = "",
+                    bool pointerFollows = false);
 
     bool openDisplay(std::string& error) override;
     bool keyWaiting() override;

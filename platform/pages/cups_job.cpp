@@ -43,8 +43,8 @@ bool failedIpp(ipp_status_t status) { return status > IPP_STATUS_OK_CONFLICTING;
 int jobState(http_t* http, const char* destName, int jobId) {
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     char uri[1024];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                     destName);
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", destName);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
@@ -65,19 +65,20 @@ bool findQueue(http_t* http, const std::string& server, const std::string& queue
     ipp_t* request = ippNewRequest(queue.empty() ? IPP_OP_CUPS_GET_DEFAULT : IPP_OP_GET_PRINTER_ATTRIBUTES);
     if (!queue.empty()) {
         char uri[1024];
-        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                         queue.c_str());
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                         "/printers/%s", queue.c_str());
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     }
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
     ipp_t* response = cupsDoRequest(http, request, "/");
-    ipp_attribute_t* attr = response != nullptr ? ippFindAttribute(response, "printer-name", IPP_TAG_NAME) : nullptr;
+    ipp_attribute_t* attr = response != nullptr ? ippFindAttribute(response, "printer-name", IPP_TAG_NAME)
+                                                : nullptr;
     if (attr != nullptr && !failedIpp(cupsLastError())) name = ippGetString(attr, 0, nullptr);
     ippDelete(response);
     if (!name.empty()) return true;
     if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND || response != nullptr)
-        error = (queue.empty() ? std::string("no default printer") : "no printer queue " + queue) + " on " + server +
-                lastError();
+        error = (queue.empty() ? std::string("no default printer") : "no printer queue " + queue) + " on " +
+                server + lastError();
     else
         error = "the print server " + server + " does not answer";
     return false;
@@ -88,7 +89,8 @@ bool findQueue(http_t* http, const std::string& server, const std::string& queue
 bool sendPdfToCups(const std::string& queue, const std::string& pdf, const std::string& title, int stallMs,
                    std::string& jobId, std::string& error) {
     const std::string server = cupsServer();
-    http_t* http = httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, stallMs, nullptr);
+    http_t* http = httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, stallMs,
+                                nullptr);
     if (http == nullptr) {
         error = "cannot reach the print server " + server;
         return false;
@@ -105,7 +107,8 @@ bool sendPdfToCups(const std::string& queue, const std::string& pdf, const std::
         ok = id > 0;
         if (!ok) error = "the queue " + name + " refused the job" + lastError();
     }
-    if (ok && cupsStartDocument(http, name.c_str(), id, title.c_str(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) {
+    if (ok &&
+        cupsStartDocument(http, name.c_str(), id, title.c_str(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) {
         ok = false;
         error = "the queue " + name + " did not take the document" + lastError();
     }

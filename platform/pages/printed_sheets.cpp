@@ -59,8 +59,8 @@ bool finished(cairo_t* cr, cairo_surface_t* surface, std::string& error) {
 
 bool printedPdf(const PrintedPaper& paper, const SheetLayout& layout, std::string& out, std::string& error) {
     std::string bytes;
-    cairo_surface_t* surface =
-        cairo_pdf_surface_create_for_stream(appendBytes, &bytes, layout.widthPoints, layout.heightPoints);
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendBytes, &bytes, layout.widthPoints,
+                                                                   layout.heightPoints);
     cairo_t* cr = cairo_create(surface);
     for (int k = 0; k < layout.sheets; ++k) {
         cairo_save(cr);

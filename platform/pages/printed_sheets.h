@@ -1,5 +1,5 @@
-// The printed paper drawn with cairo: the sheets as a PDF or as PNG pictures. Every run of dots is one stroke of the dot's diameter with round caps, so a
-// single dot is a round dot and a run the dots' overlapping row.
+// The printed paper drawn with cairo: the sheets as a PDF or as PNG pictures. Every run of dots is one stroke of
+// the dot's diameter with round caps, so a single dot is a round dot and a run the dots' overlapping row.
 #pragma once
 #include <string>
 

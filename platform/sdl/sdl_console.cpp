@@ -23,8 +23,8 @@ namespace plat {
 
 namespace {
 
-constexpr Uint32 kFrameMs = 16;     // at most about 60 presents a second
-constexpr int kWaitMs = 20;         // one wait for events in waitForInput
+constexpr Uint32 kFrameMs = 16;  // at most about 60 presents a second
+constexpr int kWaitMs = 20;      // one wait for events in waitForInput
 constexpr double kDesktopShare = 0.85;
 
 // The video drivers that show nothing to anybody. SDL falls back on them when no display can
@@ -94,8 +94,8 @@ public:
         }
         int w = 640, h = 480;
         initialWindowSize(w, h);
-        window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   w, h, SDL_WINDOW_RESIZABLE);
+        window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE);
         if (!window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -216,9 +216,7 @@ private:
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT:
-                quit_ = true;
-                break;
+            case SDL_QUIT: quit_ = true; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
                 // The pointer came in or went out, or the focus changed: the next motion starts
@@ -236,8 +234,7 @@ private:
                 break;
             case SDL_KEYDOWN:
                 if (!player_) {
-                    for (uint8_t code : keyDownCodes(e.key.keysym.sym, e.key.keysym.scancode,
-                                                     e.key.keysym.mod))
+                    for (uint8_t code : keyDownCodes(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod))
                         input_.keys.push_back(code);
                 }
                 break;
@@ -252,14 +249,11 @@ private:
             case SDL_MOUSEBUTTONUP:
                 if (!player_) button(e.button.button, e.type == SDL_MOUSEBUTTONUP);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 
-    bool hasFocus() const {
-        return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
-    }
+    bool hasFocus() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
     // The hidden pointer is at (x, y) in the window. Its movement since it was last seen
     // moves the mouse. Left alone it would stop at the window's edge and the mouse with it,
@@ -290,8 +284,7 @@ private:
         lastX_ = x;
         lastY_ = y;
 
-        if (recentring_ || !hasFocus() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MOUSE_FOCUS) == 0)
-            return;
+        if (recentring_ || !hasFocus() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MOUSE_FOCUS) == 0) return;
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
         const int cx = w / 2, cy = h / 2;
@@ -369,8 +362,7 @@ private:
         if (!surface || surface->w <= 0 || surface->h <= 0) return;
         int w = 0, h = 0;
         renderScreen(screen_, pixels_, w, h);
-        if (w <= 0 || h <= 0 || pixels_.size() < static_cast<size_t>(w) * static_cast<size_t>(h))
-            return;
+        if (w <= 0 || h <= 0 || pixels_.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) return;
 
         const SDL_Rect area = fourByThree(surface->w, surface->h);
         frame_.assign(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h), 0);
@@ -422,11 +414,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Console> makeSdlConsole(Screen& screen, const std::string& title,
-                                        const KeyScript* script, const std::string& screenshotAtEnd,
-                                        bool scriptMouse, bool pointerFollows) {
-    return std::make_unique<SdlConsole>(screen, title, script, screenshotAtEnd, scriptMouse,
-                                        pointerFollows);
+std::unique_ptr<Console> makeSdlConsole(Screen& screen, const std::string& title, const KeyScript* script,
+                                        const std::string& screenshotAtEnd, bool scriptMouse,
+                                        bool pointerFollows) {
+    return std::make_unique<SdlConsole>(screen, title, script, screenshotAtEnd, scriptMouse, pointerFollows);
 }
 
 }  // namespace plat

@@ -19,7 +19,7 @@ namespace plat {
 // being hidden and held, its movement nudging the mouse driver's position.
 std::unique_ptr<Console> makeSdlConsole(Screen& screen, const std::string& title,
                                         const KeyScript* script = nullptr,
-                                        const std::string& screenshotAtEnd = "",
-                                        bool scriptMouse = true, bool pointerFollows = false);
+                                        const std::string& screenshotAtEnd = "", bool scriptMouse = true,
+                                        bool pointerFollows = false);
 
 }  // namespace plat

@@ -49,8 +49,7 @@ std::vector<uint8_t> keyDownCodes(SDL_Keycode sym, SDL_Scancode scancode, Uint16
         case SDLK_DELETE: return extended(kDel);
         default: break;
     }
-    if (sym >= SDLK_F1 && sym <= SDLK_F10)
-        return extended(static_cast<uint8_t>(kF1 + (sym - SDLK_F1)));
+    if (sym >= SDLK_F1 && sym <= SDLK_F10) return extended(static_cast<uint8_t>(kF1 + (sym - SDLK_F1)));
     // Ctrl with a letter, but not AltGr (Ctrl+Alt on some layouts), which types text.
     // Ctrl-Shift-Z, the other usual key for redo, gives Ctrl-Y's code.
     if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && sym >= SDLK_a && sym <= SDLK_z) {

@@ -24,9 +24,9 @@ namespace plat {
 
 namespace {
 
-constexpr int kEscWaitMs = 40;        // how long the rest of an escape sequence may take
-constexpr int kFrameMs = 40;          // at most 25 repaints a second between waits
-constexpr int kIdleWaitMs = 100;      // one wait in waitForInput
+constexpr int kEscWaitMs = 40;    // how long the rest of an escape sequence may take
+constexpr int kFrameMs = 40;      // at most 25 repaints a second between waits
+constexpr int kIdleWaitMs = 100;  // one wait in waitForInput
 
 const char kEnterScreen[] = "\x1b[?1049h\x1b[H\x1b[2J";
 const char kLeaveScreen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
@@ -41,7 +41,7 @@ struct TerminalState {
     volatile sig_atomic_t repaint = 0;  // size changed or continued: draw everything again
     // The actions in effect before the console took each signal over; installed[sig] says
     // whether it did.
-    struct sigaction old[NSIG]{};
+    struct sigaction old[NSIG] {};
     bool installed[NSIG]{};
 };
 TerminalState term;
@@ -52,18 +52,23 @@ constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 // it, those ignored by default, and the two that cannot be caught.
 bool endsTheProgram(int sig) {
     switch (sig) {
-        case SIGKILL: case SIGSTOP: case SIGTSTP: case SIGTTIN: case SIGTTOU:
-        case SIGCONT: case SIGCHLD: case SIGURG: case SIGWINCH:
-            return false;
-        default:
-            return sig >= 1 && sig < NSIG;
+        case SIGKILL:
+        case SIGSTOP:
+        case SIGTSTP:
+        case SIGTTIN:
+        case SIGTTOU:
+        case SIGCONT:
+        case SIGCHLD:
+        case SIGURG:
+        case SIGWINCH: return false;
+        default: return sig >= 1 && sig < NSIG;
     }
 }
 
 // A fault of the running code itself, which comes back when the instruction is run again.
 bool isFault(int sig, const siginfo_t* info) {
-    const bool kind = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL ||
-                      sig == SIGTRAP || sig == SIGSYS;
+    const bool kind = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL || sig == SIGTRAP ||
+                      sig == SIGSYS;
     return kind && info != nullptr && info->si_code > 0;  // raised by the kernel, not sent
 }
 
@@ -147,10 +152,14 @@ std::vector<uint8_t> sequenceKeys(char intro, const std::string& params, char fi
         case 'D': return extended(kLeft);
         case 'H': return extended(kHome);
         case 'F': return extended(kEnd);
-        case 'P': case 'Q': case 'R': case 'S':
-            return extended(static_cast<uint8_t>(kF1 + (final - 'P')));
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S': return extended(static_cast<uint8_t>(kF1 + (final - 'P')));
         case 'Z': return extended(kShiftTab);
-        case 'M': if (intro == 'O') return {kEnter}; return {};
+        case 'M':
+            if (intro == 'O') return {kEnter};
+            return {};
         case '~': break;
         default: return {};
     }
@@ -161,16 +170,24 @@ std::vector<uint8_t> sequenceKeys(char intro, const std::string& params, char fi
         if (n > 1000) return {};
     }
     switch (n) {
-        case 1: case 7: return extended(kHome);
-        case 4: case 8: return extended(kEnd);
+        case 1:
+        case 7: return extended(kHome);
+        case 4:
+        case 8: return extended(kEnd);
         case 2: return extended(kIns);
         case 3: return extended(kDel);
         case 5: return extended(kPgUp);
         case 6: return extended(kPgDn);
-        case 11: case 12: case 13: case 14: case 15:
-            return extended(static_cast<uint8_t>(kF1 + (n - 11)));
-        case 17: case 18: case 19: case 20: case 21:
-            return extended(static_cast<uint8_t>(kF6 + (n - 17)));
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return extended(static_cast<uint8_t>(kF1 + (n - 11)));
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: return extended(static_cast<uint8_t>(kF6 + (n - 17)));
         default: return {};
     }
 }
@@ -425,7 +442,7 @@ private:
     int shownCol_ = 0, shownRow_ = 0;
     bool shownCursor_ = false;
     std::chrono::steady_clock::time_point lastPresent_{};
-    struct sigaction oldActions_[std::size(kOtherSignals)] {};
+    struct sigaction oldActions_[std::size(kOtherSignals)]{};
 };
 
 }  // namespace

@@ -69,8 +69,7 @@ std::vector<uint8_t> storedZlib(const std::vector<uint8_t>& raw) {
 }  // namespace
 
 bool writePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height) {
-    if (width <= 0 || height <= 0 ||
-        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
         return false;
     // Each row: filter type 0, then red, green and blue of every pixel.
     std::vector<uint8_t> raw;

@@ -28,9 +28,11 @@ std::string failure(const std::string& text) { return "{\"error\": \"" + text + 
 
 void keepPrintForView(PrintReader& page) {
     kept = std::make_unique<PrintReader>(page);
+    // clang-format off
     EM_ASM({
         if (Module.onPrinted) Module.onPrinted();
     });
+    // clang-format on
 }
 
 std::string writePrintView(const std::string& dir, PaperKind paper) {

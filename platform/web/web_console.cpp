@@ -18,6 +18,8 @@
 
 // The page side: a wait that ends early when an event wakes it, the canvas's picture and the
 // page's title.
+// (JavaScript, which the formatter would break.)
+// clang-format off
 EM_ASYNC_JS(void, zx_wait_for_event, (int ms), {
     await new Promise(resolve => {
         const timer = setTimeout(() => { Module.zxWake = null; resolve(); }, ms);
@@ -54,14 +56,15 @@ EM_JS(void, zx_show_title, (const char* title), {
 EM_JS(void, zx_show_status, (const char* text), {
     if (Module.onStatus) Module.onStatus(UTF8ToString(text));
 });
+// clang-format on
 
 namespace plat {
 
 namespace {
 
-constexpr double kFrameMs = 16;        // at most about 60 presents a second
-constexpr double kYieldEveryMs = 50;   // long work gives the browser a turn this often
-constexpr int kWaitMs = 100;           // one wait for events in waitForInput
+constexpr double kFrameMs = 16;       // at most about 60 presents a second
+constexpr double kYieldEveryMs = 50;  // long work gives the browser a turn this often
+constexpr int kWaitMs = 100;          // one wait for events in waitForInput
 
 class WebConsole;
 WebConsole* theConsole = nullptr;  // the page has one console; the exported calls reach it
@@ -178,8 +181,8 @@ private:
 
     static EM_BOOL onKeyDown(int /*type*/, const EmscriptenKeyboardEvent* e, void* data) {
         auto* self = static_cast<WebConsole*>(data);
-        const std::vector<uint8_t> codes =
-            webKeyCodes(e->key, WebModifiers{e->ctrlKey != 0, e->altKey != 0, e->shiftKey != 0});
+        const std::vector<uint8_t> codes = webKeyCodes(
+            e->key, WebModifiers{e->ctrlKey != 0, e->altKey != 0, e->shiftKey != 0});
         if (codes.empty()) return EM_FALSE;  // the browser's own keys stay the browser's
         self->type(codes);
         return EM_TRUE;
@@ -271,7 +274,8 @@ private:
             auto rowDiffers = [&](int y) {
                 const size_t at = static_cast<size_t>(y) * w;
                 return !std::equal(pixels_.begin() + static_cast<long>(at),
-                                   pixels_.begin() + static_cast<long>(at + w), shown_.begin() + static_cast<long>(at));
+                                   pixels_.begin() + static_cast<long>(at + w),
+                                   shown_.begin() + static_cast<long>(at));
             };
             while (r0 < h && !rowDiffers(r0)) ++r0;
             if (r0 == h) {
@@ -361,7 +365,7 @@ private:
     std::vector<uint32_t> pixels_;  // the Screen as rendered, one pixel per framebuffer pixel
     std::vector<uint32_t> shown_;   // the rendering the canvas shows
     int shownW_ = 0, shownH_ = 0;
-    std::vector<uint32_t> frame_;   // scaled to the canvas
+    std::vector<uint32_t> frame_;  // scaled to the canvas
     std::vector<uint8_t> rgba_;
     ScaleAxis xAxis_, yAxis_;
     uint64_t presentedGeneration_ = 0;

@@ -18,15 +18,13 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 25> kNamedKeys{{
-    {"Enter", kEnter, 0},      {"Escape", kEsc, 0},       {"Esc", kEsc, 0},
-    {"Backspace", kBackspace, 0},
-    {"ArrowUp", 0, kUp},       {"ArrowDown", 0, kDown},   {"ArrowLeft", 0, kLeft},
-    {"ArrowRight", 0, kRight}, {"PageUp", 0, kPgUp},      {"PageDown", 0, kPgDn},
-    {"Home", 0, kHome},        {"End", 0, kEnd},          {"Insert", 0, kIns},
-    {"Delete", 0, kDel},       {"F1", 0, kF1},            {"F2", 0, kF2},
-    {"F3", 0, kF3},            {"F4", 0, kF4},            {"F5", 0, kF5},
-    {"F6", 0, kF6},            {"F7", 0, kF7},            {"F8", 0, kF8},
-    {"F9", 0, kF9},            {"F10", 0, kF10},          {"Spacebar", kSpace, 0},
+    {"Enter", kEnter, 0},    {"Escape", kEsc, 0},     {"Esc", kEsc, 0},        {"Backspace", kBackspace, 0},
+    {"ArrowUp", 0, kUp},     {"ArrowDown", 0, kDown}, {"ArrowLeft", 0, kLeft}, {"ArrowRight", 0, kRight},
+    {"PageUp", 0, kPgUp},    {"PageDown", 0, kPgDn},  {"Home", 0, kHome},      {"End", 0, kEnd},
+    {"Insert", 0, kIns},     {"Delete", 0, kDel},     {"F1", 0, kF1},          {"F2", 0, kF2},
+    {"F3", 0, kF3},          {"F4", 0, kF4},          {"F5", 0, kF5},          {"F6", 0, kF6},
+    {"F7", 0, kF7},          {"F8", 0, kF8},          {"F9", 0, kF9},          {"F10", 0, kF10},
+    {"Spacebar", kSpace, 0},
 }};
 
 // The one character a key value names, as its Latin-1 code; false for a name ("Shift") or

@@ -54,7 +54,8 @@ inline const std::string& cliProgram() {
     return p;
 }
 
-inline ProgramRun runCli(const std::vector<std::string>& args, const std::string& dir, const std::string& input = "") {
+inline ProgramRun runCli(const std::vector<std::string>& args, const std::string& dir,
+                         const std::string& input = "") {
     return runProgram(cliProgram(), args, dir, input);
 }
 

@@ -94,9 +94,9 @@ TEST(Conventions, OptionsThatAreNotTheProgramsAreRefused) {
 
 TEST(Conventions, EachProgramsOwnOptionsStillWork) {
     zxtest::TempDir dir("cliconv");
-    const clitest::ProgramRun editor =
-        runProgram(kEditor, {"--video=headless", "--keys=-", "--printer=/dev/null", "--mouse"}, dir.path(),
-                   zxtest::menuKeys("Dos") + "E");
+    const clitest::ProgramRun editor = runProgram(
+        kEditor, {"--video=headless", "--keys=-", "--printer=/dev/null", "--mouse"}, dir.path(),
+        zxtest::menuKeys("Dos") + "E");
     EXPECT_EQ(editor.code, 0) << editor.err;
     const clitest::ProgramRun tavrin = runProgram(kTavrin, {"--printer=/dev/null", "--preview=p.png", "nothing"},
                                                   dir.path(), "x");
@@ -140,7 +140,9 @@ TEST(Conventions, TheParserTakesOnlyTheAcceptedSet) {
 // that a name planted in a shared directory cannot drive the user's terminal.
 TEST(Conventions, NamesInMessagesShowTheirControlBytesEscaped) {
     zxtest::TempDir dir("names");
-    const std::string name = "ev\x1b]0;pwned\x07il\x1b[2J\xc2\x9b" "1m";
+    const std::string name =
+        "ev\x1b]0;pwned\x07il\x1b[2J\xc2\x9b"
+        "1m";
     const std::string shown = "ev\\x1b]0;pwned\\x07il\\x1b[2J\\xc2\\x9b1m";
     zxtest::writeText(dir / (name + ".PIC"), "too short to be a drawing");
     struct Case {
@@ -149,15 +151,27 @@ TEST(Conventions, NamesInMessagesShowTheirControlBytesEscaped) {
         std::vector<std::string> args;
         std::string input, said;
     } cases[] = {
-        {"editor, a key script that cannot be read", kEditor, {"--video=headless", "--keys=" + name}, "",
+        {"editor, a key script that cannot be read",
+         kEditor,
+         {"--video=headless", "--keys=" + name},
+         "",
          "zeltorix: cannot open key script " + shown + "\n"},
         {"editor, an unknown option", kEditor, {"--" + name}, "", "zeltorix: unknown option --" + shown + "\n"},
-        {"TAVRIN, a plot file that cannot be read", kTavrin, {"--printer=/dev/null", name}, "x",
+        {"TAVRIN, a plot file that cannot be read",
+         kTavrin,
+         {"--printer=/dev/null", name},
+         "x",
          "tavrin: Unable to read file " + shown + ".PLT\n"},
-        {"zeltorix-cli, a damaged drawing", kCli, {"export", name + ".PIC", "-o", "out.svg"}, "",
+        {"zeltorix-cli, a damaged drawing",
+         kCli,
+         {"export", name + ".PIC", "-o", "out.svg"},
+         "",
          "zeltorix-cli: " + shown + ".PIC: "},
-        {"zeltorix-cli, an output that cannot be written", kCli, {"load", "-", "-o", name + "/x.PIC"},
-         "zeltorix drawing\n", "zeltorix-cli: " + shown + "/x.PIC: cannot be written"},
+        {"zeltorix-cli, an output that cannot be written",
+         kCli,
+         {"load", "-", "-o", name + "/x.PIC"},
+         "zeltorix drawing\n",
+         "zeltorix-cli: " + shown + "/x.PIC: cannot be written"},
     };
     for (const Case& c : cases) {
         const clitest::ProgramRun r = runProgram(c.program, c.args, dir.path(), c.input);

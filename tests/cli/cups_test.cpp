@@ -27,8 +27,9 @@ const std::string kExample = TEST_SOURCE_DIR "/data/examples/amplifier.PIC";
 struct PlotFile {
     zxtest::TempDir dir{"zxcupsplt"};
     PlotFile() {
-        clitest::runCli({"plot", kExample, "--device", "hpgl", "--orientation", "v", "--width", "6", "-o", "amp.PLT"},
-                        dir.path());
+        clitest::runCli(
+            {"plot", kExample, "--device", "hpgl", "--orientation", "v", "--width", "6", "-o", "amp.PLT"},
+            dir.path());
         clitest::runProgram(kTavrin, {"amp", "--printer=amp.prn"}, dir.path(), "x");
     }
 };
@@ -36,7 +37,8 @@ struct PlotFile {
 clitest::ProgramRun tavrinTo(const PlotFile& plot, const std::string& server, const std::string& destination,
                              const std::string& keys) {
     zxtest::EnvVar env("CUPS_SERVER", server.c_str());
-    return clitest::runProgram(kTavrin, {"amp", "--printer=" + destination, "--paper=letter"}, plot.dir.path(), keys);
+    return clitest::runProgram(kTavrin, {"amp", "--printer=" + destination, "--paper=letter"}, plot.dir.path(),
+                               keys);
 }
 
 // A PDF's text with its creation time taken out, the one thing in which two PDFs of the same
@@ -54,7 +56,10 @@ TEST(Cups, TavrinsJobArrivesAsThePdfOfItsPage) {
     PlotFile plot;
     const std::vector<uint8_t> bytes = zxtest::readBytes(plot.dir / "amp.prn");
     ASSERT_GT(bytes.size(), 1000u);
-    ASSERT_EQ(clitest::runProgram(kTavrin, {"amp", "--printer=pdf:amp.pdf", "--paper=letter"}, plot.dir.path(), "x").code, 0);
+    ASSERT_EQ(
+        clitest::runProgram(kTavrin, {"amp", "--printer=pdf:amp.pdf", "--paper=letter"}, plot.dir.path(), "x")
+            .code,
+        0);
     const std::string pdf = timeless(plot.dir / "amp.pdf");
     ASSERT_GT(pdf.size(), 1000u);
 
@@ -92,7 +97,8 @@ TEST(Cups, PlotShowsTheJobOnItsScreen) {
         kZeltorix, {"--video=headless", "--keys=keys.txt", "--printer=cups:capture", "--paper=a4"}, dir.path());
     EXPECT_EQ(r.code, 2) << r.err;  // the script is used up on the PLOT screen
     EXPECT_EQ(r.err, "zeltorix: printing as job capture-1\n");
-    EXPECT_NE(zxtest::readText(dir / "shown.txt").find("Printing as job capture-1.  Hit any key"), std::string::npos)
+    EXPECT_NE(zxtest::readText(dir / "shown.txt").find("Printing as job capture-1.  Hit any key"),
+              std::string::npos)
         << zxtest::readText(dir / "shown.txt");
     const std::string document = server.document(1);
     ASSERT_NE(document, "") << server.log();

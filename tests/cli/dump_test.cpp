@@ -148,7 +148,8 @@ TEST(DumpOthers, DefaultLibraryAndFontComeBackWhole) {
         EXPECT_EQ(roundTrip(dir, name, std::string("back_") + name), readBytes(dataFile(name))) << name;
     }
     const std::string lib = readText(dir / "text.txt");
-    EXPECT_EQ(lib.find("zeltorix font\nglyph 32  # space\nglyph 33  # !\n  stroke 1 "), 0u) << lib.substr(0, 200);
+    EXPECT_EQ(lib.find("zeltorix font\nglyph 32  # space\nglyph 33  # !\n  stroke 1 "), 0u)
+        << lib.substr(0, 200);
 }
 
 // A library whose records hold what removal and editing leave: a removed symbol keeps its
@@ -208,10 +209,10 @@ TEST(DumpOthers, EditorMadeObjectComesBackWhole) {
 
 TEST(DumpOthers, ObjectComesBackWhole) {
     TempDir dir("clidump");
-    const Bytes obj = words({2, 0, 0, 50, 0, 1, -10, -20, -10, 30, 2,  // two lines
-                             1, 5, -5, 3, 1, 15,                        // one placement
-                             2, 0, 10, 1, 3, 'A', 'b', 0xe9,            // label "Ab\xe9"
-                             -7, -8, 5, 1, '"'});
+    const Bytes obj = words({2,  0,  0,  50, 0,  1,   -10, -20,  -10, 30, 2,  // two lines
+                             1,  5,  -5, 3,  1,  15,                          // one placement
+                             2,  0,  10, 1,  3,  'A', 'b', 0xe9,              // label "Ab\xe9"
+                             -7, -8, 5,  1,  '"'});
     writeBytes(dir / "part.OBJ", obj);
     EXPECT_EQ(roundTrip(dir, "part.OBJ", "back.obj"), obj);
     const std::string text = readText(dir / "text.txt");
@@ -292,7 +293,8 @@ std::vector<DamagedCase> damagedCases() {
          "damaged drawing: label 1 has no characters (its text ends at pool index 1)"},
         {"texts past the pool", "a.PIC", withWord(pic, 15014, 3002),
          "damaged drawing: the label texts run past the pool's 3000 characters (to index 3001)"},
-        {"name too long", "a.SYM", withByte(sym, 0, 3), "damaged library: record 1 has a name of 3 characters (at most 2)"},
+        {"name too long", "a.SYM", withByte(sym, 0, 3),
+         "damaged library: record 1 has a name of 3 characters (at most 2)"},
         {"description too long", "a.sym", withByte(sym, 3, 26),
          "damaged library: record 1 has a description of 26 characters (at most 25)"},
         {"too many symbol lines", "a.sym", withByte(sym, 29, 31),
@@ -304,14 +306,17 @@ std::vector<DamagedCase> damagedCases() {
          "damaged font: glyph 65 (A) has 12 strokes (at most 11)"},
         {"empty object", "a.OBJ", Bytes{}, "damaged object: the file ends before the line count"},
         {"object cut in a line", "a.obj", words({1, 0, 0, 5}), "damaged object: the file ends inside line 1"},
-        {"object cut before labels", "a.obj", words({0, 0}), "damaged object: the file ends before the label count"},
+        {"object cut before labels", "a.obj", words({0, 0}),
+         "damaged object: the file ends before the label count"},
         {"negative object count", "a.obj", words({0, -3}), "damaged object: the symbol count is -3"},
-        {"more lines than the file holds", "a.obj", words({101, 0, 0}), "damaged object: the file ends inside line 1"},
+        {"more lines than the file holds", "a.obj", words({101, 0, 0}),
+         "damaged object: the file ends inside line 1"},
         {"negative text length", "a.obj", words({0, 0, 1, 0, 0, 1, -2}),
          "damaged object: label 1 has a text length of -2"},
         {"text longer than the file", "a.obj", words({0, 0, 1, 0, 0, 1, 301, 'A'}),
          "damaged object: the file ends inside label 1's text"},
-        {"text cut inside a word", "a.obj", [] {
+        {"text cut inside a word", "a.obj",
+         [] {
              Bytes b = words({0, 0, 1, 0, 0, 1, 2, 'A'});
              b.push_back('B');
              return b;
@@ -352,7 +357,8 @@ TEST(DumpProgram, FilesThatCannotBeRead) {
     } cases[] = {
         {{"dump", "missing.PIC"}, "zeltorix-cli: missing.PIC: no such file\n"},
         {{"dump", "folder.PIC"}, "zeltorix-cli: folder.PIC: is a directory\n"},
-        {{"dump", "notes.txt"}, "zeltorix-cli: notes.txt: unknown kind of file (give .PIC, .OBJ, .SYM or .fon, or --type)\n"},
+        {{"dump", "notes.txt"},
+         "zeltorix-cli: notes.txt: unknown kind of file (give .PIC, .OBJ, .SYM or .fon, or --type)\n"},
         {{"load", "missing.txt"}, "zeltorix-cli: missing.txt: no such file\n"},
     };
     for (const auto& c : cases) {
@@ -381,7 +387,8 @@ std::vector<BadText> badTexts() {
          "line 1: the text does not begin with a header: zeltorix drawing, object, library or font"},
         {"unknown record", "zeltorix drawing\ncircle 1 x=1\n",
          "line 2: unknown record 'circle' (line, symbol, label, stale, trailing)"},
-        {"missing field", "zeltorix drawing\nline 1 x1=1 y1=2 x2=3 orientation=0\n", "line 2: line: missing field y2="},
+        {"missing field", "zeltorix drawing\nline 1 x1=1 y1=2 x2=3 orientation=0\n",
+         "line 2: line: missing field y2="},
         {"unknown field", "zeltorix drawing\nline 1 x1=1 y1=2 x2=3 y2=4 orientation=0 colour=3\n",
          "line 2: line: unknown field colour="},
         {"not a number", "zeltorix drawing\nline 1 x1=1 y1=2 x2=3 y2=4x orientation=0\n",
@@ -392,27 +399,34 @@ std::vector<BadText> badTexts() {
          "line 2: line 2 where line 1 comes next (records are numbered from 1 in order)"},
         {"empty label", "zeltorix drawing\nlabel 1 x=1 y=2 scale=1 text=\"\"\n",
          "line 2: label 1 has an empty text; a label holds at least one character"},
-        {"pool overflow", "zeltorix drawing\nlabel x=1 y=2 scale=1 text=\"" + std::string(2999, 'a') +
-                              "\"\nlabel x=1 y=2 scale=1 text=\"bc\"\n",
+        {"pool overflow",
+         "zeltorix drawing\nlabel x=1 y=2 scale=1 text=\"" + std::string(2999, 'a') +
+             "\"\nlabel x=1 y=2 scale=1 text=\"bc\"\n",
          "line 3: the label texts need more than the 3000 characters of the pool"},
-        {"open quote", "zeltorix drawing\nlabel 1 x=1 y=2 scale=1 text=\"AB\n", "line 2: text without its closing quote"},
+        {"open quote", "zeltorix drawing\nlabel 1 x=1 y=2 scale=1 text=\"AB\n",
+         "line 2: text without its closing quote"},
         {"bad escape", "zeltorix drawing\nlabel 1 x=1 y=2 scale=1 text=\"A\\n\"\n",
          "line 2: unknown escape \\n in a text (use \\\" \\\\ or \\xHH)"},
         {"unquoted text", "zeltorix drawing\nlabel 1 x=1 y=2 scale=1 text=AB\n",
          "line 2: label: text= needs a quoted text"},
-        {"stale over a record", "zeltorix drawing\nline 1 x1=1 y1=2 x2=3 y2=4 orientation=0\nstale offset=8 hex=01\n",
+        {"stale over a record",
+         "zeltorix drawing\nline 1 x1=1 y1=2 x2=3 y2=4 orientation=0\nstale offset=8 hex=01\n",
          "line 3: stale byte at offset 8 lies in a record's field"},
         {"stale past the end", "zeltorix drawing\nstale offset=22013 hex=0101\n",
          "line 2: stale bytes run past the end (22014 bytes)"},
-        {"odd hex", "zeltorix drawing\ntrailing hex=012\n", "line 2: trailing: hex= needs pairs of hexadecimal digits"},
+        {"odd hex", "zeltorix drawing\ntrailing hex=012\n",
+         "line 2: trailing: hex= needs pairs of hexadecimal digits"},
         {"symbol name too long", "zeltorix library\nsymbol 1 name=\"ABC\" description=\"\"\n",
          "line 2: a symbol's name has at most 2 characters"},
-        {"line before a symbol", "zeltorix library\nline 1 x1=0 y1=0 x2=1 y2=1\n", "line 2: line before the first symbol"},
-        {"31 symbol lines", "zeltorix library\nsymbol name=\"A\" description=\"\"\n" + [] {
-             std::string s;
-             for (int k = 0; k < 31; ++k) s += "line x1=0 y1=0 x2=1 y2=1\n";
-             return s;
-         }(),
+        {"line before a symbol", "zeltorix library\nline 1 x1=0 y1=0 x2=1 y2=1\n",
+         "line 2: line before the first symbol"},
+        {"31 symbol lines",
+         "zeltorix library\nsymbol name=\"A\" description=\"\"\n" +
+             [] {
+                 std::string s;
+                 for (int k = 0; k < 31; ++k) s += "line x1=0 y1=0 x2=1 y2=1\n";
+                 return s;
+             }(),
          "line 33: a symbol has at most 30 lines"},
         {"glyphs missing", "zeltorix font\nglyph 32\nglyph 33\n",
          "the font has glyphs for codes 32 to 33; it needs all of 32 to 126"},
@@ -420,45 +434,56 @@ std::vector<BadText> badTexts() {
          "line 2: glyph 32 comes next (glyphs in code order from 32 to 126, each with its code)"},
         {"stroke beyond a byte", "zeltorix font\nglyph 32\nstroke 1 x1=0 y1=0 x2=256 y2=0\n",
          "line 3: stroke: x2=256 lies outside 0 to 255"},
-        {"32768 object lines", "zeltorix object\n" + [] {
-             std::string s;
-             for (int k = 0; k < 32768; ++k) s += "line x1=0 y1=0 x2=1 y2=1 orientation=0\n";
-             return s;
-         }(),
+        {"32768 object lines",
+         "zeltorix object\n" +
+             [] {
+                 std::string s;
+                 for (int k = 0; k < 32768; ++k) s += "line x1=0 y1=0 x2=1 y2=1 orientation=0\n";
+                 return s;
+             }(),
          "line 32769: an object holds at most 32767 lines"},
         {"high bytes not one a character", "zeltorix object\nlabel 1 x=0 y=0 scale=1 text=\"AB\" high=01\n",
          "line 2: label: high= gives one byte for each character of the text"},
         // Texts no file of these formats gives, refused where they pass the limits (before
         // they take memory many times their size, or time that grows as their square).
-        {"a line of 200,000 fields", "zeltorix drawing\nline 1" + [] {
-             std::string s;
-             for (int k = 0; k < 200000; ++k) s += " f" + std::to_string(k) + "=1";
-             return s + "\n";
-         }(),
+        {"a line of 200,000 fields",
+         "zeltorix drawing\nline 1" +
+             [] {
+                 std::string s;
+                 for (int k = 0; k < 200000; ++k) s += " f" + std::to_string(k) + "=1";
+                 return s + "\n";
+             }(),
          "line 2: more than 64 fields"},
-        {"a line of many words", "zeltorix drawing\n" + [] {
-             std::string s;
-             for (int k = 0; k < 100000; ++k) s += "w ";
-             return s + "\n";
-         }(),
+        {"a line of many words",
+         "zeltorix drawing\n" +
+             [] {
+                 std::string s;
+                 for (int k = 0; k < 100000; ++k) s += "w ";
+                 return s + "\n";
+             }(),
          "line 2: more than 64 words"},
-        {"more records than any file", "zeltorix drawing\n" + [] {
-             std::string s;
-             for (int k = 0; k < 100000; ++k) s += "x\n";
-             return s;
-         }(),
+        {"more records than any file",
+         "zeltorix drawing\n" +
+             [] {
+                 std::string s;
+                 for (int k = 0; k < 100000; ++k) s += "x\n";
+                 return s;
+             }(),
          "line 100001: more than 100000 records, more than any file of these formats holds"},
-        {"more fields than any file", "zeltorix drawing\n" + [] {
-             std::string s;
-             for (int k = 0; k < 7000; ++k) {
-                 s += "x";
-                 for (int f = 0; f < 60; ++f) s += " f" + std::to_string(f) + "=1";
-                 s += "\n";
-             }
-             return s;
-         }(),
+        {"more fields than any file",
+         "zeltorix drawing\n" +
+             [] {
+                 std::string s;
+                 for (int k = 0; k < 7000; ++k) {
+                     s += "x";
+                     for (int f = 0; f < 60; ++f) s += " f" + std::to_string(f) + "=1";
+                     s += "\n";
+                 }
+                 return s;
+             }(),
          "line 6668: more than 400000 fields, more than any file of these formats holds"},
-        {"object out of order", "zeltorix object\nlabel 1 x=0 y=0 scale=1 text=\"A\"\nline 1 x1=0 y1=0 x2=1 y2=1 orientation=0\n",
+        {"object out of order",
+         "zeltorix object\nlabel 1 x=0 y=0 scale=1 text=\"A\"\nline 1 x1=0 y1=0 x2=1 y2=1 orientation=0\n",
          "line 3: an object holds its lines, then its symbols, then its labels"},
     };
 }
@@ -502,7 +527,8 @@ TEST(DumpProgram, ManyFilesIntoADirectoryAndToStandardOutput) {
     EXPECT_EQ(out.code, 0);
     EXPECT_EQ(out.out, readText(dir / "texts/A.PIC.txt"));
 
-    const clitest::ProgramRun back = runCli({"load", "texts/A.PIC.txt", "texts/electron.sym.txt", "-o", "bin/"}, dir.path());
+    const clitest::ProgramRun back = runCli({"load", "texts/A.PIC.txt", "texts/electron.sym.txt", "-o", "bin/"},
+                                            dir.path());
     ASSERT_EQ(back.code, 0) << back.err;
     EXPECT_EQ(readBytes(dir / "bin/A.PIC"), goodDrawing());
     EXPECT_EQ(readBytes(dir / "bin/electron.sym"), readBytes(dataFile("electron.sym")));
@@ -523,14 +549,17 @@ TEST(DumpProgram, StandardInputHasTheSizeLimitOfFiles) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"load", "-", "-o", "out.PIC"}, {"dump", "-", "--type", "pic"}}) {
         const std::string cmd = "cd " + clitest::shellQuote(dir.path()) + " && " +
-                                clitest::shellQuote(clitest::cliProgram()) + [&] {
+                                clitest::shellQuote(clitest::cliProgram()) +
+                                [&] {
                                     std::string a;
                                     for (const std::string& s : args) a += " " + clitest::shellQuote(s);
                                     return a;
-                                }() + " < /dev/zero > /dev/null 2> err.txt";
+                                }() +
+                                " < /dev/zero > /dev/null 2> err.txt";
         const int status = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << args[0] << ": status " << status;
-        EXPECT_EQ(readText(dir / "err.txt"), "zeltorix-cli: -: is too large to be one of these files\n") << args[0];
+        EXPECT_EQ(readText(dir / "err.txt"), "zeltorix-cli: -: is too large to be one of these files\n")
+            << args[0];
     }
     EXPECT_FALSE(fs::exists(dir / "out.PIC"));
 }

@@ -16,11 +16,11 @@ namespace clitest {
 // lines, a resistor and a label, and SAVE writes name.PIC. Returns the file's bytes.
 inline std::vector<uint8_t> editorMadeDrawing(const std::string& dir, const std::string& name = "EDIT") {
     using zxtest::menuKeys;
-    const std::string script =
-        menuKeys("Drlin") + "<Enter> <Right*5> <Enter> <Enter> <Up*5> <Enter> <Esc> " +  // two lines
-        menuKeys("Drsym", "Drlin") + "RE<Enter> <Enter> <Enter> <Esc> " +                // a resistor
-        menuKeys("Drtxt", "Drsym") + "ab <Enter> <Enter> <Enter> <Enter> " +             // a label
-        menuKeys("Save", "Drtxt") + "D " + name + " <Enter>";
+    const std::string script = menuKeys("Drlin") +
+                               "<Enter> <Right*5> <Enter> <Enter> <Up*5> <Enter> <Esc> " +        // two lines
+                               menuKeys("Drsym", "Drlin") + "RE<Enter> <Enter> <Enter> <Esc> " +  // a resistor
+                               menuKeys("Drtxt", "Drsym") + "ab <Enter> <Enter> <Enter> <Enter> " +  // a label
+                               menuKeys("Save", "Drtxt") + "D " + name + " <Enter>";
     std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     zxtest::HeadlessRun r(script);
@@ -50,8 +50,8 @@ inline std::vector<uint8_t> editorMadeDrawing(const std::string& dir, const std:
 // placement, a label with a character above 127) as PART.OBJ. Returns the file's bytes.
 inline std::vector<uint8_t> editorMadeObject(const std::string& dir) {
     // SAVE, O, the box from (90, 80) to (160, 150), the reference point (100, 100), the name.
-    const std::string script =
-        zxtest::menuKeys("Save") + "O <Enter> <Right*7> <Up*7> <Enter> <Left*6> <Down*5> <Enter> part <Enter>";
+    const std::string script = zxtest::menuKeys("Save") +
+                               "O <Enter> <Right*7> <Up*7> <Enter> <Left*6> <Down*5> <Enter> part <Enter>";
     std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     zxtest::HeadlessRun r(script);

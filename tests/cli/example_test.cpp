@@ -18,7 +18,8 @@ const std::string kDir = TEST_SOURCE_DIR "/data/examples/";
 
 TEST(Example, TextAndDrawingAgree) {
     zxtest::TempDir dir("cliexample");
-    const clitest::ProgramRun r = clitest::runCli({"load", kDir + "amplifier.PIC.txt", "-o", "a.PIC"}, dir.path());
+    const clitest::ProgramRun r = clitest::runCli({"load", kDir + "amplifier.PIC.txt", "-o", "a.PIC"},
+                                                  dir.path());
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(zxtest::readBytes(dir / "a.PIC"), zxtest::readBytes(kDir + "amplifier.PIC"))
         << "amplifier.PIC is made by: zeltorix-cli load amplifier.PIC.txt";
@@ -35,7 +36,8 @@ TEST(Example, TextAndDrawingAgree) {
 TEST(Example, ReadmePictureIsTheExport) {
     zxtest::TempDir dir("cliexample");
     const clitest::ProgramRun r = clitest::runCli(
-        {"export", kDir + "amplifier.PIC", "-o", "a.png", "--width", "10in", "--dpi", "100", "--antialias"}, dir.path());
+        {"export", kDir + "amplifier.PIC", "-o", "a.png", "--width", "10in", "--dpi", "100", "--antialias"},
+        dir.path());
     ASSERT_EQ(r.code, 0) << r.err;
     cairo_surface_t* made = cairo_image_surface_create_from_png((dir / "a.png").c_str());
     cairo_surface_t* kept = cairo_image_surface_create_from_png((kDir + "amplifier.png").c_str());
@@ -43,8 +45,9 @@ TEST(Example, ReadmePictureIsTheExport) {
     ASSERT_EQ(cairo_surface_status(kept), CAIRO_STATUS_SUCCESS);
     const int w = cairo_image_surface_get_width(made), h = cairo_image_surface_get_height(made);
     ASSERT_EQ(w, 1000);
-    ASSERT_EQ(cairo_image_surface_get_width(kept), w) << "made by: zeltorix-cli export amplifier.PIC -o amplifier.png "
-                                                        "--width 10in --dpi 100 --antialias";
+    ASSERT_EQ(cairo_image_surface_get_width(kept), w)
+        << "made by: zeltorix-cli export amplifier.PIC -o amplifier.png "
+           "--width 10in --dpi 100 --antialias";
     ASSERT_EQ(cairo_image_surface_get_height(kept), h);
     // Antialiasing may differ by a shade between cairo builds; the lines may not.
     int differing = 0, ink = 0;

@@ -49,7 +49,8 @@ void writeDrawing(const std::string& path, const zx::Drawing& d) {
 
 // The walk of PLOT over the area, upright with `scale` plot units per world unit both ways,
 // in points of a picture widthPoints wide.
-std::vector<Seg> walkSegments(const zx::Drawing& d, int x1, int y1, int x2, int y2, double scale, double widthPoints) {
+std::vector<Seg> walkSegments(const zx::Drawing& d, int x1, int y1, int x2, int y2, double scale,
+                              double widthPoints) {
     zx::SymbolLibrary lib;
     EXPECT_TRUE(zx::readLibraryFile(dataFile("electron.sym"), lib));
     zx::StrokeFont font;
@@ -139,14 +140,14 @@ TEST(ExportSvg, PathsAreTheWalksSegments) {
         std::string width;
         double points;
     } cases[] = {
-        {"60,100,880,460", 60, 100, 880, 460, "8in", 576},       // all of it
+        {"60,100,880,460", 60, 100, 880, 460, "8in", 576},              // all of it
         {"150,150,450,380", 150, 150, 450, 380, "100mm", 283.4645669},  // cut through: clipped
-        {"880,460,60,100", 60, 100, 880, 460, "8in", 576},         // corners the other way round
+        {"880,460,60,100", 60, 100, 880, 460, "8in", 576},              // corners the other way round
         {"150,380,450,150", 150, 150, 450, 380, "100mm", 283.4645669},
     };
     for (const auto& c : cases) {
-        const clitest::ProgramRun r =
-            runCli({"export", kExample, "-o", "a.svg", "--area", c.area, "--width", c.width}, dir.path());
+        const clitest::ProgramRun r = runCli(
+            {"export", kExample, "-o", "a.svg", "--area", c.area, "--width", c.width}, dir.path());
         ASSERT_EQ(r.code, 0) << r.err;
         const Svg svg = parseSvg(readText(dir / "a.svg"));
         EXPECT_NEAR(svg.width, c.points, 1e-3) << c.area;
@@ -176,8 +177,9 @@ TEST(ExportSvg, DefaultAreaIsWhatIsDrawnWithAMargin) {
     EXPECT_NEAR(line.height, 110, 1e-3);
     expectSameSegments(line.segs, {{5, 105, 205, 5}}, 0.01);
 
-    ASSERT_EQ(runCli({"export", "line.PIC", "-o", "world.svg", "--width", "999pt", "--area", "world"}, dir.path()).code,
-              0);
+    ASSERT_EQ(
+        runCli({"export", "line.PIC", "-o", "world.svg", "--width", "999pt", "--area", "world"}, dir.path()).code,
+        0);
     const Svg world = parseSvg(readText(dir / "world.svg"));
     EXPECT_NEAR(world.height, 999, 1e-3) << "the whole world, one point a unit";
     expectSameSegments(world.segs, {{100, 899, 300, 799}}, 0.01);
@@ -234,14 +236,14 @@ Png readPng(const std::string& path) {
 TEST(ExportPng, PixelsLieOnTheLines) {
     TempDir dir("cliexport");
     zx::Drawing d;
-    d.appendLine(10, 25, 90, 25);   // across the middle
-    d.appendLine(50, 5, 50, 45);    // down the middle
+    d.appendLine(10, 25, 90, 25);  // across the middle
+    d.appendLine(50, 5, 50, 45);   // down the middle
     d.appendLine(70, 40, 80, 40);
     writeDrawing(dir / "cross.PIC", d);
     // 100 by 50 world units on 1 inch at 200 dpi: two pixels a unit, y upwards.
     for (const char* scheme : {"paper", "screen"}) {
-        const clitest::ProgramRun r = runCli({"export", "cross.PIC", "-o", "c.png", "--area", "0,0,100,50", "--width",
-                                              "1in", "--dpi", "200", "--colours", scheme},
+        const clitest::ProgramRun r = runCli({"export", "cross.PIC", "-o", "c.png", "--area", "0,0,100,50",
+                                              "--width", "1in", "--dpi", "200", "--colours", scheme},
                                              dir.path());
         ASSERT_EQ(r.code, 0) << r.err;
         const Png png = readPng(dir / "c.png");
@@ -253,8 +255,8 @@ TEST(ExportPng, PixelsLieOnTheLines) {
         EXPECT_TRUE(ink(40, 49) && ink(40, 50)) << scheme << ": the line at y 25";
         EXPECT_TRUE(ink(99, 20) && ink(100, 20)) << scheme << ": the line at x 50";
         EXPECT_TRUE(ink(150, 20) && ink(150, 19)) << scheme << ": the line at y 40";
-        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{40, 40}, {40, 60}, {90, 20}, {110, 80}, {150, 30},
-                                                                   {5, 50}, {190, 50}, {130, 19}})
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+                 {40, 40}, {40, 60}, {90, 20}, {110, 80}, {150, 30}, {5, 50}, {190, 50}, {130, 19}})
             EXPECT_FALSE(ink(x, y)) << scheme << ": nothing drawn at pixel " << x << "," << y;
         EXPECT_EQ(png.at(0, 0), paper ? 0xffffffu : 0x000000u) << scheme;
     }
@@ -280,7 +282,8 @@ PngHeader pngHeader(const std::vector<uint8_t>& b) {
             h.colourType = b[at + 17];
         } else if (type == "PLTE") {
             for (size_t i = 0; i + 3 <= n; i += 3)
-                h.palette.push_back(static_cast<uint32_t>(b[at + 8 + i] << 16 | b[at + 9 + i] << 8 | b[at + 10 + i]));
+                h.palette.push_back(
+                    static_cast<uint32_t>(b[at + 8 + i] << 16 | b[at + 9 + i] << 8 | b[at + 10 + i]));
         }
         at += 12 + n;
     }
@@ -345,7 +348,8 @@ TEST(ExportPng, ThinLinesAndDotsKeepTheirPixels) {
         const double px = 0.72;      // points a pixel
         const double y = (20 + offset) * px, dotX = (60 + offset) * px, dotY = (5 + offset) * px;
         std::string bytes, error;
-        ASSERT_TRUE(cli::renderPicture(spec, {{0, y, 72, y + 3 * px}, {dotX, dotY, dotX, dotY}}, bytes, error)) << error;
+        ASSERT_TRUE(cli::renderPicture(spec, {{0, y, 72, y + 3 * px}, {dotX, dotY, dotX, dotY}}, bytes, error))
+            << error;
         TempDir dir("cliexport");
         zxtest::writeText(dir / "t.png", bytes);
         const Png png = readPng(dir / "t.png");
@@ -422,8 +426,8 @@ TEST(ExportPng, SizeIsTheLongerSide) {
                  {"0,0,999,1", "1", 1, 1},
                  {"0,0,200,100", "1001", 1001, 501}};
     for (const auto& c : cases) {
-        const clitest::ProgramRun r =
-            runCli({"export", kExample, "-o", "s.png", "--area", c.area, "--size", c.size}, dir.path());
+        const clitest::ProgramRun r = runCli(
+            {"export", kExample, "-o", "s.png", "--area", c.area, "--size", c.size}, dir.path());
         ASSERT_EQ(r.code, 0) << r.err;
         const Png png = readPng(dir / "s.png");
         EXPECT_EQ(png.width, c.width) << c.area << " " << c.size;
@@ -454,9 +458,9 @@ TEST(ExportPdf, OnePageOfTheAskedSize) {
         {"3in", "0,0,300,900", "216 x 648 pts"},
     };
     for (const auto& c : cases) {
-        const clitest::ProgramRun r = runCli({"export", kExample, "--format", "pdf", "-o", "page.out", "--width", c.width,
-                                              "--area", c.area},
-                                             dir.path());
+        const clitest::ProgramRun r = runCli(
+            {"export", kExample, "--format", "pdf", "-o", "page.out", "--width", c.width, "--area", c.area},
+            dir.path());
         ASSERT_EQ(r.code, 0) << r.err;
         const std::string info = pdfinfo(dir / "page.out");
         EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
@@ -473,7 +477,8 @@ TEST(ExportProgram, ManyDrawingsADamagedOneAndProgressOnATerminal) {
     zxtest::writeBytes(dir / "B.PIC", std::vector<uint8_t>(22014, 0xff));
     fs::create_directory(dir / "out");
     zxtest::writeText(dir / "out/B.png", "an older picture");
-    const clitest::ProgramRun r = runCli({"export", "-o", "out", "--format", "png", "A.PIC", "B.PIC", "C.PIC"}, dir.path());
+    const clitest::ProgramRun r = runCli({"export", "-o", "out", "--format", "png", "A.PIC", "B.PIC", "C.PIC"},
+                                         dir.path());
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, "zeltorix-cli: B.PIC: damaged drawing: line count -1 lies outside 0 to 1000\n")
         << "no progress lines without a terminal";
@@ -484,15 +489,17 @@ TEST(ExportProgram, ManyDrawingsADamagedOneAndProgressOnATerminal) {
     // On a terminal: one progress line, rewritten as the drawings are done, the count as wide
     // as the total; a message goes above it, and the last line stays.
     for (const char* jobs : {"1", "3"}) {
-        const std::string cmd = "cd '" + dir.path() + "' && script -qec \"'" + clitest::cliProgram() + "' export -j " +
-                                jobs + " -o pics/ A.PIC B.PIC C.PIC A.PIC C.PIC A.PIC C.PIC A.PIC C.PIC C.PIC\" " +
+        const std::string cmd = "cd '" + dir.path() + "' && script -qec \"'" + clitest::cliProgram() +
+                                "' export -j " + jobs +
+                                " -o pics/ A.PIC B.PIC C.PIC A.PIC C.PIC A.PIC C.PIC A.PIC C.PIC C.PIC\" " +
                                 "/dev/null > tty.txt 2>&1";
         EXPECT_NE(std::system(cmd.c_str()), 0);
         const std::string tty = readText(dir / "tty.txt");
         EXPECT_EQ(tty.substr(0, tty.find("\r\x1b[K")), "\r[ 1/10] A.PIC\x1b[K") << jobs;
-        EXPECT_NE(tty.find("\r\x1b[Kzeltorix-cli: B.PIC: damaged drawing: line count -1 lies outside 0 to 1000\r\n"
-                           "[ 2/10] B.PIC\x1b[K\r[ 3/10] C.PIC\x1b[K"),
-                  std::string::npos)
+        EXPECT_NE(
+            tty.find("\r\x1b[Kzeltorix-cli: B.PIC: damaged drawing: line count -1 lies outside 0 to 1000\r\n"
+                     "[ 2/10] B.PIC\x1b[K\r[ 3/10] C.PIC\x1b[K"),
+            std::string::npos)
             << jobs << ": " << tty;
         EXPECT_EQ(tty.substr(tty.find("\r[10/10]")), "\r[10/10] C.PIC\x1b[K\r\n") << jobs;
         EXPECT_TRUE(fs::exists(dir / "pics/C.svg"));
@@ -553,12 +560,14 @@ TEST(ExportProgram, AtOnceAsOneAtATime) {
         const Result one = exportWith({"-j", "1"}, format);
         EXPECT_EQ(one.code, 1);
         EXPECT_EQ(one.files.size(), 40u) << format;
-        EXPECT_EQ(one.err, "zeltorix-cli: in/missing.PIC: no such file\n"
-                           "zeltorix-cli: in/damaged.PIC: damaged drawing: 100 bytes long, a drawing holds 22014\n"
-                           "zeltorix-cli: other/D5.PIC: damaged drawing: line count -1 lies outside 0 to 1000\n")
+        EXPECT_EQ(one.err,
+                  "zeltorix-cli: in/missing.PIC: no such file\n"
+                  "zeltorix-cli: in/damaged.PIC: damaged drawing: 100 bytes long, a drawing holds 22014\n"
+                  "zeltorix-cli: other/D5.PIC: damaged drawing: line count -1 lies outside 0 to 1000\n")
             << format;
         EXPECT_EQ(one.files.at("D3." + format), exportWith({"-j", "1"}, format).files.at("D3." + format));
-        for (const std::vector<std::string>& jobs : std::vector<std::vector<std::string>>{{"-j", "2"}, {"-j", "7"}, {}}) {
+        for (const std::vector<std::string>& jobs :
+             std::vector<std::vector<std::string>>{{"-j", "2"}, {"-j", "7"}, {}}) {
             const Result many = exportWith(jobs, format);
             const std::string name = jobs.empty() ? "default" : jobs[1];
             EXPECT_EQ(many.code, one.code) << name;
@@ -582,25 +591,33 @@ TEST(ExportProgram, UsageErrors) {
         std::string first;
     } cases[] = {
         {{"export"}, "zeltorix-cli: export: no drawing given"},
-        {{"export", "A.PIC", "--format", "gif"}, "zeltorix-cli: export: unknown --format 'gif' (svg, pdf or png)"},
+        {{"export", "A.PIC", "--format", "gif"},
+         "zeltorix-cli: export: unknown --format 'gif' (svg, pdf or png)"},
         {{"export", "A.PIC", "-o", "a.gif"},
          "zeltorix-cli: export: a.gif: give the picture's extension (.svg, .pdf, .png) or --format"},
-        {{"export", "A.PIC", "A.PIC", "-o", "a.svg"}, "zeltorix-cli: export: several drawings need -o DIRECTORY"},
+        {{"export", "A.PIC", "A.PIC", "-o", "a.svg"},
+         "zeltorix-cli: export: several drawings need -o DIRECTORY"},
         {{"export", "A.PIC", "--width", "10"},
-         "zeltorix-cli: export: a length is a positive number with its unit (10in, 250mm, 25cm, 720pt), not '10'"},
+         "zeltorix-cli: export: a length is a positive number with its unit (10in, 250mm, 25cm, 720pt), not "
+         "'10'"},
         {{"export", "A.PIC", "--width", "-3in"},
-         "zeltorix-cli: export: a length is a positive number with its unit (10in, 250mm, 25cm, 720pt), not '-3in'"},
+         "zeltorix-cli: export: a length is a positive number with its unit (10in, 250mm, 25cm, 720pt), not "
+         "'-3in'"},
         {{"export", "A.PIC", "--width", "99999999999999999999mm"},
          "zeltorix-cli: export: a length is at most 10000in (254 m), not '99999999999999999999mm'"},
-        {{"export", "A.PIC", "--width", "10001in"}, "zeltorix-cli: export: a length is at most 10000in (254 m), not '10001in'"},
+        {{"export", "A.PIC", "--width", "10001in"},
+         "zeltorix-cli: export: a length is at most 10000in (254 m), not '10001in'"},
         {{"export", "A.PIC", "--dpi", "0"}, "zeltorix-cli: export: --dpi needs a positive number, not '0'"},
-        {{"export", "A.PIC", "-j", "0"}, "zeltorix-cli: export: -j needs a number of jobs from 1 to 1024, not '0'"},
-        {{"export", "A.PIC", "--jobs", "2x"}, "zeltorix-cli: export: -j needs a number of jobs from 1 to 1024, not '2x'"},
+        {{"export", "A.PIC", "-j", "0"},
+         "zeltorix-cli: export: -j needs a number of jobs from 1 to 1024, not '0'"},
+        {{"export", "A.PIC", "--jobs", "2x"},
+         "zeltorix-cli: export: -j needs a number of jobs from 1 to 1024, not '2x'"},
         {{"export", "A.PIC", "-j", "1025"},
          "zeltorix-cli: export: -j needs a number of jobs from 1 to 1024, not '1025'"},
         {{"export", "A.PIC", "--area", "1,2,3"},
          "zeltorix-cli: export: --area needs four whole numbers X1,Y1,X2,Y2 (world units), not '1,2,3'"},
-        {{"export", "A.PIC", "--colours", "sepia"}, "zeltorix-cli: export: unknown --colours 'sepia' (paper or screen)"},
+        {{"export", "A.PIC", "--colours", "sepia"},
+         "zeltorix-cli: export: unknown --colours 'sepia' (paper or screen)"},
         {{"export", "A.PIC", "--dpii", "3"}, "zeltorix-cli: export: unknown option --dpii"},
         {{"export", "A.PIC", "-o", "a.png", "--size", "0"},
          "zeltorix-cli: export: --size needs a whole number of pixels from 1 to 32767, not '0'"},
@@ -617,11 +634,14 @@ TEST(ExportProgram, UsageErrors) {
         EXPECT_EQ(r.code, 2) << c.first;
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.first);
     }
-    const clitest::ProgramRun huge = runCli({"export", "A.PIC", "-o", "h.png", "--width", "100in", "--dpi", "600"}, dir.path());
+    const clitest::ProgramRun huge = runCli(
+        {"export", "A.PIC", "-o", "h.png", "--width", "100in", "--dpi", "600"}, dir.path());
     EXPECT_EQ(huge.code, 1);
-    EXPECT_NE(huge.err.find("is too large (at most 32767 a side): lower --width or --dpi"), std::string::npos) << huge.err;
+    EXPECT_NE(huge.err.find("is too large (at most 32767 a side): lower --width or --dpi"), std::string::npos)
+        << huge.err;
     // A size past any int is named as the size it is, not as what an overflow makes of it.
-    const clitest::ProgramRun wide = runCli({"export", "A.PIC", "-o", "w.png", "--width", "10000in", "--dpi", "1e300"}, dir.path());
+    const clitest::ProgramRun wide = runCli(
+        {"export", "A.PIC", "-o", "w.png", "--width", "10000in", "--dpi", "1e300"}, dir.path());
     EXPECT_EQ(wide.code, 1);
     EXPECT_EQ(wide.err.find("a PNG of 1 by 1 pixels"), std::string::npos) << wide.err;
     EXPECT_NE(wide.err.find("is too large (at most 32767 a side)"), std::string::npos) << wide.err;
@@ -637,8 +657,8 @@ TEST(ExportProgram, LibraryAndFontGivenAsFiles) {
     // A library whose slots are all empty draws no symbols: fewer segments.
     zxtest::writeBytes(dir / "blank.sym", std::vector<uint8_t>(271 * 50, 0));
     ASSERT_EQ(runCli({"export", "A.PIC", "-o", "full.svg", "--area", "0,0,999,999"}, dir.path()).code, 0);
-    ASSERT_EQ(runCli({"export", "A.PIC", "-o", "bare.svg", "--area", "0,0,999,999", "--library", "blank.sym", "--font",
-                      dataFile("linechar.fon")},
+    ASSERT_EQ(runCli({"export", "A.PIC", "-o", "bare.svg", "--area", "0,0,999,999", "--library", "blank.sym",
+                      "--font", dataFile("linechar.fon")},
                      dir.path())
                   .code,
               0);
@@ -648,7 +668,8 @@ TEST(ExportProgram, LibraryAndFontGivenAsFiles) {
     size_t symbolLines = 0;
     zx::SymbolLibrary lib;
     ASSERT_TRUE(zx::readLibraryFile(dataFile("electron.sym"), lib));
-    for (int i = 1; i <= d.symbolCount(); ++i) symbolLines += static_cast<size_t>(lib.slots[d.symbol(i).symbol].lineCount);
+    for (int i = 1; i <= d.symbolCount(); ++i)
+        symbolLines += static_cast<size_t>(lib.slots[d.symbol(i).symbol].lineCount);
     EXPECT_EQ(full - bare, symbolLines);
 }
 

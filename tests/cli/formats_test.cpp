@@ -52,8 +52,9 @@ TEST(PictureFormats, TheOutputsExtensionOrFormatChoosesTheWriter) {
         SCOPED_TRACE(f.name);
         const std::string byExtension = "by" + plat::asciiUpper(f.extension);
         const std::string byName = std::string("by-") + f.name + ".out";
-        for (const auto& args : {std::vector<std::string>{"export", kExample, "-o", byExtension},
-                                 std::vector<std::string>{"export", kExample, "-o", byName, "--format", f.name}}) {
+        for (const auto& args :
+             {std::vector<std::string>{"export", kExample, "-o", byExtension},
+              std::vector<std::string>{"export", kExample, "-o", byName, "--format", f.name}}) {
             const clitest::ProgramRun r = runCli(args, dir.path());
             ASSERT_EQ(r.code, 0) << r.err;
             const std::string bytes = readText(dir / args[3]);
@@ -70,7 +71,7 @@ TEST(PictureFormats, FoundByNameOrExtensionInAnyCase) {
     const struct {
         const char* asked;
         const char* found;  // nullptr: no format
-    } cases[] = {{"svg", "svg"}, {"PDF", "pdf"}, {".png", "png"}, {".PnG", "png"}, {"gif", nullptr},
+    } cases[] = {{"svg", "svg"}, {"PDF", "pdf"}, {".png", "png"},   {".PnG", "png"},    {"gif", nullptr},
                  {"", nullptr},  {".", nullptr}, {"svgz", nullptr}, {"..svg", nullptr}, {"sv", nullptr}};
     for (const auto& c : cases) {
         const cli::PictureFormat* f = cli::findPictureFormat(c.asked);

@@ -26,9 +26,9 @@ TEST(InkImage, InksThePixelsWithinHalfTheWidth) {
     for (int i = 0; i < 3000; ++i) {
         double x1 = x(rng), y1 = y(rng), x2 = x(rng), y2 = y(rng);
         switch (shape(rng)) {
-            case 0: y2 = y1; break;               // across
-            case 1: x2 = x1; break;               // down
-            case 2: x2 = x1, y2 = y1; break;      // a dot
+            case 0: y2 = y1; break;                                       // across
+            case 1: x2 = x1; break;                                       // down
+            case 2: x2 = x1, y2 = y1; break;                              // a dot
             case 3: x2 = x1 + nearby(rng), y2 = y1 + nearby(rng); break;  // short
             default: break;
         }
@@ -39,9 +39,8 @@ TEST(InkImage, InksThePixelsWithinHalfTheWidth) {
             for (int px = 0; px < kW; ++px) {
                 const double d = distanceToSegment(px + 0.5, py + 0.5, x1, y1, x2, y2);
                 if (std::abs(d - w / 2) < 1e-9) continue;  // on the edge: either way
-                ASSERT_EQ(image.ink(px, py), d < w / 2)
-                    << "pixel " << px << "," << py << " of " << x1 << "," << y1 << " to " << x2 << "," << y2
-                    << " width " << w;
+                ASSERT_EQ(image.ink(px, py), d < w / 2) << "pixel " << px << "," << py << " of " << x1 << ","
+                                                        << y1 << " to " << x2 << "," << y2 << " width " << w;
             }
         // The filter byte that begins each row stays 0.
         for (int py = 0; py < kH; ++py) ASSERT_EQ(image.row(py)[0], 0);

@@ -22,7 +22,8 @@ std::vector<JobOutcome> outcomesOf(size_t task) {
     std::this_thread::sleep_for(std::chrono::milliseconds(task < 2 ? 30 : 1));
     std::vector<JobOutcome> out;
     for (const size_t input : kTasks[task])
-        out.push_back({static_cast<int>(input % 3), "input " + std::to_string(input) + " of task " + std::to_string(task) + "\n"});
+        out.push_back({static_cast<int>(input % 3),
+                       "input " + std::to_string(input) + " of task " + std::to_string(task) + "\n"});
     return out;
 }
 
@@ -58,8 +59,8 @@ TEST(RunInOrder, InputsOfAWorkerThatDiesAreFailed) {
     EXPECT_EQ(got[1].messages, "input 1 of task 1\n");
     for (const size_t input : {4u, 7u, 10u}) {
         EXPECT_EQ(got[input].code, 1) << input;
-        EXPECT_EQ(got[input].messages,
-                  "zeltorix-cli: input " + std::to_string(input + 1) + ": its worker process ended before it was done\n");
+        EXPECT_EQ(got[input].messages, "zeltorix-cli: input " + std::to_string(input + 1) +
+                                           ": its worker process ended before it was done\n");
     }
     EXPECT_EQ(got[8].messages, "input 8 of task 6\n");
 }

@@ -52,7 +52,8 @@ TEST_P(PlotMatchesEditor, SameBytes) {
     zxtest::TempCwd cwd("cliplot");
     const std::string printerFile = cwd / "printer.prn";
     std::string script = zxtest::menuKeys("Plot") + moves(c.dx1, c.dy1) + "<Enter> " + moves(c.dx2, c.dy2) +
-                         "<Enter> P " + std::to_string(c.device) + " " + c.orientation + " " + c.width + " <Enter> ";
+                         "<Enter> P " + std::to_string(c.device) + " " + c.orientation + " " + c.width +
+                         " <Enter> ";
     script += c.length.empty() ? "<Enter> " : "L " + c.length + " <Enter> ";
     script += c.device == 4 ? "OUT <Enter> " : c.across + " <Enter> " + c.down + " <Enter> x ";
     script += "<Esc>";
@@ -61,27 +62,35 @@ TEST_P(PlotMatchesEditor, SameBytes) {
     ASSERT_EQ(drawing.size(), 22014u);
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                  std::copy(drawing.begin(), drawing.end(), ed.drawing.image.begin());
-                  // The corners as the PLOT command takes them from the full view.
-                  const int step = ed.settings.step;
-                  const int cx1 = ed.win.halfWidth + step * c.dx1, cy1 = ed.win.halfHeight + step * c.dy1;
-                  const int cx2 = cx1 + step * c.dx2, cy2 = cy1 + step * c.dy2;
-                  const double ix = zx::fullViewIx(ed), iy = zx::fullViewIy(ed);
-                  x1 = static_cast<int16_t>(zx::roundHalfAway(std::min(cx1, cx2) * ix));
-                  x2 = static_cast<int16_t>(zx::roundHalfAway(std::max(cx1, cx2) * ix));
-                  y1 = static_cast<int16_t>(zx::roundHalfAway(std::min(cy1, cy2) * iy));
-                  y2 = static_cast<int16_t>(zx::roundHalfAway(std::max(cy1, cy2) * iy));
-              }),
+        std::copy(drawing.begin(), drawing.end(), ed.drawing.image.begin());
+        // The corners as the PLOT command takes them from the full view.
+        const int step = ed.settings.step;
+        const int cx1 = ed.win.halfWidth + step * c.dx1, cy1 = ed.win.halfHeight + step * c.dy1;
+        const int cx2 = cx1 + step * c.dx2, cy2 = cy1 + step * c.dy2;
+        const double ix = zx::fullViewIx(ed), iy = zx::fullViewIy(ed);
+        x1 = static_cast<int16_t>(zx::roundHalfAway(std::min(cx1, cx2) * ix));
+        x2 = static_cast<int16_t>(zx::roundHalfAway(std::max(cx1, cx2) * ix));
+        y1 = static_cast<int16_t>(zx::roundHalfAway(std::min(cy1, cy2) * iy));
+        y2 = static_cast<int16_t>(zx::roundHalfAway(std::max(cy1, cy2) * iy));
+    }),
               2);
     r.printer->close();
     const std::vector<uint8_t> editorBytes = readBytes(c.device == 4 ? cwd / "OUT.PLT" : printerFile);
     ASSERT_GT(editorBytes.size(), 100u) << "the editor's PLOT wrote its output";
 
-    std::vector<std::string> args = {"plot", kExample, "--device", deviceName(c.device), "--orientation",
-                                     std::string(1, c.orientation), "--width", c.width, "--area",
-                                     std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2) + "," +
-                                         std::to_string(y2),
-                                     "-o", "cli.out"};
+    std::vector<std::string> args = {
+        "plot",
+        kExample,
+        "--device",
+        deviceName(c.device),
+        "--orientation",
+        std::string(1, c.orientation),
+        "--width",
+        c.width,
+        "--area",
+        std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2) + "," + std::to_string(y2),
+        "-o",
+        "cli.out"};
     if (!c.length.empty()) args.insert(args.end(), {"--length", c.length});
     if (c.device != 4) args.insert(args.end(), {"--across", c.across, "--down", c.down});
     const clitest::ProgramRun p = runCli(args, cwd.path());
@@ -113,7 +122,8 @@ TEST(PlotProgram, UsageErrors) {
         {{"--device", "hpgl", "--orientation", "v"}, "zeltorix-cli: plot: --width is needed"},
         {{"--device", "laser", "--orientation", "v", "--width", "6"},
          "zeltorix-cli: plot: unknown --device 'laser' (hpgl, epson216, epson144, ibm)"},
-        {{"--device", "hpgl", "--orientation", "d", "--width", "6"}, "zeltorix-cli: plot: --orientation is v or h, not 'd'"},
+        {{"--device", "hpgl", "--orientation", "d", "--width", "6"},
+         "zeltorix-cli: plot: --orientation is v or h, not 'd'"},
         {{"--device", "hpgl", "--orientation", "v", "--width", "8.01"},
          "zeltorix-cli: plot: --width needs a number of inches from 1 to 8, not '8.01'"},
         {{"--device", "hpgl", "--orientation", "v", "--width", "3x"},
@@ -133,11 +143,14 @@ TEST(PlotProgram, UsageErrors) {
         // A wrong value is named before an option that is missing.
         {{"--device", "laser"}, "zeltorix-cli: plot: unknown --device 'laser' (hpgl, epson216, epson144, ibm)"},
         {{"--orientation", "d"}, "zeltorix-cli: plot: --orientation is v or h, not 'd'"},
-        {{"--device", "ibm", "--width", "9"}, "zeltorix-cli: plot: --width needs a number of inches from 1 to 8, not '9'"},
+        {{"--device", "ibm", "--width", "9"},
+         "zeltorix-cli: plot: --width needs a number of inches from 1 to 8, not '9'"},
         {{"--length", "21"}, "zeltorix-cli: plot: --length needs a number of inches from 1 to 20, not '21'"},
         {{"--area", "0,0,1000,500"}, "zeltorix-cli: plot: --area lies within the world, 0 to 999"},
-        {{"--device", "ibm", "--across", "8"}, "zeltorix-cli: plot: --across needs whole inches from 0 to 7, not '8'"},
-        {{"--device", "hpgl", "--down", "1"}, "zeltorix-cli: plot: --across and --down are for the dot-matrix devices"},
+        {{"--device", "ibm", "--across", "8"},
+         "zeltorix-cli: plot: --across needs whole inches from 0 to 7, not '8'"},
+        {{"--device", "hpgl", "--down", "1"},
+         "zeltorix-cli: plot: --across and --down are for the dot-matrix devices"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = base;
@@ -158,8 +171,8 @@ TEST(PlotProgram, TheAreaByDefaultAndGiven) {
     d.appendLine(300, 200, 300, 100);
     zxtest::writeBytes(dir / "two.PIC", std::vector<uint8_t>(d.image.begin(), d.image.end()));
     auto plot = [&](const std::vector<std::string>& area, const std::string& device = "hpgl") {
-        std::vector<std::string> args = {"plot", "two.PIC", "--device", device, "--orientation", "v", "--width", "4",
-                                         "-o", "out.bin"};
+        std::vector<std::string> args = {"plot", "two.PIC", "--device", device, "--orientation",
+                                         "v",    "--width", "4",        "-o",   "out.bin"};
         args.insert(args.end(), area.begin(), area.end());
         const clitest::ProgramRun r = runCli(args, dir.path());
         EXPECT_EQ(r.code, 0) << r.err;
@@ -189,7 +202,8 @@ TEST(PlotProgram, DamagedDrawingAndMissingLibrary) {
     zxtest::TempDir dir("cliplot");
     zxtest::writeBytes(dir / "short.PIC", std::vector<uint8_t>(100, 0));
     zxtest::writeText(dir / "x.PLT", "old plot");
-    const std::vector<std::string> settings = {"--device", "hpgl", "--orientation", "v", "--width", "6", "-o", "x.PLT"};
+    const std::vector<std::string> settings = {"--device", "hpgl", "--orientation", "v", "--width",
+                                               "6",        "-o",   "x.PLT"};
     std::vector<std::string> args = {"plot", "short.PIC"};
     args.insert(args.end(), settings.begin(), settings.end());
     clitest::ProgramRun r = runCli(args, dir.path());
@@ -201,7 +215,8 @@ TEST(PlotProgram, DamagedDrawingAndMissingLibrary) {
     args.insert(args.end(), settings.begin(), settings.end());
     r = runCli(args, dir.path());
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err.find("zeltorix-cli: symbol library nosuch.sym not found (looked in the current directory, "), 0u)
+    EXPECT_EQ(r.err.find("zeltorix-cli: symbol library nosuch.sym not found (looked in the current directory, "),
+              0u)
         << r.err;
     EXPECT_EQ(zxtest::readText(dir / "x.PLT"), "old plot");
 }

@@ -63,28 +63,31 @@ TEST(PrintToPdf, PlotOfTheExampleOnEachEightPinPrinter) {
         EXPECT_EQ(raw.code, 2) << raw.err;
         const std::vector<uint8_t> bytes = zxtest::readBytes(dir / "out.prn");
         ASSERT_GT(bytes.size(), 10000u);
-        if (!c.summary.empty()) EXPECT_EQ(zxtest::pdfSummary(dir / "out.pdf"), c.summary);
-        else EXPECT_EQ(zxtest::pdfSummary(dir / "out.pdf").substr(0, 3), "1; ");
+        if (!c.summary.empty())
+            EXPECT_EQ(zxtest::pdfSummary(dir / "out.pdf"), c.summary);
+        else
+            EXPECT_EQ(zxtest::pdfSummary(dir / "out.pdf").substr(0, 3), "1; ");
         zxtest::expectPagesShowDots(dir / "out.pdf", bytes, c.model, c.kind, 150);
     }
 }
 
 TEST(PrintToPdf, TavrinOfTheExamplesPlotFile) {
     zxtest::TempDir dir("zxpdf");
-    ASSERT_EQ(clitest::runCli({"plot", kExample, "--device", "hpgl", "--orientation", "v", "--width", "8", "-o",
-                               "amp.PLT"},
-                              dir.path())
+    ASSERT_EQ(clitest::runCli(
+                  {"plot", kExample, "--device", "hpgl", "--orientation", "v", "--width", "8", "-o", "amp.PLT"},
+                  dir.path())
                   .code,
               0);
-    const clitest::ProgramRun pdf =
-        clitest::runProgram(kTavrin, {"amp", "--printer=pdf:out/amp.pdf", "--paper=letter"}, dir.path(), "x <text shown.txt> x");
+    const clitest::ProgramRun pdf = clitest::runProgram(
+        kTavrin, {"amp", "--printer=pdf:out/amp.pdf", "--paper=letter"}, dir.path(), "x <text shown.txt> x");
     EXPECT_EQ(pdf.code, 1) << "no directory out/ to write in";
-    EXPECT_NE(pdf.err.find("tavrin: Printer error on pdf:out/amp.pdf: cannot write out/amp.pdf"), std::string::npos)
+    EXPECT_NE(pdf.err.find("tavrin: Printer error on pdf:out/amp.pdf: cannot write out/amp.pdf"),
+              std::string::npos)
         << pdf.err;
     EXPECT_NE(zxtest::readText(dir / "shown.txt").find("Printer error.  Hit any key"), std::string::npos);
 
-    const clitest::ProgramRun good =
-        clitest::runProgram(kTavrin, {"amp", "--printer=pdf:amp.pdf", "--paper=letter"}, dir.path(), "x");
+    const clitest::ProgramRun good = clitest::runProgram(
+        kTavrin, {"amp", "--printer=pdf:amp.pdf", "--paper=letter"}, dir.path(), "x");
     EXPECT_EQ(good.code, 0) << good.err;
     const clitest::ProgramRun raw = clitest::runProgram(kTavrin, {"amp", "--printer=amp.prn"}, dir.path(), "x");
     EXPECT_EQ(raw.code, 0) << raw.err;
@@ -107,11 +110,12 @@ TEST(PrintToPdf, ASquarePlottedOnEachPrinter) {
     // IBM settings feed 23/216 inch for each band of 16 rows of 1/144, so it prints 23/24 as
     // long as it is wide, as their printers print it.
     zxtest::TempDir dir("zxsquare");
-    zxtest::writeText(dir / "sq.txt", "zeltorix drawing\n"
-                                      "line 1 x1=100 y1=100 x2=500 y2=100 orientation=1\n"
-                                      "line 2 x1=500 y1=100 x2=500 y2=500 orientation=2\n"
-                                      "line 3 x1=500 y1=500 x2=100 y2=500 orientation=1\n"
-                                      "line 4 x1=100 y1=500 x2=100 y2=100 orientation=2\n");
+    zxtest::writeText(dir / "sq.txt",
+                      "zeltorix drawing\n"
+                      "line 1 x1=100 y1=100 x2=500 y2=100 orientation=1\n"
+                      "line 2 x1=500 y1=100 x2=500 y2=500 orientation=2\n"
+                      "line 3 x1=500 y1=500 x2=100 y2=500 orientation=1\n"
+                      "line 4 x1=100 y1=500 x2=100 y2=100 orientation=2\n");
     ASSERT_EQ(clitest::runCli({"load", "sq.txt", "-o", "sq.PIC"}, dir.path()).code, 0);
     struct Case {
         const char* device;
@@ -132,8 +136,8 @@ TEST(PrintToPdf, ASquarePlottedOnEachPrinter) {
         EXPECT_NEAR(down / across, c.along, 0.01);
         std::remove((dir / "sq.prn").c_str());
     }
-    ASSERT_EQ(clitest::runCli({"plot", "sq.PIC", "--device", "hpgl", "--orientation", "v", "--width", "5", "--area",
-                               "0,0,500,500", "-o", "sq.PLT"},
+    ASSERT_EQ(clitest::runCli({"plot", "sq.PIC", "--device", "hpgl", "--orientation", "v", "--width", "5",
+                               "--area", "0,0,500,500", "-o", "sq.PLT"},
                               dir.path())
                   .code,
               0);
@@ -151,15 +155,17 @@ TEST(Render, ACapturedStreamToPdfAndPng) {
                   .code,
               0);
     const std::vector<uint8_t> bytes = zxtest::readBytes(dir / "amp.prn");
-    const clitest::ProgramRun pdf =
-        clitest::runCli({"render", "amp.prn", "--device", "epson144", "-o", "amp.pdf", "--paper", "letter"}, dir.path());
+    const clitest::ProgramRun pdf = clitest::runCli(
+        {"render", "amp.prn", "--device", "epson144", "-o", "amp.pdf", "--paper", "letter"}, dir.path());
     EXPECT_EQ(pdf.code, 0) << pdf.err;
     EXPECT_EQ(zxtest::pdfSummary(dir / "amp.pdf"), "2; 612 x 792 pts (letter)");
-    zxtest::expectPagesShowDots(dir / "amp.pdf", bytes, plat::PrinterModel::kEpson144, plat::PaperKind::kLetter, 100);
+    zxtest::expectPagesShowDots(dir / "amp.pdf", bytes, plat::PrinterModel::kEpson144, plat::PaperKind::kLetter,
+                                100);
 
     // A PNG for each of the two sheets, at the dpi asked for.
     const clitest::ProgramRun png = clitest::runCli(
-        {"render", "amp.prn", "--device", "epson144", "-o", "amp.png", "--paper=letter", "--dpi", "50"}, dir.path());
+        {"render", "amp.prn", "--device", "epson144", "-o", "amp.png", "--paper=letter", "--dpi", "50"},
+        dir.path());
     EXPECT_EQ(png.code, 0) << png.err;
     EXPECT_TRUE(zxtest::readBytes(dir / "amp.png").empty());
     for (const char* sheet : {"amp-1.png", "amp-2.png"}) {
@@ -180,11 +186,18 @@ TEST(Render, DamagedStreamsNameTheOffsetAndWriteNothing) {
         const char* device;
         std::string message;
     } cases[] = {
-        {"cut inside an image", {0x1B, '@', 0x1B, 'L', 4, 0, 0xFF, 0xFF}, "epson216",
+        {"cut inside an image",
+         {0x1B, '@', 0x1B, 'L', 4, 0, 0xFF, 0xFF},
+         "epson216",
          "offset 8: the stream ends inside a bit image, after 2 of its 4 columns"},
-        {"a length past the line", {0x1B, '*', 39, 0xFF, 0x7F}, "24pin",
+        {"a length past the line",
+         {0x1B, '*', 39, 0xFF, 0x7F},
+         "24pin",
          "offset 4: a bit image of 32767 columns runs past the 8-inch line"},
-        {"an unknown escape", {0x1B, '@', 0x0D, 0x0A, 0x1B, 'e', 1}, "ibm", "offset 5: unknown escape sequence ESC 0x65"},
+        {"an unknown escape",
+         {0x1B, '@', 0x0D, 0x0A, 0x1B, 'e', 1},
+         "ibm",
+         "offset 5: unknown escape sequence ESC 0x65"},
         {"text", {'h', 'i'}, "epson144", "offset 0: unknown byte 0x68"},
     };
     for (const Case& c : cases) {
@@ -192,7 +205,8 @@ TEST(Render, DamagedStreamsNameTheOffsetAndWriteNothing) {
         zxtest::TempDir dir("zxrender");
         zxtest::writeBytes(dir / "bad.prn", c.bytes);
         for (const char* out : {"bad.pdf", "bad.png"}) {
-            const clitest::ProgramRun r = clitest::runCli({"render", "bad.prn", "--device", c.device, "-o", out}, dir.path());
+            const clitest::ProgramRun r = clitest::runCli({"render", "bad.prn", "--device", c.device, "-o", out},
+                                                          dir.path());
             EXPECT_EQ(r.code, 1);
             EXPECT_EQ(r.err, "zeltorix-cli: bad.prn: " + c.message + "\n");
             EXPECT_FALSE(std::filesystem::exists(dir / out));
@@ -202,7 +216,10 @@ TEST(Render, DamagedStreamsNameTheOffsetAndWriteNothing) {
     zxtest::writeBytes(dir / "s.prn", {0x1B, '@'});
     EXPECT_EQ(clitest::runCli({"render", "s.prn", "--device", "9pin", "-o", "s.pdf"}, dir.path()).code, 2);
     EXPECT_EQ(clitest::runCli({"render", "s.prn", "--device", "ibm", "-o", "s.svg"}, dir.path()).code, 2);
-    EXPECT_EQ(clitest::runCli({"render", "s.prn", "--device", "ibm", "-o", "s.pdf", "--paper", "legal"}, dir.path()).code, 2);
+    EXPECT_EQ(
+        clitest::runCli({"render", "s.prn", "--device", "ibm", "-o", "s.pdf", "--paper", "legal"}, dir.path())
+            .code,
+        2);
 }
 
 }  // namespace

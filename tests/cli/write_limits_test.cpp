@@ -23,7 +23,9 @@ TEST(WriteLimits, AFileSizeLimitFailsTheWriteWithExitOneAndLeavesNothing) {
     } cases[] = {
         {"load", {"load", "amp.txt", "-o", "out.PIC"}, "out.PIC"},
         {"dump", {"dump", "amp.PIC", "-o", "out.txt"}, "out.txt"},
-        {"plot", {"plot", "amp.PIC", "--device", "hpgl", "--orientation", "v", "--width", "6", "-o", "out.PLT"}, "out.PLT"},
+        {"plot",
+         {"plot", "amp.PIC", "--device", "hpgl", "--orientation", "v", "--width", "6", "-o", "out.PLT"},
+         "out.PLT"},
         {"export PNG", {"export", "amp.PIC", "-o", "out.png"}, "out.png"},
         {"export SVG", {"export", "amp.PIC", "-o", "out.svg"}, "out.svg"},
         {"export PDF", {"export", "amp.PIC", "-o", "out.pdf"}, "out.pdf"},

@@ -92,7 +92,8 @@ void erboxDrawing(zx::Editor& ed) {
     Drawing& d = ed.drawing;
     for (int i = 1; i <= 10; ++i) {
         const bool inside = i == 3 || i == 5 || i == 9;
-        d.appendLine(static_cast<int16_t>(20 * i), inside ? 100 : 20, static_cast<int16_t>(20 * i), inside ? 120 : 40);
+        d.appendLine(static_cast<int16_t>(20 * i), inside ? 100 : 20, static_cast<int16_t>(20 * i),
+                     inside ? 120 : 40);
     }
     d.appendLine(0, 110, 290, 110);
     d.appendSymbol(30, 150, 3, 0, 10);
@@ -158,8 +159,10 @@ TEST(Erbox, GoesOnToTheNextBox) {
 void coboxDrawing(zx::Editor& ed, int preloaded) {
     wideSymbol(ed);
     Drawing& d = ed.drawing;
-    for (int i = 0; i < preloaded; ++i) d.appendLine(static_cast<int16_t>(3 * i), 300, static_cast<int16_t>(3 * i), 310);
-    for (int k = 0; k < 7; ++k) d.appendLine(20, static_cast<int16_t>(20 + 4 * k), 60, static_cast<int16_t>(20 + 4 * k));
+    for (int i = 0; i < preloaded; ++i)
+        d.appendLine(static_cast<int16_t>(3 * i), 300, static_cast<int16_t>(3 * i), 310);
+    for (int k = 0; k < 7; ++k)
+        d.appendLine(20, static_cast<int16_t>(20 + 4 * k), 60, static_cast<int16_t>(20 + 4 * k));
     zx::DrawingLine odd{20, 50, 60, 50, 0};  // a code that does not fit its ends is copied as it is
     d.setLine(preloaded + 8, odd);
     d.setLineCount(static_cast<int16_t>(preloaded + 8));
@@ -181,8 +184,9 @@ TEST(Cobox, LineTableFullNamesItAndGoesOnWithTheOtherKinds) {
                                  moveKeys(70, 60, 110, 160) + "<Enter> ";
         HeadlessRun shown(keys);
         ASSERT_EQ(shown.run([&](zx::Editor& ed) { coboxDrawing(ed, c.preloaded); }), 2);
-        EXPECT_EQ(shown.status(), c.message ? "110  160   Command: COBOX  Too many lines.  Hit any key"
-                                            : "110  160   Command: COBOX  New upper left corner    <W> changes window")
+        EXPECT_EQ(shown.status(), c.message
+                                      ? "110  160   Command: COBOX  Too many lines.  Hit any key"
+                                      : "110  160   Command: COBOX  New upper left corner    <W> changes window")
             << c.preloaded;
 
         HeadlessRun r(keys + (c.message ? "x " : "") + "<Esc> " + saveKeys("Cobox"));
@@ -192,8 +196,9 @@ TEST(Cobox, LineTableFullNamesItAndGoesOnWithTheOtherKinds) {
         ASSERT_EQ(d.lineCount(), total) << c.preloaded;
         for (int k = 0; k < c.copied; ++k) {
             const zx::DrawingLine src = d.line(c.preloaded + 1 + k), copy = d.line(c.preloaded + 9 + k);
-            EXPECT_EQ((std::vector<int>{copy.x1, copy.y1, copy.x2, copy.y2, copy.orientation}),
-                      (std::vector<int>{src.x1 + 100, src.y1 + 100, src.x2 + 100, src.y2 + 100, src.orientation}))
+            EXPECT_EQ(
+                (std::vector<int>{copy.x1, copy.y1, copy.x2, copy.y2, copy.orientation}),
+                (std::vector<int>{src.x1 + 100, src.y1 + 100, src.x2 + 100, src.y2 + 100, src.orientation}))
                 << c.preloaded << ": copy " << k + 1 << " in list order";
         }
         if (c.copied == 8) {
@@ -226,7 +231,8 @@ TEST(Cobox, PlacementAndLabelTablesFullNameThemInTurn) {
         redrawAsMainLoop(ed);
         placeCursor(ed, 10, 10);
     };
-    const std::string keys = menuKeys("Cobox") + boxKeys(10, 10, 10, 10, 70, 60) + moveKeys(70, 60, 110, 160) + "<Enter> ";
+    const std::string keys = menuKeys("Cobox") + boxKeys(10, 10, 10, 10, 70, 60) + moveKeys(70, 60, 110, 160) +
+                             "<Enter> ";
     struct Step {
         const char* keys;
         const char* status;
@@ -254,7 +260,7 @@ TEST(Cobox, PlacementAndLabelTablesFullNameThemInTurn) {
 
 TEST(Cobox, PoolTestEndsTheCommandSilently) {
     struct Case {
-        int length;   // of the selected label; the pool's next free index is 290
+        int length;  // of the selected label; the pool's next free index is 290
         bool copied;
     };
     for (const Case& c : {Case{9, true}, Case{10, false}}) {
@@ -274,12 +280,13 @@ TEST(Cobox, PoolTestEndsTheCommandSilently) {
             ed.drawing.removeLabel(3);
             ASSERT_EQ(ed.drawing.nextFreeIndex(), 290);
         };
-        const std::string keys =
-            menuKeys("Cobox") + boxKeys(10, 10, 10, 10, 70, 60) + moveKeys(70, 60, 110, 160) + "<Enter> ";
+        const std::string keys = menuKeys("Cobox") + boxKeys(10, 10, 10, 10, 70, 60) +
+                                 moveKeys(70, 60, 110, 160) + "<Enter> ";
         HeadlessRun shown(keys);
         ASSERT_EQ(shown.run(setup290), 2);
-        EXPECT_EQ(shown.status(), c.copied ? "110  160   Command: COBOX  New upper left corner    <W> changes window"
-                                           : "110  160   Command:")
+        EXPECT_EQ(shown.status(), c.copied
+                                      ? "110  160   Command: COBOX  New upper left corner    <W> changes window"
+                                      : "110  160   Command:")
             << c.length << ": COBOX ended without a message";
         EXPECT_EQ(shown.worldPixel(10, 35), c.copied ? shown.ed->settings.drawColour : 0)
             << c.length << ": the frame stays while COBOX goes on";
@@ -341,14 +348,16 @@ TEST(BoxCommands, WindowChangeAtTheNewCornerDrawsTheFrameAgain) {
         const std::string name = item == "Cobox" ? "COBOX" : "MOBOX";
         const std::string after = statusFile("after");
         // W, then NEWIN centred on (160, 60) (the window stays at the origin) and left with Esc.
-        HeadlessRun r(menuKeys(item) + boxKeys(150, 168, 100, 50, 150, 100) + "W <Enter> <Esc> <status " + after + ">");
+        HeadlessRun r(menuKeys(item) + boxKeys(150, 168, 100, 50, 150, 100) + "W <Enter> <Esc> <status " +
+                      after + ">");
         ASSERT_EQ(r.run([](zx::Editor& ed) {
-                      ed.drawing.appendLine(110, 60, 140, 90);
-                      redrawAsMainLoop(ed);
-                  }),
+            ed.drawing.appendLine(110, 60, 140, 90);
+            redrawAsMainLoop(ed);
+        }),
                   2)
             << name;
-        EXPECT_EQ(readStatusFile(after), "150  100   Command: " + name + "  New upper left corner    <W> changes window");
+        EXPECT_EQ(readStatusFile(after),
+                  "150  100   Command: " + name + "  New upper left corner    <W> changes window");
         const int lit = r.ed->settings.drawColour;
         EXPECT_EQ(r.worldPixel(100, 75), lit) << name << ": frame after the redraw";
         EXPECT_EQ(r.worldPixel(125, 50), lit) << name;
@@ -391,13 +400,14 @@ TEST(Mobox, SecondMoveStartsFromTheBoxsNewPlace) {
     // Box (100, 50) to (150, 100); moved to upper-left (200, 150): by (100, 50); then to
     // (230, 120): by (30, -30) from there.
     const std::string moves = menuKeys("Mobox") + boxKeys(100, 50, 100, 50, 150, 100) +
-                              moveKeys(150, 100, 200, 150) + "<Enter> " + moveKeys(200, 150, 230, 120) + "<Enter> ";
+                              moveKeys(150, 100, 200, 150) + "<Enter> " + moveKeys(200, 150, 230, 120) +
+                              "<Enter> ";
     HeadlessRun shown(moves);
     Drawing before;
     ASSERT_EQ(shown.run([&](zx::Editor& ed) {
-                  setup(ed);
-                  before = ed.drawing;
-              }),
+        setup(ed);
+        before = ed.drawing;
+    }),
               2);
     const int lit = shown.ed->settings.drawColour;
     EXPECT_EQ(shown.worldPixel(280, 95), lit) << "the frame at the box's place after two moves";
@@ -449,10 +459,17 @@ TEST(BoxCommands, DamagedPlacementsGoWithTheBoxWithoutDrawing) {
     const std::string corner = moveKeys(150, 100, 200, 150) + "<Enter> <Esc> ";
     const Case cases[] = {
         {"Erbox", "<Esc> ", {{160, 75, 3, 0, 10}}},
-        {"Cobox", corner,
-         {{110, 60, 0, 0, 10}, {120, 70, 101, 0, 10}, {130, 80, 3, 7, 10}, {160, 75, 3, 0, 10},
-          {210, 110, 0, 0, 10}, {220, 120, 101, 0, 10}, {230, 130, 3, 7, 10}}},
-        {"Mobox", corner,
+        {"Cobox",
+         corner,
+         {{110, 60, 0, 0, 10},
+          {120, 70, 101, 0, 10},
+          {130, 80, 3, 7, 10},
+          {160, 75, 3, 0, 10},
+          {210, 110, 0, 0, 10},
+          {220, 120, 101, 0, 10},
+          {230, 130, 3, 7, 10}}},
+        {"Mobox",
+         corner,
          {{210, 110, 0, 0, 10}, {220, 120, 101, 0, 10}, {230, 130, 3, 7, 10}, {160, 75, 3, 0, 10}}},
     };
     for (const Case& c : cases) {
@@ -492,7 +509,9 @@ TEST(BoxCommands, ByMouseOnEveryDriver) {
     };
     const Case cases[] = {
         {"Erbox", menu("Erbox") + box + "<rclick> ", {{10, 20, 40, 20, 1}}},
-        {"Cobox", menu("Cobox") + box + corner, {{10, 20, 40, 20, 1}, {110, 60, 140, 90, 0}, {210, 110, 240, 140, 0}}},
+        {"Cobox",
+         menu("Cobox") + box + corner,
+         {{10, 20, 40, 20, 1}, {110, 60, 140, 90, 0}, {210, 110, 240, 140, 0}}},
         {"Mobox", menu("Mobox") + box + corner, {{10, 20, 40, 20, 1}, {210, 110, 240, 140, 0}}},
     };
     for (const char* driver : {"1", "3", "7"}) {
@@ -500,11 +519,11 @@ TEST(BoxCommands, ByMouseOnEveryDriver) {
             SCOPED_TRACE(::testing::Message() << "driver " << driver << ", " << c.item);
             HeadlessRun r(c.keys + "<mouse 0 10>", {"linechar", "electron", "15", "1", driver}, true);
             ASSERT_EQ(r.run([](zx::Editor& ed) {
-                          ed.drawing.appendLine(10, 20, 40, 20);
-                          ed.drawing.appendLine(110, 60, 140, 90);
-                          redrawAsMainLoop(ed);
-                          placeCursor(ed, 100, 50);
-                      }),
+                ed.drawing.appendLine(10, 20, 40, 20);
+                ed.drawing.appendLine(110, 60, 140, 90);
+                redrawAsMainLoop(ed);
+                placeCursor(ed, 100, 50);
+            }),
                       2);
             expectLines(r.ed->drawing, c.lines);
             EXPECT_EQ(r.ed->settings.menuRow, menuRow(c.item) + 1) << "the command ended";

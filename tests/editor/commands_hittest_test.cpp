@@ -41,15 +41,14 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"ends given right to left", kHorizontalReversed, 0, 12, true},
                       LineCase{"ends given right to left, past", kHorizontalReversed, 21, 10, false}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Vertical, LineHit,
-    ::testing::Values(LineCase{"2 right", kVertical, 12, 5, true},
-                      LineCase{"top end", kVertical, 10, 20, true},
-                      LineCase{"bottom end, 2 left", kVertical, 8, 0, true},
-                      LineCase{"3 right", kVertical, 13, 5, false},
-                      LineCase{"3 left", kVertical, 7, 5, false},
-                      LineCase{"above the top", kVertical, 10, 21, false},
-                      LineCase{"below the bottom", kVertical, 10, -1, false}));
+INSTANTIATE_TEST_SUITE_P(Vertical, LineHit,
+                         ::testing::Values(LineCase{"2 right", kVertical, 12, 5, true},
+                                           LineCase{"top end", kVertical, 10, 20, true},
+                                           LineCase{"bottom end, 2 left", kVertical, 8, 0, true},
+                                           LineCase{"3 right", kVertical, 13, 5, false},
+                                           LineCase{"3 left", kVertical, 7, 5, false},
+                                           LineCase{"above the top", kVertical, 10, 21, false},
+                                           LineCase{"below the bottom", kVertical, 10, -1, false}));
 
 INSTANTIATE_TEST_SUITE_P(
     Oblique, LineHit,
@@ -65,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"fractional distance 3.5", zx::DrawingLine{0, 0, 10, 25, 0}, 1, 6, false},
                       LineCase{"product above 16 bits", kDiagonal, 200, 201, true},
                       LineCase{"product above 16 bits, 3 off", kDiagonal, 200, 203, false},
-                      LineCase{"product above 32 bits",
-                               zx::DrawingLine{-30000, -30000, 30000, 30000, 0}, 29999, 29998, true}));
+                      LineCase{"product above 32 bits", zx::DrawingLine{-30000, -30000, 30000, 30000, 0}, 29999,
+                               29998, true}));
 
 INSTANTIATE_TEST_SUITE_P(
     Damaged, LineHit,
@@ -83,9 +82,9 @@ struct LabelCase {
 
 TEST(LabelHit, SquareAroundTheAnchorGrowsWithTheScale) {
     const LabelCase cases[] = {
-        {1, 104, 96, true},  {1, 96, 104, true},  {1, 100, 100, true}, {1, 105, 100, false},
-        {1, 95, 100, false}, {1, 100, 105, false}, {1, 100, 95, false}, {1, 105, 105, false},
-        {5, 112, 88, true},  {5, 88, 112, true},  {5, 113, 100, false}, {5, 100, 87, false},
+        {1, 104, 96, true},  {1, 96, 104, true},   {1, 100, 100, true},  {1, 105, 100, false},
+        {1, 95, 100, false}, {1, 100, 105, false}, {1, 100, 95, false},  {1, 105, 105, false},
+        {5, 112, 88, true},  {5, 88, 112, true},   {5, 113, 100, false}, {5, 100, 87, false},
         {3, 108, 108, true}, {3, 109, 100, false},
     };
     for (const LabelCase& c : cases) {

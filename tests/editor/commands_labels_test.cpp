@@ -37,7 +37,8 @@ int litInLabelBox(const HeadlessRun& r, int x, int y, int scale, int n) {
     int lit = 0;
     for (int py = sy - 8 * scale; py <= sy; ++py)
         for (int px = sx; px <= sx + 7 * scale * n; ++px)
-            if (px >= 0 && py >= 0 && px < r.ed->geo.areaRight && py < r.ed->geo.areaBottom && r.pixel(px, py) != 0)
+            if (px >= 0 && py >= 0 && px < r.ed->geo.areaRight && py < r.ed->geo.areaBottom &&
+                r.pixel(px, py) != 0)
                 ++lit;
     return lit;
 }
@@ -84,8 +85,8 @@ TEST(Drtxt, PromptsOfThePlacement) {
     HeadlessRun r(kDrtxt + "<status " + first + "> AB <Enter> <status " + second + "> <Enter>");
     ASSERT_EQ(r.run(), 2);
     EXPECT_EQ(readStatusFile(first), "Text: _");
-    EXPECT_EQ(readStatusFile(second), columns({{1, "150  168"}, {12, "Command: DRTXT   Position   <S> scale)"},
-                                         {65, "Scale = 1"}}));
+    EXPECT_EQ(readStatusFile(second),
+              columns({{1, "150  168"}, {12, "Command: DRTXT   Position   <S> scale)"}, {65, "Scale = 1"}}));
     EXPECT_EQ(r.status(), "150  168   Command: DRTXT   Position   <RET> enter");
 }
 
@@ -115,11 +116,11 @@ TEST(Drtxt, EscOrAnEmptyTextLeavesTheDrawingAsItWas) {
 TEST(Drtxt, LimitsOfTheLabelTableAndThePool) {
     struct Case {
         const char* what;
-        int labels;      // preloaded labels of one character each
-        int poolChars;   // plus one label with this many characters (0: none)
+        int labels;     // preloaded labels of one character each
+        int poolChars;  // plus one label with this many characters (0: none)
         std::string text;
         int labelsAfter;
-        int menuRow;     // kBelowDrtxt: the Down reached the menu, so DRTXT had ended
+        int menuRow;  // kBelowDrtxt: the Down reached the menu, so DRTXT had ended
     };
     const Case cases[] = {
         {"291 + 9 = 300 fits", 0, 290, "ABCDEFGHI", 2, kBelowDrtxt},
@@ -137,10 +138,9 @@ TEST(Drtxt, LimitsOfTheLabelTableAndThePool) {
         script += " <Down>";
         HeadlessRun r(script);
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                      for (int i = 0; i < c.labels; ++i)
-                          ed.drawing.appendLabel(static_cast<int16_t>(10 * i), 900, 1, "X");
-                      if (c.poolChars > 0) ed.drawing.appendLabel(500, 900, 1, std::string(c.poolChars, 'P'));
-                  }),
+            for (int i = 0; i < c.labels; ++i) ed.drawing.appendLabel(static_cast<int16_t>(10 * i), 900, 1, "X");
+            if (c.poolChars > 0) ed.drawing.appendLabel(500, 900, 1, std::string(c.poolChars, 'P'));
+        }),
                   2)
             << c.what;
         EXPECT_EQ(r.ed->drawing.labelCount(), c.labelsAfter) << c.what;
@@ -180,8 +180,8 @@ TEST(Drtxt, ChosenScaleIsShownAndKeptForTheNextRun) {
                   " <Enter> CD <Enter> <Left*5> <Enter> <Enter> <Enter>");
     ASSERT_EQ(r.run(), 2);
     EXPECT_EQ(readStatusFile(prompt), "150  168   Command: DRTXT   Scale (1,2,3,4,5):");
-    EXPECT_EQ(readStatusFile(shown), columns({{1, "150  168"}, {12, "Command: DRTXT   Position   <S> scale)"},
-                                        {65, "Scale = 3"}}));
+    EXPECT_EQ(readStatusFile(shown),
+              columns({{1, "150  168"}, {12, "Command: DRTXT   Position   <S> scale)"}, {65, "Scale = 3"}}));
     expectLabels(r.ed->drawing, {{150, 168, 3, 1, "AB"}, {100, 168, 3, 3, "CD"}}, 5);
     // At scale 3 the strokes reach higher than a scale-1 character could.
     int high = 0;
@@ -217,10 +217,10 @@ TEST(Ertxt, ErasingClosesTheGapInThePool) {
     for (const Case& c : cases) {
         HeadlessRun r(kErtxt + "<Enter> <Esc>");
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                      threeLabels(ed);
-                      ed.cursorX = c.pickX;
-                      ed.cursorY = 50;
-                  }),
+            threeLabels(ed);
+            ed.cursorX = c.pickX;
+            ed.cursorY = 50;
+        }),
                   2)
             << c.what;
         SCOPED_TRACE(c.what);
@@ -250,11 +250,11 @@ TEST(Ertxt, ErasesTheNewestLabelUnderThePickFirst) {
     for (const Case& c : cases) {
         HeadlessRun r(kErtxt + c.script);
         ASSERT_EQ(r.run([](zx::Editor& ed) {
-                      ed.drawing.appendLabel(100, 100, 1, "AB");
-                      ed.drawing.appendLabel(102, 98, 1, "CD");
-                      ed.cursorX = 100;
-                      ed.cursorY = 100;
-                  }),
+            ed.drawing.appendLabel(100, 100, 1, "AB");
+            ed.drawing.appendLabel(102, 98, 1, "CD");
+            ed.cursorX = 100;
+            ed.cursorY = 100;
+        }),
                   2)
             << c.script;
         expectLabels(r.ed->drawing, c.left, c.nextFree);
@@ -266,10 +266,10 @@ TEST(Ertxt, PickOutsideTheSquareChangesNothing) {
     const std::string f = statusFile("ertxt");
     HeadlessRun r(kErtxt + "<Enter> <status " + f + "> <Esc>");
     ASSERT_EQ(r.run([](zx::Editor& ed) {
-                  ed.drawing.appendLabel(100, 100, 1, "AB");
-                  ed.cursorX = 105;
-                  ed.cursorY = 100;
-              }),
+        ed.drawing.appendLabel(100, 100, 1, "AB");
+        ed.cursorX = 105;
+        ed.cursorY = 100;
+    }),
               2);
     EXPECT_EQ(readStatusFile(f), "150  168   Command: ERTXT") << "asked again, without a prompt";
     expectLabels(r.ed->drawing, {{100, 100, 1, 1, "AB"}}, 3);

@@ -42,9 +42,9 @@ TEST(Drlin, StoresAndDrawsLinesWithTheirOrientationCodes) {
                   " <Left*5> <Enter> <Up*5> <Enter>"
                   " <Down*5> <Enter> <Right*5> <Up*5> <Enter> <Esc> <Down>");
     ASSERT_EQ(r.run([](zx::Editor& ed) {
-                  ed.cursorX = 10;
-                  ed.cursorY = 40;
-              }),
+        ed.cursorX = 10;
+        ed.cursorY = 40;
+    }),
               2);
     expectLines(r.ed->drawing, {{10, 40, 60, 40, 1}, {10, 40, 10, 90, 2}, {10, 40, 60, 90, 0}});
     const int colour = r.ed->settings.drawColour;
@@ -67,9 +67,9 @@ TEST(Drlin, FullLineTableEndsTheCommand) {
         const std::string script = kDrlin + (c.preloaded == 100 ? "<Down>" : "<Enter> <Right*5> <Enter> <Down>");
         HeadlessRun r(script);
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                      for (int i = 0; i < c.preloaded; ++i)
-                          ed.drawing.appendLine(static_cast<int16_t>(i), 900, static_cast<int16_t>(i), 950);
-                  }),
+            for (int i = 0; i < c.preloaded; ++i)
+                ed.drawing.appendLine(static_cast<int16_t>(i), 900, static_cast<int16_t>(i), 950);
+        }),
                   2);
         EXPECT_EQ(r.ed->drawing.lineCount(), c.lines) << c.preloaded << " lines before";
         EXPECT_EQ(r.ed->settings.menuRow, c.menuRow) << c.preloaded << " lines before";
@@ -136,11 +136,11 @@ TEST(Drlin, MarkerOfAStartPointMovedOutOfViewLeavesTheMenuAlone) {
     HeadlessRun r(kDrlin + "<Enter> W <Left*15> <Down*20> <Enter> <Esc> <Esc>");
     uint8_t before = 0;
     ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                  ed.win.originX = 300;
-                  ed.cursorX = 500;
-                  ed.cursorY = 323;
-                  before = r.pixel(600, 12);
-              }),
+        ed.win.originX = 300;
+        ed.cursorX = 500;
+        ed.cursorY = 323;
+        before = r.pixel(600, 12);
+    }),
               2);
     ASSERT_EQ(r.ed->win.originX, 200);
     ASSERT_EQ(r.ed->win.originY, 0);
@@ -200,18 +200,17 @@ TEST(Erlin, SharedPixelsStayDarkUntilTheNextRedraw) {
     };
     const uint8_t lit = 15;
     const Case cases[] = {
-        {"<Enter> <Esc>", 0},
-        {"<Enter> <Esc> " + zxtest::menuKeys("Rdraw", "Erlin"), lit},  // then Rdraw
+        {"<Enter> <Esc>", 0}, {"<Enter> <Esc> " + zxtest::menuKeys("Rdraw", "Erlin"), lit},  // then Rdraw
     };
     for (const Case& c : cases) {
         HeadlessRun r(kErlin + c.script);
         ASSERT_EQ(r.run([](zx::Editor& ed) {
-                      ed.drawing.appendLine(100, 100, 200, 100);
-                      ed.drawing.appendLine(150, 50, 150, 150);
-                      redrawAsMainLoop(ed);
-                      ed.cursorX = 120;
-                      ed.cursorY = 100;
-                  }),
+            ed.drawing.appendLine(100, 100, 200, 100);
+            ed.drawing.appendLine(150, 50, 150, 150);
+            redrawAsMainLoop(ed);
+            ed.cursorX = 120;
+            ed.cursorY = 100;
+        }),
                   2);
         ASSERT_EQ(r.ed->settings.drawColour, lit);
         expectLines(r.ed->drawing, {{150, 50, 150, 150, 2}});

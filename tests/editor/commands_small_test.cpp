@@ -24,7 +24,8 @@ int rowBelow(const std::string& item) { return (zxtest::menuRow(item) + 1) % zx:
 // ---------------------------------------------------------------- SPACE
 
 void filledDrawing(zx::Editor& ed) {
-    for (int i = 0; i < 7; ++i) ed.drawing.appendLine(static_cast<int16_t>(10 * i), 10, static_cast<int16_t>(10 * i), 20);
+    for (int i = 0; i < 7; ++i)
+        ed.drawing.appendLine(static_cast<int16_t>(10 * i), 10, static_cast<int16_t>(10 * i), 20);
     ed.drawing.appendSymbol(100, 100, 1, 0, 10);
     ed.drawing.appendSymbol(200, 100, 1, 0, 10);
     ed.drawing.appendLabel(10, 200, 1, "ABCDE");
@@ -45,8 +46,8 @@ TEST(Space, ShowsTheRoomLeft) {
     for (const Case& c : cases) {
         HeadlessRun r(kSpace);
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                      if (c.setup) c.setup(ed);
-                  }),
+            if (c.setup) c.setup(ed);
+        }),
                   2)
             << c.what;
         EXPECT_EQ(r.status(), c.line) << c.what;
@@ -74,17 +75,18 @@ TEST(Erpic, OnlyYEmptiesTheDrawing) {
         bool erased;
     };
     const Case cases[] = {
-        {"y", true}, {"Y", true}, {"N", false}, {"n", false}, {"<Esc>", false},
-        {"<Code 0> <Code 121>", false},  // Alt-2: an extended key whose scan code is a 'y'
-        {"{N y}", true},                  // typed ahead: the last key counts
+        {"y", true},      {"Y", true},
+        {"N", false},     {"n", false},
+        {"<Esc>", false}, {"<Code 0> <Code 121>", false},  // Alt-2: an extended key whose scan code is a 'y'
+        {"{N y}", true},                                   // typed ahead: the last key counts
         {"{y N}", false},
     };
     for (const Case& c : cases) {
         HeadlessRun r(kErpic + c.answer + " <Down>");
         ASSERT_EQ(r.run([](zx::Editor& ed) {
-                      filledDrawing(ed);
-                      redrawAsMainLoop(ed);
-                  }),
+            filledDrawing(ed);
+            redrawAsMainLoop(ed);
+        }),
                   2)
             << c.answer;
         const zx::Drawing& d = r.ed->drawing;

@@ -32,13 +32,13 @@ void asCommand(zx::Editor& ed, const char* name) {
 
 TEST(BoxSelection, RecordsInsideTheBoxBoundsInclusive) {
     Drawing d;
-    d.appendLine(100, 50, 200, 150);  // 1: corner to corner
-    d.appendLine(99, 60, 150, 60);    // 2: one end left of the box
-    d.appendLine(150, 150, 150, 50);  // 3: ends in the other order
-    d.appendLine(100, 50, 201, 50);   // 4: one end right of the box
-    d.appendLine(120, 151, 130, 140); // 5: one end above
-    d.appendLine(120, 49, 120, 60);   // 6: one end below
-    d.appendLine(110, 60, 190, 140);  // 7: well inside
+    d.appendLine(100, 50, 200, 150);     // 1: corner to corner
+    d.appendLine(99, 60, 150, 60);       // 2: one end left of the box
+    d.appendLine(150, 150, 150, 50);     // 3: ends in the other order
+    d.appendLine(100, 50, 201, 50);      // 4: one end right of the box
+    d.appendLine(120, 151, 130, 140);    // 5: one end above
+    d.appendLine(120, 49, 120, 60);      // 6: one end below
+    d.appendLine(110, 60, 190, 140);     // 7: well inside
     d.appendSymbol(100, 150, 1, 0, 10);  // 1: on the upper-left corner, lines reach outside
     d.appendSymbol(201, 100, 1, 0, 10);  // 2
     d.appendSymbol(150, 49, 1, 0, 10);   // 3
@@ -96,23 +96,23 @@ TEST(BoxSelection, PicksTwoCornersThroughTheCursor) {
     uint8_t key = 0;
     bool stepping = false;
     ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                  ed.drawing.appendLine(150, 60, 160, 140);
-                  ed.drawing.appendSymbol(100, 150, 1, 0, 10);
-                  ed.drawing.appendLabel(180, 100, 1, "X");
-                  ed.drawing.appendLabel(201, 100, 1, "Y");
-                  redrawAsMainLoop(ed);
-                  ed.settings.stepping = false;
-                  ed.cursorX = 300;
-                  ed.cursorY = 50;
-                  asCommand(ed, "ERBOX");
-                  zx::selectBox(ed, "ERBOX");
-                  got = ed.box;
-                  key = ed.pickKey;
-                  stepping = ed.settings.stepping;
-                  EXPECT_EQ(ed.cursorX, 100);
-                  EXPECT_EQ(ed.cursorY, 150);
-                  EXPECT_EQ(r.status(), "100  150   Command: ERBOX  Wait ...");
-              }),
+        ed.drawing.appendLine(150, 60, 160, 140);
+        ed.drawing.appendSymbol(100, 150, 1, 0, 10);
+        ed.drawing.appendLabel(180, 100, 1, "X");
+        ed.drawing.appendLabel(201, 100, 1, "Y");
+        redrawAsMainLoop(ed);
+        ed.settings.stepping = false;
+        ed.cursorX = 300;
+        ed.cursorY = 50;
+        asCommand(ed, "ERBOX");
+        zx::selectBox(ed, "ERBOX");
+        got = ed.box;
+        key = ed.pickKey;
+        stepping = ed.settings.stepping;
+        EXPECT_EQ(ed.cursorX, 100);
+        EXPECT_EQ(ed.cursorY, 150);
+        EXPECT_EQ(r.status(), "100  150   Command: ERBOX  Wait ...");
+    }),
               2);
     // Stepping is on for Corner 1 (the first Enter at 300); Tab turns it off for 100 single
     // steps, on again for ten steps of ten.
@@ -128,14 +128,13 @@ TEST(BoxSelection, PicksTwoCornersThroughTheCursor) {
 }
 
 TEST(BoxSelection, PromptsAtBothCornersAndAfterAWindowChange) {
-    const std::string c1 = zxtest::statusFile("c1"), c2 = zxtest::statusFile("c2"),
-                      w = zxtest::statusFile("w");
+    const std::string c1 = zxtest::statusFile("c1"), c2 = zxtest::statusFile("c2"), w = zxtest::statusFile("w");
     HeadlessRun r("<status " + c1 + "> <Enter> <status " + c2 + "> W <Esc> <status " + w + "> <Right>");
     ASSERT_EQ(r.run([](zx::Editor& ed) {
-                  redrawAsMainLoop(ed);
-                  asCommand(ed, "COBOX");
-                  zx::selectBox(ed, "COBOX");
-              }),
+        redrawAsMainLoop(ed);
+        asCommand(ed, "COBOX");
+        zx::selectBox(ed, "COBOX");
+    }),
               2);
     EXPECT_EQ(zxtest::readStatusFile(c1), "150  168   Command: COBOX  Corner 1");
     EXPECT_EQ(zxtest::readStatusFile(c2), "150  168   Command: COBOX  Corner 2     <W> changes window");
@@ -146,12 +145,12 @@ TEST(BoxSelection, GuideLinesShowTheFirstCorner) {
     // Corner 1 at (200, 50): screen x 400, y 285 on EGA. The cursor then moves away.
     HeadlessRun r("<Enter> <Left*10> <Up*10>");
     ASSERT_EQ(r.run([](zx::Editor& ed) {
-                  redrawAsMainLoop(ed);
-                  ed.cursorX = 200;
-                  ed.cursorY = 50;
-                  asCommand(ed, "ERBOX");
-                  zx::selectBox(ed, "ERBOX");
-              }),
+        redrawAsMainLoop(ed);
+        ed.cursorX = 200;
+        ed.cursorY = 50;
+        asCommand(ed, "ERBOX");
+        zx::selectBox(ed, "ERBOX");
+    }),
               2);
     const int lit = r.ed->settings.drawColour;
     const int right = r.ed->geo.areaRight, bottom = r.ed->geo.areaBottom;
@@ -193,15 +192,15 @@ TEST(BoxSelection, GuidesDisappearAndEscLeavesTheScreen) {
         BoxSelection after;
         uint8_t key = 0;
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                      drawing(ed);
-                      ed.box = before;
-                      ed.cursorX = 200;
-                      ed.cursorY = 50;
-                      asCommand(ed, "ERBOX");
-                      zx::selectBox(ed, "ERBOX");
-                      key = ed.pickKey;
-                      after = ed.box;
-                  }),
+            drawing(ed);
+            ed.box = before;
+            ed.cursorX = 200;
+            ed.cursorY = 50;
+            asCommand(ed, "ERBOX");
+            zx::selectBox(ed, "ERBOX");
+            key = ed.pickKey;
+            after = ed.box;
+        }),
                   2)
             << c.what;
         EXPECT_EQ(key, c.pickKey) << c.what;
@@ -222,14 +221,14 @@ TEST(BoxSelection, NothingIsRemovedAfterAWindowChangeRedrew) {
     ASSERT_EQ(reference.run(drawing), 2);
     HeadlessRun r("<Enter> W <Enter> <Esc> <Right*5> <Up*10> <Enter>");
     ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                  drawing(ed);
-                  ed.cursorX = 100;
-                  ed.cursorY = 50;
-                  asCommand(ed, "ERBOX");
-                  zx::selectBox(ed, "ERBOX");
-                  EXPECT_EQ(ed.box.lines, std::vector<int>{});
-                  EXPECT_EQ(ed.box.x2, 150);
-              }),
+        drawing(ed);
+        ed.cursorX = 100;
+        ed.cursorY = 50;
+        asCommand(ed, "ERBOX");
+        zx::selectBox(ed, "ERBOX");
+        EXPECT_EQ(ed.box.lines, std::vector<int>{});
+        EXPECT_EQ(ed.box.x2, 150);
+    }),
               2);
     EXPECT_EQ(r.ed->win.originX, 0);
     EXPECT_EQ(r.worldPixel(200, 50), r.ed->settings.drawColour);
@@ -241,14 +240,14 @@ TEST(BoxSelection, GuidesTakeSharedPixelsAlongWhenRemoved) {
     // Without a redraw the guides are drawn again in colour 0, over what they crossed.
     HeadlessRun r("<Enter> <Right*5> <Up*10> <Enter>");
     ASSERT_EQ(r.run([](zx::Editor& ed) {
-                  ed.drawing.appendLine(0, 50, 290, 50);
-                  ed.drawing.appendLine(0, 60, 290, 60);
-                  redrawAsMainLoop(ed);
-                  ed.cursorX = 100;
-                  ed.cursorY = 50;
-                  asCommand(ed, "ERBOX");
-                  zx::selectBox(ed, "ERBOX");
-              }),
+        ed.drawing.appendLine(0, 50, 290, 50);
+        ed.drawing.appendLine(0, 60, 290, 60);
+        redrawAsMainLoop(ed);
+        ed.cursorX = 100;
+        ed.cursorY = 50;
+        asCommand(ed, "ERBOX");
+        zx::selectBox(ed, "ERBOX");
+    }),
               2);
     EXPECT_EQ(r.worldPixel(200, 50), 0);
     EXPECT_EQ(r.worldPixel(100, 60), 0) << "where the vertical guide crossed";
@@ -263,29 +262,29 @@ TEST(BoxSelection, FrameOnEveryDriver) {
     for (const Case& c : {Case{"1", 191}, Case{"3", 335}, Case{"7", 335}}) {
         HeadlessRun r("", {"linechar", "electron", "15", "1", c.driver});
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                      redrawAsMainLoop(ed);
-                      const int lit = ed.settings.drawColour;
-                      zx::setAreaViewport(ed);
-                      // Corners in any order; the frame runs through both.
-                      zx::drawBox(ed, 60, 10, 10, 40, true);
-                      const plat::ViewSettings v = ed.gfx.getViewSettings();
-                      EXPECT_EQ(v.x1, 0);
-                      EXPECT_EQ(v.x2, ed.geo.areaRight);
-                      EXPECT_EQ(v.y2, ed.geo.areaBottom);
-                      EXPECT_EQ(ed.gfx.getY(), zx::statusY(ed));
-                      EXPECT_EQ(r.pixel(20, c.bottom - 10), lit) << c.driver;
-                      EXPECT_EQ(r.pixel(120, c.bottom - 25), lit) << c.driver;
-                      EXPECT_EQ(r.pixel(70, c.bottom - 40), lit) << c.driver;
-                      EXPECT_EQ(r.pixel(70, c.bottom - 25), 0) << c.driver;
-                      // Part of a frame beyond the DrawingArea is clipped at its edge.
-                      zx::setScreenViewport(ed);
-                      zx::drawBox(ed, 250, 100, 400, 150, true);
-                      EXPECT_EQ(r.pixel(ed.geo.areaRight + 1, c.bottom - 100), 0) << c.driver;
-                      EXPECT_EQ(ed.gfx.getViewSettings().x2, ed.geo.maxX);
-                      zx::drawBox(ed, 10, 40, 60, 10, false);
-                      EXPECT_EQ(r.pixel(20, c.bottom - 10), 0) << c.driver;
-                      EXPECT_EQ(r.pixel(120, c.bottom - 25), 0) << c.driver;
-                  }),
+            redrawAsMainLoop(ed);
+            const int lit = ed.settings.drawColour;
+            zx::setAreaViewport(ed);
+            // Corners in any order; the frame runs through both.
+            zx::drawBox(ed, 60, 10, 10, 40, true);
+            const plat::ViewSettings v = ed.gfx.getViewSettings();
+            EXPECT_EQ(v.x1, 0);
+            EXPECT_EQ(v.x2, ed.geo.areaRight);
+            EXPECT_EQ(v.y2, ed.geo.areaBottom);
+            EXPECT_EQ(ed.gfx.getY(), zx::statusY(ed));
+            EXPECT_EQ(r.pixel(20, c.bottom - 10), lit) << c.driver;
+            EXPECT_EQ(r.pixel(120, c.bottom - 25), lit) << c.driver;
+            EXPECT_EQ(r.pixel(70, c.bottom - 40), lit) << c.driver;
+            EXPECT_EQ(r.pixel(70, c.bottom - 25), 0) << c.driver;
+            // Part of a frame beyond the DrawingArea is clipped at its edge.
+            zx::setScreenViewport(ed);
+            zx::drawBox(ed, 250, 100, 400, 150, true);
+            EXPECT_EQ(r.pixel(ed.geo.areaRight + 1, c.bottom - 100), 0) << c.driver;
+            EXPECT_EQ(ed.gfx.getViewSettings().x2, ed.geo.maxX);
+            zx::drawBox(ed, 10, 40, 60, 10, false);
+            EXPECT_EQ(r.pixel(20, c.bottom - 10), 0) << c.driver;
+            EXPECT_EQ(r.pixel(120, c.bottom - 25), 0) << c.driver;
+        }),
                   2);
     }
 }

@@ -25,9 +25,7 @@ TEST(KeyReader, MouseMovementBecomesArrowKeys) {
     const Case cases[] = {
         {"<mouse 20 10>", {0, 80, 0, 77}},   // down and right: the vertical key first
         {"<mouse -16 -8>", {0, 72, 0, 75}},  // just past both thresholds: up and left
-        {"<mouse 0 8>", {0, 80}},
-        {"<mouse 16 0>", {0, 77}},
-        {"<mouse 3 -30>", {0, 72}},
+        {"<mouse 0 8>", {0, 80}},           {"<mouse 16 0>", {0, 77}}, {"<mouse 3 -30>", {0, 72}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

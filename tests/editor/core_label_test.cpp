@@ -115,7 +115,13 @@ TEST(LabelDrawing, GlyphsAdvanceSevenUnitsPerScaleStep) {
     const Case cases[] = {
         {"A A at scale 2 from x 50", 0, 50, "AA", 2, {100, 114}},
         {"scale 1", 0, 10, "AAA", 1, {20, 27, 34}},
-        {"space and codes outside 32..126 leave gaps", 0, 10, std::string("A \x7f\x01" "A~A", 7), 1,
+        {"space and codes outside 32..126 leave gaps",
+         0,
+         10,
+         std::string("A \x7f\x01"
+                     "A~A",
+                     7),
+         1,
          {20, 48, 62}},
         {"moved window", 30, 50, "AA", 3, {40, 61}},
     };
@@ -141,8 +147,8 @@ TEST(LabelDrawing, StrokesScaleAcrossAndUp) {
         ed.gfx.clearDevice();
         ed.win.originY = 50;
         zx::drawLabel(ed, 20, 70, "BA", 3, true);  // B: x 43..55 at y 335 - (20 + 6) = 309
-        EXPECT_EQ(litIn(r, 309, 0, 597), (std::vector<int>{43, 44, 45, 46, 47, 48, 49, 50, 51, 52,
-                                                           53, 54, 55, 61}));
+        EXPECT_EQ(litIn(r, 309, 0, 597),
+                  (std::vector<int>{43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 61}));
         // A: x 40 + 21 = 61 from y 315 up to 297.
         EXPECT_EQ(litIn(r, 297, 0, 597), std::vector<int>{61});
         EXPECT_TRUE(litIn(r, 296, 0, 597).empty());

@@ -20,8 +20,8 @@ using zxtest::HeadlessRun;
 
 // Whether text in the built-in font is at (x, y) at the given size: every pixel of every
 // cell lit exactly where the glyph has a bit (inverted: exactly where it has none).
-::testing::AssertionResult textAt(const plat::Screen& s, int x, int y, const std::string& text,
-                                  int size = 1, bool inverted = false) {
+::testing::AssertionResult textAt(const plat::Screen& s, int x, int y, const std::string& text, int size = 1,
+                                  bool inverted = false) {
     for (size_t i = 0; i < text.size(); ++i) {
         const uint8_t* rows = plat::font8x8(static_cast<unsigned char>(text[i]));
         for (int r = 0; r < 8 * size; ++r) {
@@ -69,8 +69,8 @@ TEST(ScreenLayout, FrameMenuAndStatusLine) {
         // highlighted: its whole row inverted, from areaRight + 1 to the right edge.
         for (int i = 0; i < zx::kMenuItems; ++i) {
             const int top = i * l.rowHeight;
-            EXPECT_TRUE(textAt(r.screen, l.areaRight + 2, top + l.menuTextTop, zx::kCommandTable[i].label, 1,
-                               i == 0))
+            EXPECT_TRUE(
+                textAt(r.screen, l.areaRight + 2, top + l.menuTextTop, zx::kCommandTable[i].label, 1, i == 0))
                 << zx::kCommandTable[i].label;
             EXPECT_EQ(r.pixel(l.areaRight + 1, top) != 0, i == 0);
             EXPECT_EQ(r.pixel(l.width - 1, top + l.rowHeight - 1) != 0, i == 0);
@@ -93,9 +93,9 @@ TEST(ScreenLayout, GridDots) {
     };
     // Dots reach the frame lines where a row or column falls on them: step 10 on EGA puts a
     // row on the bottom line, step 1 puts dots on both; hiding the grid clears them there too.
-    const Case cases[] = {{"3", 20, 598, 335, "<F4>", true},   {"1", 20, 598, 191, "<F4>", true},
-                          {"7", 13, 678, 335, "<F4>", true},   {"3", 1, 598, 335, "<F4>", true},
-                          {"3", 10, 598, 335, "<F4>", true},   {"3", 10, 598, 335, "<F4> <F4>", false},
+    const Case cases[] = {{"3", 20, 598, 335, "<F4>", true},     {"1", 20, 598, 191, "<F4>", true},
+                          {"7", 13, 678, 335, "<F4>", true},     {"3", 1, 598, 335, "<F4>", true},
+                          {"3", 10, 598, 335, "<F4>", true},     {"3", 10, 598, 335, "<F4> <F4>", false},
                           {"1", 1, 598, 191, "<F4> <F4>", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "driver " << c.driver << " step " << c.step << " " << c.keys);
@@ -177,11 +177,13 @@ TEST(Redraw, DrawsTheDrawingIntoTheArea) {
     HeadlessRun r("");
     r.run([&](zx::Editor& ed) {
         ed.font = barFont();
-        ed.drawing.appendLine(10, 10, 400, 10);    // drawn and clipped at the frame
-        ed.drawing.appendLine(350, 20, 400, 20);   // right of the window
-        ed.drawing.appendLine(100, 400, 120, 400); // above it
-        ed.drawing.appendLabel(50, 20, 2, "AB");   // A at x 100, B at 114
-        ed.drawing.appendLabel(100, 100, 1, "A B\x01" "A");
+        ed.drawing.appendLine(10, 10, 400, 10);     // drawn and clipped at the frame
+        ed.drawing.appendLine(350, 20, 400, 20);    // right of the window
+        ed.drawing.appendLine(100, 400, 120, 400);  // above it
+        ed.drawing.appendLabel(50, 20, 2, "AB");    // A at x 100, B at 114
+        ed.drawing.appendLabel(100, 100, 1,
+                               "A B\x01"
+                               "A");
         zx::SymbolDef& def = ed.library.slots[3];
         def.name = "R1";
         def.lineCount = 1;
@@ -190,7 +192,7 @@ TEST(Redraw, DrawsTheDrawingIntoTheArea) {
         zx::rdraw(ed);
 
         for (int x = 20; x <= 598; ++x) EXPECT_NE(r.pixel(x, 325), 0) << x;
-        EXPECT_EQ(r.pixel(599, 325), 0);  // clipped at the frame
+        EXPECT_EQ(r.pixel(599, 325), 0);                                     // clipped at the frame
         for (int x = 624; x < 640; ++x) EXPECT_EQ(r.pixel(x, 325), 0) << x;  // right of "Dos"
         for (int x = 0; x < 598; ++x) EXPECT_EQ(r.pixel(x, 315), x == 100 || x == 114 ? 15 : 0) << x;
         for (int y = 303; y <= 315; ++y) EXPECT_NE(r.pixel(100, y), 0) << y;
@@ -214,9 +216,9 @@ TEST(Redraw, WindowAwayFromTheOrigin) {
         ed.font = barFont();
         ed.win.originX = 660;
         ed.win.originY = 664;
-        ed.drawing.appendLine(660, 700, 999, 700);  // y 299, x 0 to 678
-        ed.drawing.appendLine(660, 999, 999, 999);  // the top row
-        ed.drawing.appendLine(600, 600, 650, 650);  // left of and below the window
+        ed.drawing.appendLine(660, 700, 999, 700);    // y 299, x 0 to 678
+        ed.drawing.appendLine(660, 999, 999, 999);    // the top row
+        ed.drawing.appendLine(600, 600, 650, 650);    // left of and below the window
         ed.drawing.appendLabel(650, 800, 1, "AAAA");  // starts left of the window, reaches in
         zx::rdraw(ed);
         EXPECT_NE(r.pixel(0, 299), 0);
@@ -282,10 +284,10 @@ TEST(Redraw, ExtremeValuesOfALoadedDrawingStayInTheArea) {
         ASSERT_EQ(plain.run([](zx::Editor& ed) { zx::rdraw(ed); }), 2);
         HeadlessRun r("", {"linechar", "electron", "15", "1", driver});
         ASSERT_EQ(r.run([](zx::Editor& ed) {
-                      extremeDrawing(ed);
-                      ASSERT_TRUE(ed.drawing.isSound());
-                      zx::rdraw(ed);
-                  }),
+            extremeDrawing(ed);
+            ASSERT_TRUE(ed.drawing.isSound());
+            zx::rdraw(ed);
+        }),
                   2);
         EXPECT_EQ(outsideTheArea(r), outsideTheArea(plain));
         EXPECT_EQ(r.status(), plain.status());
@@ -304,15 +306,15 @@ TEST(FullView, ExtremeValuesOfALoadedDrawingAreClippedAtTheScreen) {
         SCOPED_TRACE(std::string("driver ") + driver);
         HeadlessRun r("", {"linechar", "electron", "15", "1", driver});
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                      extremeDrawing(ed);
-                      // Symbols reaching past the bottom of the world, labels past its right edge.
-                      ed.drawing.appendSymbol(500, 0, 1, 0, 10);
-                      ed.drawing.appendLabel(990, 10, 5, std::string(60, 'E'));
-                      zx::setScreenViewport(ed);
-                      zx::fullView(ed, true);
-                      EXPECT_EQ(ed.gfx.getViewSettings().x2, ed.geo.maxX);
-                      EXPECT_EQ(ed.gfx.getViewSettings().y2, ed.geo.maxY);
-                  }),
+            extremeDrawing(ed);
+            // Symbols reaching past the bottom of the world, labels past its right edge.
+            ed.drawing.appendSymbol(500, 0, 1, 0, 10);
+            ed.drawing.appendLabel(990, 10, 5, std::string(60, 'E'));
+            zx::setScreenViewport(ed);
+            zx::fullView(ed, true);
+            EXPECT_EQ(ed.gfx.getViewSettings().x2, ed.geo.maxX);
+            EXPECT_EQ(ed.gfx.getViewSettings().y2, ed.geo.maxY);
+        }),
                   2);
         const zx::Geometry& g = r.ed->geo;
         int menu = 0, status = 0;
@@ -355,10 +357,10 @@ TEST(FullView, LabelBarAtTheWorldsRightEdgeRunsIntoTheMenuColumn) {
 TEST(FullView, TallLabelBarCoversTheScreenRowsItCrosses) {
     HeadlessRun r("");
     ASSERT_EQ(r.run([](zx::Editor& ed) {
-                  ed.drawing.appendLabel(0, -500, 300, "W");
-                  zx::setScreenViewport(ed);
-                  zx::fullView(ed, false);
-              }),
+        ed.drawing.appendLabel(0, -500, 300, "W");
+        zx::setScreenViewport(ed);
+        zx::fullView(ed, false);
+    }),
               2);
     for (int y = 0; y < r.ed->geo.maxY - 7; ++y) {
         ASSERT_NE(r.pixel(0, y), 0) << y;

@@ -169,13 +169,9 @@ TEST(MainLoop, DosChoice) {
         int rc;
     };
     const Case cases[] = {
-        {"E", 0},
-        {"e", 0},
-        {"{SE}", 0},  // typed quickly: the last key counts
-        {"{EQ}", 2},  // E typed, but Q came last
-        {"x", 2},
-        {"<Enter>", 2},
-        {"<Del>", 2},  // scan code 83 is not an S
+        {"E", 0},    {"e", 0},       {"{SE}", 0},   // typed quickly: the last key counts
+        {"{EQ}", 2},                                // E typed, but Q came last
+        {"x", 2},    {"<Enter>", 2}, {"<Del>", 2},  // scan code 83 is not an S
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);

@@ -26,7 +26,7 @@ TEST(PointerFollow, TheHighlightGoesToTheMenuRowUnderThePointer) {
         std::string script;
         int row;
     } cases[] = {
-        {"down to row 5", "<pointer 620 75>", 5},                      // 75 / 14 = row 5
+        {"down to row 5", "<pointer 620 75>", 5},  // 75 / 14 = row 5
         {"up again", "<pointer 620 75> <pointer 639 20>", 1},
         {"the last row", "<pointer 639 330>", 23},
         {"below the menu's rows", "<pointer 620 340>", 0},
@@ -55,15 +55,16 @@ TEST(PointerFollow, TheCrossHairFollowsWithinTheWindowAndKeysAndClicksWork) {
         {"within the window", "<Tab> <pointer 639 349> <Enter> <pointer 0 0> <Enter> <Esc>", 299, 0, 0, 335},
         // The pointer places the start, an arrow key moves on from there, a click ends the
         // pick, the right button leaves DRLIN.
-        {"keys and clicks as ever", "<pointer 400 100> <Right> <lclick> <Left*2> <lclick> <rclick>", 210, 238, 190,
-         238},
+        {"keys and clicks as ever", "<pointer 400 100> <Right> <lclick> <Left*2> <lclick> <rclick>", 210, 238,
+         190, 238},
     };
     for (const Case& c : cases) {
         PointerRun r(zxtest::menuKeys("Drlin") + c.keys);
         ASSERT_EQ(r.run(), 2) << c.what;
         ASSERT_EQ(r.ed->drawing.lineCount(), 1) << c.what;
         const zx::DrawingLine l = r.ed->drawing.line(1);
-        EXPECT_EQ((std::vector<int>{l.x1, l.y1, l.x2, l.y2}), (std::vector<int>{c.x1, c.y1, c.x2, c.y2})) << c.what;
+        EXPECT_EQ((std::vector<int>{l.x1, l.y1, l.x2, l.y2}), (std::vector<int>{c.x1, c.y1, c.x2, c.y2}))
+            << c.what;
         EXPECT_EQ(r.ed->settings.menuRow, zxtest::menuRow("Drlin")) << c.what;
     }
 }

@@ -151,15 +151,24 @@ TEST(StartUp, FatalErrors) {
         std::string details;  // what standard error adds after ": "
     };
     const Case cases[] = {
-        {"missing font", {"nosuchfont"}, "Unable to read font file",
+        {"missing font",
+         {"nosuchfont"},
+         "Unable to read font file",
          "nosuchfont.fon not found; looked for " + here + "/nosuchfont.fon, " + user + "/nosuchfont.fon, " +
              program + "/nosuchfont.fon"},
-        {"missing font in a directory", {"fonts/nosuchfont"}, "Unable to read font file",
+        {"missing font in a directory",
+         {"fonts/nosuchfont"},
+         "Unable to read font file",
          "fonts/nosuchfont.fon not found; looked for " + here + "/fonts/nosuchfont.fon"},
-        {"missing library", {"linechar", "nosuchlib"}, "Unable to read symbol file",
+        {"missing library",
+         {"linechar", "nosuchlib"},
+         "Unable to read symbol file",
          "nosuchlib.sym not found; looked for " + here + "/nosuchlib.sym, " + user + "/nosuchlib.sym, " +
              program + "/nosuchlib.sym"},
-        {"damaged font", {"BROKEN"}, "Unable to read font file", here + "/broken.fon cannot be read as a font file"},
+        {"damaged font",
+         {"BROKEN"},
+         "Unable to read font file",
+         here + "/broken.fon cannot be read as a font file"},
         {"8514 has no driver", {"linechar", "electron", "15", "1", "6"}, "", ""},
         {"AT&T has no driver", {"linechar", "electron", "15", "1", "8"}, "", ""},
     };
@@ -175,7 +184,8 @@ TEST(StartUp, FatalErrors) {
         const std::string screenText = plat::textScreenDump(r.screen);
         if (!c.message.empty()) {
             EXPECT_EQ(err, c.message + ": " + c.details + "\n");
-            EXPECT_NE(screenText.find(c.message + std::string(80 - c.message.size(), ' ') + "\n"), std::string::npos)
+            EXPECT_NE(screenText.find(c.message + std::string(80 - c.message.size(), ' ') + "\n"),
+                      std::string::npos)
                 << "the message alone";
         } else {
             ASSERT_GT(err.size(), 1u);
@@ -231,9 +241,9 @@ TEST(StartUp, OpensADrawingNamedAmongTheParameters) {
         }
     }
     // SAVE offers the name: Enter at once writes the changed drawing back under it.
-    HeadlessRun saved(zxtest::menuKeys("Drlin") + "<Enter> <Right*3> <Enter> <Esc> " + zxtest::menuKeys("Save") +
-                          "D <Enter>",
-                      {"amp.PIC"});
+    HeadlessRun saved(
+        zxtest::menuKeys("Drlin") + "<Enter> <Right*3> <Enter> <Esc> " + zxtest::menuKeys("Save") + "D <Enter>",
+        {"amp.PIC"});
     EXPECT_EQ(saved.run(), 2);
     zx::Drawing back;
     ASSERT_EQ(zx::readPicFile("amp.PIC", back), zx::PicResult::kOk);

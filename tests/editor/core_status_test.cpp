@@ -55,21 +55,18 @@ TEST(StatusLine, EditTextRules) {
     const FieldCase cases[] = {
         {"enter accepts the offer", "electron", 38, true, "<Enter>", "electron", false, "electron"},
         {"typing replaces the offer", "electron", 38, true, "a<Enter>", "A", false, "A"},
-        {"backspace edits the offer", "electron", 38, true, "<Bksp><Bksp><Enter>", "electr", false,
-         "electr"},
+        {"backspace edits the offer", "electron", 38, true, "<Bksp><Bksp><Enter>", "electr", false, "electr"},
         {"esc keeps the offer", "electron", 38, true, "<Esc>", "electron", true, "electron"},
         {"extended key keeps the offer", "electron", 38, true, "<Left>x<Enter>", "electronX", false,
          "electronX"},
-        {"full field ignores letters and esc", "", 2, true, "abcd<Esc><Bksp>z<Enter>", "AZ", false,
-         "AZ"},
+        {"full field ignores letters and esc", "", 2, true, "abcd<Esc><Bksp>z<Enter>", "AZ", false, "AZ"},
         {"full offer takes enter", "xy", 2, true, "<Enter>", "xy", false, "xy"},
         {"full offer still drops on a letter", "xy", 2, true, "q<Enter>", "Q", false, "Q"},
         {"esc after typing keeps the typed text", "", 10, true, "ab<Esc>", "AB", true, "AB"},
         {"lower case kept when capitals are off", "", 10, false, "r<Enter>", "r", false, "r"},
         {"digits and signs are never changed", "", 10, true, "1+-.<Enter>", "1+-.", false, "1+-."},
         {"tilde and controls ignored", "", 10, true, "a~<Tab>b<Enter>", "AB", false, "AB"},
-        {"backspace on empty text does nothing", "", 10, true, "x<Bksp><Bksp>y<Enter>", "Y", false,
-         "Y"},
+        {"backspace on empty text does nothing", "", 10, true, "x<Bksp><Bksp>y<Enter>", "Y", false, "Y"},
         {"longer offer cut to the field", "abcdef", 3, true, "<Enter>", "abc", false, "abc"},
     };
     for (const FieldCase& c : cases) {
@@ -106,7 +103,8 @@ TEST(StatusLine, PathFieldKeepsTheWholeOfferedPath) {
     };
     const Case cases[] = {
         {"enter takes the whole path", longPath, 38, "<Enter>", longPath},
-        {"backspace edits its end", longPath, 38, "<Bksp><Bksp>X<Enter>", longPath.substr(0, longPath.size() - 2) + "X"},
+        {"backspace edits its end", longPath, 38, "<Bksp><Bksp>X<Enter>",
+         longPath.substr(0, longPath.size() - 2) + "X"},
         {"a full path field waits for backspace or enter", longPath, 38, "q<Esc>", "Q"},
         {"five thousand characters", huge, 60, "<Enter>", huge},
         {"a short offer keeps the field's own length", "ab", 3, "cdef<Enter>", "CDE"},
@@ -186,7 +184,8 @@ TEST(StatusLine, TextScreenPathFieldShowsTheEndOfALongPath) {
     };
     const Case cases[] = {
         {"enter takes the whole path", longPath, "<Enter>", longPath, longPath.substr(longPath.size() - kRoom)},
-        {"backspace and typing at its end", longPath, "<Bksp*4>file<Enter>", edited, edited.substr(edited.size() - kRoom)},
+        {"backspace and typing at its end", longPath, "<Bksp*4>file<Enter>", edited,
+         edited.substr(edited.size() - kRoom)},
         {"backspaced to just fill the row", justOver, "<Bksp><Enter>", justOver.substr(0, kRoom),
          justOver.substr(0, kRoom)},
         {"backspaced to fit with room to spare", justOver, "<Bksp*2><Enter>", justOver.substr(0, kRoom - 1),

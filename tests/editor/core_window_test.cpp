@@ -21,9 +21,8 @@ TEST(Newin, CentresTheWindowOnThePickedPoint) {
     };
     // EGA: width 299 (half 150), height 335 (half 168).
     const Case cases[] = {
-        {900, 500, 700, 332}, {100, 100, 0, 0},   {500, 900, 350, 664},
-        {850, 832, 700, 664}, {851, 833, 700, 664}, {150, 168, 0, 0},
-        {149, 167, 0, 0},     {999, 999, 700, 664}, {0, 0, 0, 0},
+        {900, 500, 700, 332}, {100, 100, 0, 0}, {500, 900, 350, 664}, {850, 832, 700, 664}, {851, 833, 700, 664},
+        {150, 168, 0, 0},     {149, 167, 0, 0}, {999, 999, 700, 664}, {0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.cursorX << "," << c.cursorY);
@@ -79,7 +78,8 @@ TEST(Newin, PromptsOfBothWaysToChooseACentre) {
     // From the menu: Newin, Enter on a new centre (the prompt comes again), then W and Esc.
     HeadlessRun r(zxtest::menuKeys("Newin") + "<status " + first + "> <Enter> W <status " + full + "> <Esc>");
     ASSERT_EQ(r.run(), 2);
-    EXPECT_EQ(zxtest::readStatusFile(first), "150  168   Command: NEWIN  Select new center    <W> for full view");
+    EXPECT_EQ(zxtest::readStatusFile(first),
+              "150  168   Command: NEWIN  Select new center    <W> for full view");
     EXPECT_EQ(zxtest::readStatusFile(full), "           Command: NEWIN   Select new center");
 }
 
@@ -95,8 +95,8 @@ TEST(Newin, FullViewChoice) {
     // EGA: ix = 999 / 299, iy = 999 / 335. World (500, 500) is full-view point (150, 168).
     const FullCase cases[] = {
         {"enter without moving keeps the centre", 500, 500, "<Enter>", 350, 332, 500, 500},
-        {"moved right only: x from the full view, y from the old cursor", 500, 500,
-         "<Right><Enter>", 385, 332, 535, 500},
+        {"moved right only: x from the full view, y from the old cursor", 500, 500, "<Right><Enter>", 385, 332,
+         535, 500},
         {"moved up only", 500, 500, "<Up><Enter>", 350, 363, 500, 531},
         {"clamped at the top right", 500, 500, "<Right*20><Up*20><Enter>", 700, 664, 850, 832},
         {"clamped at the bottom left", 100, 100, "<Left*5><Down*5><Enter>", 0, 0, 150, 168},
@@ -145,9 +145,9 @@ TEST(FullView, MapsTheWholeWorldIntoTheArea) {
         def.name = "T1";
         def.lineCount = 1;
         def.lines[0] = zx::SymbolLine{0, 0, 10, 0};
-        ed.drawing.appendSymbol(200, 300, 7, 1, 10);   // turned up: x 120, y 234 to 231
-        ed.drawing.appendSymbol(300, 300, 7, 4, 10);   // bad orientation: nothing
-        ed.drawing.appendSymbol(300, 300, 0, 0, 10);   // bad slots: nothing
+        ed.drawing.appendSymbol(200, 300, 7, 1, 10);  // turned up: x 120, y 234 to 231
+        ed.drawing.appendSymbol(300, 300, 7, 4, 10);  // bad orientation: nothing
+        ed.drawing.appendSymbol(300, 300, 0, 0, 10);  // bad slots: nothing
         ed.drawing.appendSymbol(300, 300, 101, 0, 10);
         ed.win.originX = 350;
         ed.win.originY = 332;

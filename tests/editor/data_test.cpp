@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/strokefont.h"
 #include "editor/core/library.h"
+#include "editor/core/strokefont.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 #include "testutil.h"
@@ -43,8 +43,8 @@ ToolRun runTool(const std::string& tool, const std::string& source, const TempDi
     zxtest::writeText(src, source);
     std::error_code ec;
     fs::remove(out, ec);
-    const std::string cmd = std::string(TEST_BUILD_DIR) + "/" + tool + " '" + src + "' '" + out +
-                            "' 2> '" + err + "'";
+    const std::string cmd = std::string(TEST_BUILD_DIR) + "/" + tool + " '" + src + "' '" + out + "' 2> '" +
+                            err + "'";
     const int status = std::system(cmd.c_str());
     ToolRun r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -110,11 +110,14 @@ TEST(DataTools, MkfontRefusesFaultySources) {
         const size_t bad = edit(lines);
         cases.push_back({what, lines, bad, mentions});
     };
-    add("missing glyph", [](std::vector<std::string>& l) {
-        l.erase(l.begin() + static_cast<long>(lineOf(l, "code 126")) - 1);
-        l.pop_back();
-        return l.size();
-    }, "126");
+    add(
+        "missing glyph",
+        [](std::vector<std::string>& l) {
+            l.erase(l.begin() + static_cast<long>(lineOf(l, "code 126")) - 1);
+            l.pop_back();
+            return l.size();
+        },
+        "126");
     add("twelve strokes", [](std::vector<std::string>& l) {
         const size_t at = lineOf(l, "char A");
         l.insert(l.begin() + static_cast<long>(at), 10, "1 1 2 2");
@@ -140,27 +143,36 @@ TEST(DataTools, MkfontRefusesFaultySources) {
         l[at - 1] = "2 6 four 0";
         return at;
     });
-    add("glyph defined twice", [](std::vector<std::string>& l) {
-        l.insert(l.end(), {"code 65", "end"});
-        return l.size() - 1;
-    }, "65");
+    add(
+        "glyph defined twice",
+        [](std::vector<std::string>& l) {
+            l.insert(l.end(), {"code 65", "end"});
+            return l.size() - 1;
+        },
+        "65");
     add("two characters after char", [](std::vector<std::string>& l) {
         const size_t at = lineOf(l, "char A");
         l[at - 1] = "char AB";
         return at;
     });
-    add("code outside the font", [](std::vector<std::string>& l) {
-        l.insert(l.end(), {"code 127", "end"});
-        return l.size() - 1;
-    }, "127");
+    add(
+        "code outside the font",
+        [](std::vector<std::string>& l) {
+            l.insert(l.end(), {"code 127", "end"});
+            return l.size() - 1;
+        },
+        "127");
     add("stroke outside a glyph", [](std::vector<std::string>& l) {
         l.push_back("1 1 2 2");
         return l.size();
     });
-    add("no end", [](std::vector<std::string>& l) {
-        l.pop_back();
-        return l.size();
-    }, "end");
+    add(
+        "no end",
+        [](std::vector<std::string>& l) {
+            l.pop_back();
+            return l.size();
+        },
+        "end");
     add("new glyph before end", [](std::vector<std::string>& l) {
         const size_t at = lineOf(l, "char A");
         l.erase(l.begin() + static_cast<long>(at) + 2);  // A's "end"
@@ -173,8 +185,7 @@ TEST(DataTools, MkfontRefusesFaultySources) {
         const ToolRun r = runTool("mkfont", joinLines(c.lines), dir);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_FALSE(r.wroteOutput);
-        EXPECT_NE(r.errors.find("source.txt:" + std::to_string(c.badLine) + ":"), std::string::npos)
-            << r.errors;
+        EXPECT_NE(r.errors.find("source.txt:" + std::to_string(c.badLine) + ":"), std::string::npos) << r.errors;
         EXPECT_NE(r.errors.find(c.mentions), std::string::npos) << r.errors;
     }
 }
@@ -301,7 +312,8 @@ std::string renderGlyph(plat::Graphics& g, const plat::Screen& s, const zx::Glyp
     g.clearDevice();
     const int bottom = 20;
     for (int e = 0; e < gl.strokeCount; ++e)
-        g.line(10 + gl.strokes[e][0], bottom - gl.strokes[e][1], 10 + gl.strokes[e][2], bottom - gl.strokes[e][3]);
+        g.line(10 + gl.strokes[e][0], bottom - gl.strokes[e][1], 10 + gl.strokes[e][2],
+               bottom - gl.strokes[e][3]);
     std::string out;
     for (int y = bottom - 6; y <= bottom; ++y) {
         for (int x = 10; x < 17; ++x) out += s.fb.at(x, y) != 0 ? '#' : '.';
@@ -324,8 +336,7 @@ TEST(DefaultData, TheFontFitsItsCellsAndEveryGlyphDiffers) {
         for (int e = 0; e < gl.strokeCount; ++e) {
             const uint8_t* s = gl.strokes[e];
             // Column 6 stays free as the gap to the next character.
-            EXPECT_TRUE(s[0] <= 5 && s[2] <= 5 && s[1] <= 6 && s[3] <= 6)
-                << char(c) << " stroke " << e + 1;
+            EXPECT_TRUE(s[0] <= 5 && s[2] <= 5 && s[1] <= 6 && s[3] <= 6) << char(c) << " stroke " << e + 1;
             // A stroke of no length would be a dot that plotters may drop.
             EXPECT_FALSE(s[0] == s[2] && s[1] == s[3]) << char(c) << " stroke " << e + 1;
         }

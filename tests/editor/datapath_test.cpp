@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/datapath.h"
 #include "childrun.h"
+#include "editor/core/datapath.h"
 #include "faultsweep.h"
 #include "testutil.h"
 
@@ -66,8 +66,8 @@ TEST_F(DataSearch, LooksInTheCurrentThenTheUserThenTheProgramDirectory) {
         std::string found;  // the marker text of the file found, empty for none
     };
     const Case cases[] = {
-        {true, true, true, "cwd"},      {false, true, true, "user"}, {false, false, true, "program"},
-        {true, false, true, "cwd"},     {false, true, false, "user"}, {false, false, false, ""},
+        {true, true, true, "cwd"},  {false, true, true, "user"},  {false, false, true, "program"},
+        {true, false, true, "cwd"}, {false, true, false, "user"}, {false, false, false, ""},
     };
     for (const Case& c : cases) {
         const std::string places[] = {cwd + "/Lib.Sym", user + "/zeltorix/LIB.SYM", program + "/lib.sym"};
@@ -100,10 +100,10 @@ TEST_F(DataSearch, ANameWithADirectoryIsTakenAsGiven) {
         {"sub/font.fon", "sub"},
         {"SUB\\FONT.FON", "sub"},
         {cwd + "/sub/font.fon", "sub"},
-        {"./font.fon", ""},        // not searched for elsewhere
+        {"./font.fon", ""},  // not searched for elsewhere
         {"sub/other.fon", ""},
         {"nowhere/font.fon", ""},
-        {"sub/", ""},              // a directory is not a data file
+        {"sub/", ""},  // a directory is not a data file
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -188,8 +188,9 @@ TEST_F(WritableCopy, AReadOnlyPlaceIsCopiedFrom) {
                 ASSERT_EQ(lchown(e.path().c_str(), zxtest::kOrdinaryUid, zxtest::kOrdinaryGid), 0);
         }
         EnvVar xdgHere("XDG_DATA_HOME", userDir.c_str());
-        const int result = zxtest::runAsOrdinaryUser(
-            [&] { return zx::writableCopy(shippedDir + "/electron.sym") == userDir + "/zeltorix/electron.sym" ? 0 : 1; });
+        const int result = zxtest::runAsOrdinaryUser([&] {
+            return zx::writableCopy(shippedDir + "/electron.sym") == userDir + "/zeltorix/electron.sym" ? 0 : 1;
+        });
         EXPECT_EQ(result, 0) << c.what;
         EXPECT_EQ(readText(userDir + "/zeltorix/electron.sym"), "library bytes") << c.what;
         chmod(shippedDir.c_str(), 0755);
@@ -202,13 +203,12 @@ TEST_F(WritableCopy, AReadOnlyPlaceIsCopiedFrom) {
 TEST_F(WritableCopy, FailingAtEveryFileStep) {
     const std::string path = shipped + "/electron.sym";
     std::string got;
-    const zxtest::FaultSweep sweep = zxtest::sweepFileFaults(
-        [&](long) { got = zx::writableCopy(path); },
-        [&](long, const plat::FaultPlan&) {
-            EXPECT_EQ(got, path);
-            EXPECT_TRUE(fs::is_empty(user + "/zeltorix"));
-            EXPECT_EQ(readText(path), "library bytes");
-        });
+    const zxtest::FaultSweep sweep = zxtest::sweepFileFaults([&](long) { got = zx::writableCopy(path); },
+                                                             [&](long, const plat::FaultPlan&) {
+                                                                 EXPECT_EQ(got, path);
+                                                                 EXPECT_TRUE(fs::is_empty(user + "/zeltorix"));
+                                                                 EXPECT_EQ(readText(path), "library bytes");
+                                                             });
     EXPECT_EQ(sweep.failed, zxtest::everyFileStep());
     EXPECT_EQ(got, copyPath());
     EXPECT_EQ(readText(copyPath()), "library bytes");
@@ -250,7 +250,8 @@ TEST_F(WritableCopy, AnyOtherLibraryIsWrittenWhereItIs) {
     ASSERT_EQ(chmod((root / "ro").c_str(), 0555), 0);
     const std::string shippedDir = shipped;
     auto target = [&] {
-        return zxtest::runAsOrdinaryUser([&] { return zx::libraryWriteTarget(theirs, shippedDir) == theirs ? 0 : 1; });
+        return zxtest::runAsOrdinaryUser(
+            [&] { return zx::libraryWriteTarget(theirs, shippedDir) == theirs ? 0 : 1; });
     };
     EXPECT_EQ(target(), 0);
     EXPECT_FALSE(fs::exists(user + "/zeltorix/theirs.sym")) << "no copy";

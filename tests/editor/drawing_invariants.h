@@ -12,7 +12,8 @@ inline std::string limitsFault(const zx::Drawing& d) {
     using zx::Drawing;
     std::string fault = d.problem();  // the image is sound first
     if (!fault.empty()) return fault;
-    if (d.lineCount() > Drawing::kMaxLines) return "line count " + std::to_string(d.lineCount()) + " over the limit";
+    if (d.lineCount() > Drawing::kMaxLines)
+        return "line count " + std::to_string(d.lineCount()) + " over the limit";
     if (d.symbolCount() > Drawing::kMaxSymbols)
         return "symbol count " + std::to_string(d.symbolCount()) + " over the limit";
     if (d.labelCount() > Drawing::kMaxLabels)

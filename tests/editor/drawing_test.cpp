@@ -71,11 +71,11 @@ TEST(DrawingStore, RecordsLieAtTheirOffsetsLittleEndian) {
         std::vector<uint8_t> bytes;
     };
     const Case cases[] = {
-        {10, {0x02, 0x01, 0xfe, 0xff, 3, 0, 4, 0, 2, 0}},   // line 2
-        {10020, {10, 0, 20, 0, 0x0b, 0x0a, 1, 0, 15, 0}},  // symbol 3
+        {10, {0x02, 0x01, 0xfe, 0xff, 3, 0, 4, 0, 2, 0}},         // line 2
+        {10020, {10, 0, 20, 0, 0x0b, 0x0a, 1, 0, 15, 0}},         // symbol 3
         {15000 + 500 * 8, {0xff, 0xff, 5, 0, 2, 0, 0x34, 0x12}},  // label 501
-        {22007, {'Z'}},                                  // pool character 3000
-        {22008, {0x03, 0x02}},                           // line count
+        {22007, {'Z'}},                                           // pool character 3000
+        {22008, {0x03, 0x02}},                                    // line count
     };
     for (const Case& c : cases)
         for (size_t k = 0; k < c.bytes.size(); ++k)
@@ -220,10 +220,8 @@ TEST(DrawingStore, AppendLineWorksOutTheOrientation) {
         {10, 40, 60, 40, 1},  // horizontal
         {10, 40, 10, 90, 2},  // vertical
         {10, 40, 60, 90, 0},  // oblique
-        {60, 90, 10, 40, 0},
-        {999, 0, 0, 0, 1},
-        {0, 999, 0, 0, 2},
-        {5, 5, 5, 5, 1},  // a single point: never oblique, whose test divides by x2 - x1
+        {60, 90, 10, 40, 0}, {999, 0, 0, 0, 1},
+        {0, 999, 0, 0, 2},   {5, 5, 5, 5, 1},  // a single point: never oblique, whose test divides by x2 - x1
     };
     Drawing d;
     for (const Case& c : cases) {
@@ -310,8 +308,7 @@ TEST(DrawingStore, SoundnessOfAnImage) {
         {"textStart falling",
          [&](Drawing& d) { d.appendLabel(1, 1, 1, "AB"), d.appendLabel(1, 1, 1, "C"), setStart(3, 2)(d); },
          false},
-        {"sentinel at the pool's end",
-         [&](Drawing& d) { d.setLabelCount(1), setStart(2, 3001)(d); }, true},
+        {"sentinel at the pool's end", [&](Drawing& d) { d.setLabelCount(1), setStart(2, 3001)(d); }, true},
         {"sentinel beyond the pool", [&](Drawing& d) { d.setLabelCount(1), setStart(2, 3002)(d); }, false},
         {"sentinel negative", [&](Drawing& d) { d.setLabelCount(1), setStart(2, -5)(d); }, false},
     };
@@ -330,9 +327,9 @@ TEST(DrawingStore, DamagedLabelTablesNeverReachOutsideThePool) {
     d.setLabel(2, {0, 0, 1, -100});
     d.setLabel(3, {0, 0, 1, 32000});
     for (int j = 2995; j <= 3000; ++j) d.setPoolChar(j, 'q');
-    EXPECT_EQ(d.labelText(1), "");          // its end lies before its start
+    EXPECT_EQ(d.labelText(1), "");  // its end lies before its start
     EXPECT_EQ(d.labelText(2), std::string(3000, '\0').replace(2994, 6, "qqqqqq"));
-    EXPECT_EQ(d.labelText(3), "");          // beyond the count
+    EXPECT_EQ(d.labelText(3), "");  // beyond the count
 
     // Removing labels and appending to such an image stays inside the block.
     d.removeLabel(1);

@@ -44,7 +44,8 @@ Drawing usedDrawing(unsigned seed) {
     std::mt19937 rng(seed);
     for (uint8_t& b : d.image) b = static_cast<uint8_t>(rng());
     d.clear();
-    for (int i = 0; i < 12; ++i) d.appendLine(static_cast<int16_t>(10 + 20 * i), 50, static_cast<int16_t>(10 + 20 * i), 90);
+    for (int i = 0; i < 12; ++i)
+        d.appendLine(static_cast<int16_t>(10 + 20 * i), 50, static_cast<int16_t>(10 + 20 * i), 90);
     d.appendSymbol(100, 200, 1, 0, 10);
     d.appendLabel(30, 250, 1, "R12");
     d.appendLabel(60, 250, 2, "OUT");
@@ -72,9 +73,9 @@ TEST(DrawingFiles, SaveThenLoadGivesTheSameDrawing) {
     const Drawing saved = usedDrawing(5);
     HeadlessRun save(kSave + "D draw <Enter>");
     ASSERT_EQ(save.run([&](zx::Editor& ed) {
-                  ed.drawing = saved;
-                  showIdle(ed);
-              }),
+        ed.drawing = saved;
+        showIdle(ed);
+    }),
               2);
     EXPECT_EQ(save.status(), kIdle);
     EXPECT_EQ(save.ed->settings.drawingName, "DRAW");
@@ -130,7 +131,8 @@ TEST(DrawingFiles, SaveOffersTheLastName) {
     const std::string deep(40, 'd');
     fs::create_directory(deep);
     ASSERT_TRUE(zx::writePicFile(deep + "/PART.PIC", usedDrawing(1)));
-    const std::string script = kLoad + "<Enter> " + deep + "/*.PIC <Enter> <Enter> " + zxtest::menuKeys("Save", "Load") + "D <Enter>";
+    const std::string script = kLoad + "<Enter> " + deep + "/*.PIC <Enter> <Enter> " +
+                               zxtest::menuKeys("Save", "Load") + "D <Enter>";
     HeadlessRun again(script);
     ASSERT_EQ(again.run(), 2);
     EXPECT_EQ(again.status(), kIdle);
@@ -214,9 +216,9 @@ TEST(DrawingFiles, SaveFailingAtEveryFileStep) {
             status = statusDir / ("status" + std::to_string(n) + ".txt");
             r = std::make_unique<HeadlessRun>(kSave + "D OLD <Enter> <status " + status + ">");
             ASSERT_EQ(r->run([&](zx::Editor& ed) {
-                          ed.drawing = fresh;
-                          ed.settings.drawingName = "KEEP";
-                      }),
+                ed.drawing = fresh;
+                ed.settings.drawingName = "KEEP";
+            }),
                       2);
         },
         [&](long, const plat::FaultPlan&) {
@@ -259,8 +261,8 @@ TEST(DrawingFiles, FailedLoadLeavesTheDrawing) {
             const bool load = command == kLoad;
             HeadlessRun waiting(command + "BAD <Enter>");
             ASSERT_EQ(waiting.run(setup), 2) << c.what;
-            EXPECT_EQ(waiting.status(), load ? "  Unable to load file.  Hit any key"
-                                             : "  Unable to read file.  Hit any key")
+            EXPECT_EQ(waiting.status(),
+                      load ? "  Unable to load file.  Hit any key" : "  Unable to read file.  Hit any key")
                 << c.what;
 
             HeadlessRun reference(zxtest::menuMoves(load ? "Load" : "Merge"));
@@ -294,14 +296,14 @@ TEST(DrawingFiles, ImageBeyondTheEditorsLimitsLoadsAsItIs) {
 
 TEST(DrawingFiles, EscAtEveryPromptChangesNothing) {
     const std::string scripts[] = {
-        kSave + "<Esc>",                          // SAVE choice
-        kSave + "D <Esc>",                        // SAVE name
-        kSave + "D NEW <Esc>",                    // SAVE name, typed
-        kLoad + "<Esc>",                          // LOAD name
+        kSave + "<Esc>",        // SAVE choice
+        kSave + "D <Esc>",      // SAVE name
+        kSave + "D NEW <Esc>",  // SAVE name, typed
+        kLoad + "<Esc>",        // LOAD name
         kLoad + "OTHER <Esc>",
-        kLoad + "<Enter> <Esc> <Esc>",            // LOAD, picker path, then the name
-        kLoad + "<Enter> <Enter> <Esc> <Esc>",    // LOAD, picker list, then the name
-        kMerge + "<Esc>",                         // MERGE name
+        kLoad + "<Enter> <Esc> <Esc>",          // LOAD, picker path, then the name
+        kLoad + "<Enter> <Enter> <Esc> <Esc>",  // LOAD, picker list, then the name
+        kMerge + "<Esc>",                       // MERGE name
         kMerge + "<Enter> <Esc> <Esc>",
     };
     for (const std::string& script : scripts) {
@@ -310,9 +312,9 @@ TEST(DrawingFiles, EscAtEveryPromptChangesNothing) {
         HeadlessRun r(script);
         const Drawing before = usedDrawing(6);
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                      ed.drawing = before;
-                      ed.settings.drawingName = "KEEP";
-                  }),
+            ed.drawing = before;
+            ed.settings.drawingName = "KEEP";
+        }),
                   2)
             << script;
         EXPECT_EQ(r.status(), kIdle) << script;
@@ -372,9 +374,9 @@ TEST(DrawingFiles, MergeOfTheSavedDrawingDoublesIt) {
     // SAVE, then MERGE of the same name.
     HeadlessRun r(kSave + "D SELF <Enter> " + zxtest::menuKeys("Merge", "Save") + "SELF <Enter>");
     ASSERT_EQ(r.run([](zx::Editor& ed) {
-                  ed.drawing = usedDrawing(7);
-                  showIdle(ed);
-              }),
+        ed.drawing = usedDrawing(7);
+        showIdle(ed);
+    }),
               2);
     EXPECT_EQ(r.status(), kIdle);
     const Drawing& d = r.ed->drawing;

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "childrun.h"
 #include "editor/core/drawing.h"
 #include "editor/core/picker.h"
 #include "editor/files/files.h"
 #include "editor/files/picimage.h"
 #include "files_fixtures.h"
-#include "childrun.h"
 #include "testutil.h"
 
 namespace {
@@ -134,8 +134,8 @@ TEST(PicImage, FileLengthsAndMissingFiles) {
         PicResult result;
     };
     const Case cases[] = {
-        {"LONG.PIC", PicResult::kOk},          {"SHORT.PIC", PicResult::kShort},
-        {"NOTHING.PIC", PicResult::kShort},    {"MISSING.PIC", PicResult::kCannotOpen},
+        {"LONG.PIC", PicResult::kOk},           {"SHORT.PIC", PicResult::kShort},
+        {"NOTHING.PIC", PicResult::kShort},     {"MISSING.PIC", PicResult::kCannotOpen},
         {"FOLDER.PIC", PicResult::kCannotOpen}, {"NODIR/X.PIC", PicResult::kCannotOpen},
     };
     for (const Case& c : cases) {
@@ -175,18 +175,54 @@ TEST(PicImage, DamagedImagesAreRefused) {
         {"negative symbol count", [](Drawing& d) { d.setSymbolCount(-3); }, PicResult::kDamaged},
         {"501 symbols", [](Drawing& d) { d.setSymbolCount(501); }, PicResult::kDamaged},
         {"negative label count", [](Drawing& d) { d.setLabelCount(-1); }, PicResult::kDamaged},
-        {"501 labels", [&](Drawing& d) { labels(d, 500, 3001); d.setLabelCount(501); }, PicResult::kDamaged},
+        {"501 labels",
+         [&](Drawing& d) {
+             labels(d, 500, 3001);
+             d.setLabelCount(501);
+         },
+         PicResult::kDamaged},
         {"huge count", [](Drawing& d) { d.setLineCount(32767); }, PicResult::kDamaged},
         {"first textStart 0", [&](Drawing& d) { setStart(d, 1, 0); }, PicResult::kDamaged},
-        {"first textStart 2", [&](Drawing& d) { labels(d, 2, 9); setStart(d, 1, 2); }, PicResult::kDamaged},
+        {"first textStart 2",
+         [&](Drawing& d) {
+             labels(d, 2, 9);
+             setStart(d, 1, 2);
+         },
+         PicResult::kDamaged},
         {"no labels, slot 1 not 1", [&](Drawing& d) { setStart(d, 1, 5); }, PicResult::kDamaged},
-        {"equal textStarts", [&](Drawing& d) { labels(d, 3, 10); setStart(d, 3, d.label(2).textStart); }, PicResult::kDamaged},
-        {"falling textStarts", [&](Drawing& d) { labels(d, 3, 10); setStart(d, 3, 2); }, PicResult::kDamaged},
-        {"sentinel below its label", [&](Drawing& d) { labels(d, 2, 9); setStart(d, 3, 3); }, PicResult::kDamaged},
+        {"equal textStarts",
+         [&](Drawing& d) {
+             labels(d, 3, 10);
+             setStart(d, 3, d.label(2).textStart);
+         },
+         PicResult::kDamaged},
+        {"falling textStarts",
+         [&](Drawing& d) {
+             labels(d, 3, 10);
+             setStart(d, 3, 2);
+         },
+         PicResult::kDamaged},
+        {"sentinel below its label",
+         [&](Drawing& d) {
+             labels(d, 2, 9);
+             setStart(d, 3, 3);
+         },
+         PicResult::kDamaged},
         {"sentinel past the pool", [&](Drawing& d) { labels(d, 2, 3002); }, PicResult::kDamaged},
-        {"negative sentinel", [&](Drawing& d) { labels(d, 1, 2); setStart(d, 2, -100); }, PicResult::kDamaged},
+        {"negative sentinel",
+         [&](Drawing& d) {
+             labels(d, 1, 2);
+             setStart(d, 2, -100);
+         },
+         PicResult::kDamaged},
         // Sound images at the edges of the tables, beyond the editor's limits.
-        {"full tables", [&](Drawing& d) { d.setLineCount(1000); d.setSymbolCount(500); labels(d, 500, 3001); }, PicResult::kOk},
+        {"full tables",
+         [&](Drawing& d) {
+             d.setLineCount(1000);
+             d.setSymbolCount(500);
+             labels(d, 500, 3001);
+         },
+         PicResult::kOk},
         {"150 lines", [](Drawing& d) { d.setLineCount(150); }, PicResult::kOk},
         {"one label filling the pool", [&](Drawing& d) { labels(d, 1, 3001); }, PicResult::kOk},
     };
@@ -219,8 +255,8 @@ TEST(PicImage, ExtensionTestIgnoresCase) {
         bool pic;
     };
     const Case cases[] = {
-        {"/a/DRAW.PIC", true}, {"/a/draw.pic", true}, {"x.Pic", true}, {".PIC", true},
-        {"/a/DRAW.OBJ", false}, {"PIC", false}, {"/a/DRAW.PICT", false}, {"", false},
+        {"/a/DRAW.PIC", true},  {"/a/draw.pic", true}, {"x.Pic", true},         {".PIC", true},
+        {"/a/DRAW.OBJ", false}, {"PIC", false},        {"/a/DRAW.PICT", false}, {"", false},
         {"/a/DRAWPIC", false},
     };
     for (const Case& c : cases) EXPECT_EQ(zx::hasPicExtension(c.path), c.pic) << c.path;
@@ -233,7 +269,8 @@ TEST(PicSave, ReplacesTheOldFileWhole) {
     const Drawing first = noisyDrawing(11), second = noisyDrawing(12);
     ASSERT_TRUE(zx::writePicFile(dir / "DRAW.PIC", first));
     ASSERT_TRUE(zx::writePicFile(dir / "draw.pic", second)) << "same file in another case";
-    EXPECT_EQ(zxtest::dirEntries(dir.path()), std::vector<std::string>{"DRAW.PIC"}) << "no second file, no leftovers";
+    EXPECT_EQ(zxtest::dirEntries(dir.path()), std::vector<std::string>{"DRAW.PIC"})
+        << "no second file, no leftovers";
     EXPECT_EQ(readBytes(dir / "DRAW.PIC"), imageBytes(second));
 }
 
@@ -274,7 +311,9 @@ TEST(PicSave, ReadOnlyDirectory) {
     }
     zxtest::giveToOrdinaryUser(dir.path());
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(zxtest::runAsOrdinaryUser([&] { return zx::writePicFile(dir / "DRAW.PIC", noisyDrawing(32)) ? 1 : 0; }), 0);
+    EXPECT_EQ(
+        zxtest::runAsOrdinaryUser([&] { return zx::writePicFile(dir / "DRAW.PIC", noisyDrawing(32)) ? 1 : 0; }),
+        0);
     fs::permissions(dir.path(), fs::perms::owner_all);
     EXPECT_EQ(readBytes(dir / "DRAW.PIC"), imageBytes(old));
     EXPECT_EQ(zxtest::dirEntries(dir.path()), std::vector<std::string>{"DRAW.PIC"});

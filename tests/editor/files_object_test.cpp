@@ -106,7 +106,7 @@ TEST(Svobj, SelectedElementsRelativeToTheReferencePoint) {
     auto setup = [](zx::Editor& ed) {
         smallSymbol(ed);
         Drawing& d = ed.drawing;
-        d.appendLine(10, 10, 20, 20);     // outside
+        d.appendLine(10, 10, 20, 20);  // outside
         d.appendLine(100, 100, 150, 100);
         d.appendLine(120, 90, 130, 140);
         d.appendSymbol(110, 120, 3, 1, 15);
@@ -118,9 +118,9 @@ TEST(Svobj, SelectedElementsRelativeToTheReferencePoint) {
     HeadlessRun r(svobjKeys(90, 80, 160, 150, 100, 100, "part"));
     ASSERT_EQ(r.run(setup), 2);
     EXPECT_EQ(wordsOf(zxtest::readBytes("PART.OBJ")),
-              (std::vector<int>{2, 0, 0, 50, 0, 1, 20, -10, 30, 40, 0,  //
-                                1, 10, 20, 3, 1, 15,                   //
-                                1, 20, 30, 2, 3, 'R', '1', 0xe9}));
+              (std::vector<int>{2, 0,  0,  50, 0, 1,   20,  -10, 30, 40, 0,  //
+                                1, 10, 20, 3,  1, 15,                        //
+                                1, 20, 30, 2,  3, 'R', '1', 0xe9}));
     EXPECT_EQ(r.ed->settings.objectName, "PART");
     EXPECT_EQ(r.worldPixel(90, 120), 0) << "the frame erased";
     EXPECT_EQ(r.worldPixel(125, 100), r.ed->settings.drawColour) << "the drawing stays";
@@ -131,9 +131,9 @@ TEST(Svobj, PromptsTheDefaultNameAndTheWindowChange) {
     const std::string c1 = statusFile("c1"), ref = statusFile("ref"), win = statusFile("win"),
                       name = statusFile("name"), again = statusFile("again");
     // The box, W at the reference point, NEWIN left with Esc; the name; SVOBJ again offers it.
-    HeadlessRun r(kSvobj + "<status " + c1 + "> <Enter> <Right*5> <Enter> <status " + ref + "> W <Esc> <status " +
-                  win + "> <Enter> <status " + name + "> ONE <Enter> " + menuKeys("Save", "Save") + "O " +
-                  "<Enter> <Enter> <Enter> <status " + again + "> <Esc>");
+    HeadlessRun r(kSvobj + "<status " + c1 + "> <Enter> <Right*5> <Enter> <status " + ref +
+                  "> W <Esc> <status " + win + "> <Enter> <status " + name + "> ONE <Enter> " +
+                  menuKeys("Save", "Save") + "O " + "<Enter> <Enter> <Enter> <status " + again + "> <Esc>");
     ASSERT_EQ(r.run([](zx::Editor& ed) { redrawAsMainLoop(ed); }), 2);
     EXPECT_EQ(readStatusFile(c1), "150  168   Command: SAVE   Corner 1");
     EXPECT_EQ(readStatusFile(ref), "200  168   Command: SAVE   Reference point     <W> changes window");
@@ -163,9 +163,9 @@ TEST(Svobj, EscOrEmptyNameWritesNothing) {
         TempCwd cwd;
         HeadlessRun r(c.keys);
         ASSERT_EQ(r.run([](zx::Editor& ed) {
-                      ed.drawing.appendLine(160, 150, 190, 150);
-                      redrawAsMainLoop(ed);
-                  }),
+            ed.drawing.appendLine(160, 150, 190, 150);
+            redrawAsMainLoop(ed);
+        }),
                   2)
             << c.what;
         EXPECT_EQ(r.status(), c.status) << c.what;
@@ -190,7 +190,8 @@ TEST(Svobj, FailedSaveKeepsTheOldFileAndTheName) {
     };
     // Enough elements that the new file is larger than the old one and the limit.
     auto setup = [](zx::Editor& ed) {
-        for (int i = 0; i < 90; ++i) ed.drawing.appendLine(static_cast<int16_t>(150 + i), 170, static_cast<int16_t>(150 + i), 180);
+        for (int i = 0; i < 90; ++i)
+            ed.drawing.appendLine(static_cast<int16_t>(150 + i), 170, static_cast<int16_t>(150 + i), 180);
         for (int i = 0; i < 40; ++i) ed.drawing.appendLabel(static_cast<int16_t>(150 + i), 175, 1, "ABCDEF");
         ed.settings.objectName = "KEEP";
         redrawAsMainLoop(ed);
@@ -200,7 +201,8 @@ TEST(Svobj, FailedSaveKeepsTheOldFileAndTheName) {
         const std::vector<uint8_t> old = bytesOf({1, 0, 0, 5, 5, 0, 0, 0});
         zxtest::writeBytes("OLD.OBJ", old);
         fs::create_directory("FOLDER.OBJ");
-        const std::string script = kSvobj + "<Enter> <Right*10> <Up*2> <Enter> <Enter> <Bksp*4> " + c.name + " <Enter>";
+        const std::string script = kSvobj + "<Enter> <Right*10> <Up*2> <Enter> <Enter> <Bksp*4> " + c.name +
+                                   " <Enter>";
         for (const std::string& tail : {std::string(), std::string(" x")}) {
             HeadlessRun r(script + tail);
             int rc = 0;
@@ -210,7 +212,8 @@ TEST(Svobj, FailedSaveKeepsTheOldFileAndTheName) {
                 rc = r.run(setup);
             }
             ASSERT_EQ(rc, 2) << c.what;
-            EXPECT_EQ(r.status(), tail.empty() ? "  Unable to save file.  Hit any key" : "250  188   Command:") << c.what;
+            EXPECT_EQ(r.status(), tail.empty() ? "  Unable to save file.  Hit any key" : "250  188   Command:")
+                << c.what;
             EXPECT_EQ(r.ed->settings.objectName, "KEEP") << c.what;
             EXPECT_EQ(zxtest::readBytes("OLD.OBJ"), old) << c.what << ": the old file kept";
             EXPECT_EQ(zxtest::dirEntries(cwd.path()).size(), 2u) << c.what << ": nothing left behind";
@@ -254,26 +257,26 @@ TEST(Drobj, ObjectSavedHereInsertsIntoAnotherDrawing) {
     TempCwd cwd;
     HeadlessRun save(svobjKeys(90, 80, 160, 150, 100, 100, "PART"));
     ASSERT_EQ(save.run([](zx::Editor& ed) {
-                  smallSymbol(ed);
-                  ed.drawing.appendLine(100, 100, 150, 100);
-                  ed.drawing.appendSymbol(110, 120, 3, 1, 15);
-                  ed.drawing.appendLabel(120, 130, 2, "R1\xe9");
-                  redrawAsMainLoop(ed);
-                  placeCursor(ed, 90, 80);
-              }),
+        smallSymbol(ed);
+        ed.drawing.appendLine(100, 100, 150, 100);
+        ed.drawing.appendSymbol(110, 120, 3, 1, 15);
+        ed.drawing.appendLabel(120, 130, 2, "R1\xe9");
+        redrawAsMainLoop(ed);
+        placeCursor(ed, 90, 80);
+    }),
               2);
     ASSERT_TRUE(fs::exists("PART.OBJ"));
 
     // Another drawing with elements of its own; the object goes in at (200, 50).
     HeadlessRun r(kDrobj + "<Enter> PART <Enter> <Esc> " + menuKeys("Save", "Drobj") + "D OUT <Enter>");
     ASSERT_EQ(r.run([](zx::Editor& ed) {
-                  smallSymbol(ed);
-                  ed.drawing.appendLine(10, 10, 10, 90);
-                  ed.drawing.appendSymbol(30, 30, 3, 0, 10);
-                  ed.drawing.appendLabel(40, 40, 1, "AB");
-                  redrawAsMainLoop(ed);
-                  placeCursor(ed, 200, 50);
-              }),
+        smallSymbol(ed);
+        ed.drawing.appendLine(10, 10, 10, 90);
+        ed.drawing.appendSymbol(30, 30, 3, 0, 10);
+        ed.drawing.appendLabel(40, 40, 1, "AB");
+        redrawAsMainLoop(ed);
+        placeCursor(ed, 200, 50);
+    }),
               2);
     Drawing d;
     const std::vector<uint8_t> bytes = zxtest::readBytes("OUT.PIC");
@@ -298,7 +301,7 @@ TEST(Drobj, ObjectSavedHereInsertsIntoAnotherDrawing) {
 TEST(Drobj, CountTestsComeBeforeAnyElementOfTheirKind) {
     struct Case {
         const char* what;
-        int lines, symbols, labels;      // in the drawing before
+        int lines, symbols, labels;  // in the drawing before
         std::vector<int> object;
         const char* message;
         int linesAfter, symbolsAfter, labelsAfter;
@@ -313,8 +316,10 @@ TEST(Drobj, CountTestsComeBeforeAnyElementOfTheirKind) {
     for (int v : std::vector<int>{2, 0, 0, 3, 0, 10, 5, 5, 3, 0, 10, 1, 0, 0, 1, 1, 'Q'}) withRest.push_back(v);
     tenLines.push_back(0);
     tenLines.push_back(0);
-    const std::vector<int> twoSymbols = {1, 0, 0, 5, 0, 1, 2, 0, 0, 3, 0, 10, 5, 5, 3, 0, 10, 1, 0, 0, 1, 1, 'Q'};
-    const std::vector<int> twoLabels = {1, 0, 0, 5, 0, 1, 1, 0, 0, 3, 0, 10, 2, 0, 0, 1, 1, 'Q', 0, 8, 1, 1, 'R'};
+    const std::vector<int> twoSymbols = {1, 0, 0, 5, 0,  1, 2, 0, 0, 3, 0,  10,
+                                         5, 5, 3, 0, 10, 1, 0, 0, 1, 1, 'Q'};
+    const std::vector<int> twoLabels = {1, 0, 0, 5, 0, 1,   1, 0, 0, 3, 0,  10,
+                                        2, 0, 0, 1, 1, 'Q', 0, 8, 1, 1, 'R'};
     // Objects larger than any drawing's limits, each part whole: as SVOBJ writes them from a
     // loaded drawing that holds more.
     auto many = [](int lines, int symbols, int labels, int length) {
@@ -337,7 +342,8 @@ TEST(Drobj, CountTestsComeBeforeAnyElementOfTheirKind) {
         {"1000 lines", 0, 0, 0, many(1000, 2, 2, 1), "  Too many lines.  Hit any key", 0, 0, 0},
         {"60 placements", 0, 0, 0, many(1, 60, 0, 1), "  Too many symbols.  Hit any key", 1, 0, 0},
         {"500 labels", 0, 0, 0, many(1, 1, 500, 1), "  Too many labels.  Hit any key", 1, 1, 0},
-        {"a label of 400 characters", 0, 0, 0, many(1, 1, 1, 400), "  Too many characters.  Hit any key", 1, 1, 0},
+        {"a label of 400 characters", 0, 0, 0, many(1, 1, 1, 400), "  Too many characters.  Hit any key", 1, 1,
+         0},
         {"a label of 3000 characters", 0, 0, 0, many(0, 0, 2, 3000), "  Too many characters.  Hit any key", 0, 0,
          0},
         {"95 lines and ten more of which three are in the file", 95, 0, 0, tenCut,
@@ -349,8 +355,8 @@ TEST(Drobj, CountTestsComeBeforeAnyElementOfTheirKind) {
              return o;
          }(),
          "  Unable to read file.  Hit any key", 1, 0, 0},
-        {"95 lines and ten more, five out of the world", 95, 0, 0, withRest,
-         "  Too many lines.  Hit any key", 95, 0, 0},
+        {"95 lines and ten more, five out of the world", 95, 0, 0, withRest, "  Too many lines.  Hit any key",
+         95, 0, 0},
         {"90 lines and ten more fit", 90, 0, 0, withRest, nullptr, 95, 2, 1},
         {"49 placements and two more", 0, 49, 0, twoSymbols, "  Too many symbols.  Hit any key", 1, 49, 0},
         {"49 labels and two more", 0, 0, 49, twoLabels, "  Too many labels.  Hit any key", 1, 1, 49},
@@ -361,15 +367,17 @@ TEST(Drobj, CountTestsComeBeforeAnyElementOfTheirKind) {
         zxtest::writeBytes("OB.OBJ", bytesOf(c.object));
         HeadlessRun r(kDrobj + "<Enter> OB <Enter>");
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                      smallSymbol(ed);
-                      for (int i = 0; i < c.lines; ++i) ed.drawing.appendLine(static_cast<int16_t>(i), 350, static_cast<int16_t>(i), 360);
-                      for (int i = 0; i < c.symbols; ++i) ed.drawing.appendSymbol(static_cast<int16_t>(i), 370, 3, 0, 10);
-                      for (int i = 0; i < c.labels; ++i) ed.drawing.appendLabel(static_cast<int16_t>(i), 380, 1, "L");
-                      farWindow(ed);
-                  }),
+            smallSymbol(ed);
+            for (int i = 0; i < c.lines; ++i)
+                ed.drawing.appendLine(static_cast<int16_t>(i), 350, static_cast<int16_t>(i), 360);
+            for (int i = 0; i < c.symbols; ++i) ed.drawing.appendSymbol(static_cast<int16_t>(i), 370, 3, 0, 10);
+            for (int i = 0; i < c.labels; ++i) ed.drawing.appendLabel(static_cast<int16_t>(i), 380, 1, "L");
+            farWindow(ed);
+        }),
                   2)
             << c.what;
-        EXPECT_EQ(r.status(), std::string("900  500   Command: DROBJ") + (c.message ? c.message : "  Position object"))
+        EXPECT_EQ(r.status(),
+                  std::string("900  500   Command: DROBJ") + (c.message ? c.message : "  Position object"))
             << c.what;
         EXPECT_EQ(r.ed->drawing.lineCount(), c.linesAfter) << c.what;
         EXPECT_EQ(r.ed->drawing.symbolCount(), c.symbolsAfter) << c.what;
@@ -409,9 +417,9 @@ TEST(Drobj, StopEndsTheCommandAndKeepsWhatWasInserted) {
     zxtest::writeBytes("LINE.OBJ", bytesOf(kOneLine));
     HeadlessRun r(kDrobj + "<Enter> LINE <Enter> <Left*10> <Enter> OB <Enter> x <Down>");
     ASSERT_EQ(r.run([](zx::Editor& ed) {
-                  for (int i = 0; i < 49; ++i) ed.drawing.appendLabel(static_cast<int16_t>(i), 380, 1, "L");
-                  farWindow(ed);
-              }),
+        for (int i = 0; i < 49; ++i) ed.drawing.appendLabel(static_cast<int16_t>(i), 380, 1, "L");
+        farWindow(ed);
+    }),
               2);
     const Drawing& d = r.ed->drawing;
     ASSERT_EQ(d.lineCount(), 2);
@@ -435,13 +443,14 @@ TEST(Drobj, PoolTestPerLabel) {
         zxtest::writeBytes("OB.OBJ", bytesOf(object));
         HeadlessRun r(kDrobj + "<Enter> OB <Enter>");
         ASSERT_EQ(r.run([](zx::Editor& ed) {
-                      ed.drawing.appendLabel(10, 380, 1, std::string(285, 'P'));
-                      farWindow(ed);
-                  }),
+            ed.drawing.appendLabel(10, 380, 1, std::string(285, 'P'));
+            farWindow(ed);
+        }),
                   2)
             << c.length;
         const Drawing& d = r.ed->drawing;
-        EXPECT_EQ(r.status(), std::string("900  500   Command: DROBJ") + (c.message ? c.message : "  Position object"))
+        EXPECT_EQ(r.status(),
+                  std::string("900  500   Command: DROBJ") + (c.message ? c.message : "  Position object"))
             << c.length;
         EXPECT_EQ(d.lineCount(), 1) << c.length << ": the line stays";
         ASSERT_EQ(d.labelCount(), c.labels) << c.length;
@@ -474,8 +483,8 @@ TEST(Drobj, DamagedFiles) {
         {"one byte", std::vector<uint8_t>{1}, true, 0, 0, 0},
         {"ends inside a line", halfWord, true, 0, 0, 0},
         {"ends after the lines", w({1, 0, 0, 50, 0, 1}), true, 1, 0, 0},
-        {"ends inside a label's characters", w({1, 0, 0, 50, 0, 1, 1, 0, 0, 3, 0, 10, 1, 0, 0, 1, 3, 'A'}), true, 1,
-         1, 0},
+        {"ends inside a label's characters", w({1, 0, 0, 50, 0, 1, 1, 0, 0, 3, 0, 10, 1, 0, 0, 1, 3, 'A'}), true,
+         1, 1, 0},
         {"an odd byte after the last element", odd, false, 1, 0, 0},
         {"negative line count", w({-1, 0, 0}), true, 0, 0, 0},
         {"negative placement count", w({1, 0, 0, 50, 0, 1, -1, 0}), true, 1, 0, 0},
@@ -486,19 +495,20 @@ TEST(Drobj, DamagedFiles) {
         {"negative label length", w({0, 0, 1, 0, 0, 1, -2, 'A'}), true, 0, 0, 0},
         {"label length above 300", w({0, 0, 1, 0, 0, 1, 301}), true, 0, 0, 0},
         {"slots 0 and 101 and turns -1 and 4 are skipped",
-         w({0, 5, 0, 0, 0, 0, 10, 0, 0, 101, 0, 10, 0, 0, 3, -1, 10, 0, 0, 3, 4, 10, 0, 0, 3, 3, 10, 0}), false, 0, 1,
-         0},
+         w({0, 5, 0, 0, 0, 0, 10, 0, 0, 101, 0, 10, 0, 0, 3, -1, 10, 0, 0, 3, 4, 10, 0, 0, 3, 3, 10, 0}), false,
+         0, 1, 0},
         {"a label without characters is skipped", w({0, 0, 2, 0, 0, 1, 0, 0, 0, 1, 1, 'Z'}), false, 0, 0, 1},
-        {"a label out of the world is skipped", w({0, 0, 2, 100, 0, 1, 2, 'X', 'Y', 0, 0, 1, 1, 'Z'}), false, 0, 0, 1},
+        {"a label out of the world is skipped", w({0, 0, 2, 100, 0, 1, 2, 'X', 'Y', 0, 0, 1, 1, 'Z'}), false, 0,
+         0, 1},
     };
     for (const Case& c : cases) {
         TempCwd cwd;
         if (c.bytes) zxtest::writeBytes("BAD.OBJ", *c.bytes);
         HeadlessRun r(kDrobj + "<Enter> BAD <Enter>");
         ASSERT_EQ(r.run([](zx::Editor& ed) {
-                      smallSymbol(ed);
-                      farWindow(ed);
-                  }),
+            smallSymbol(ed);
+            farWindow(ed);
+        }),
                   2)
             << c.what;
         EXPECT_EQ(r.status(), std::string("900  500   Command: DROBJ  ") +
@@ -526,7 +536,8 @@ TEST(Drobj, LineOrientationCodeIsKeptAsRead) {
     // hits such a line (ERBOX can still erase it).
     TempCwd cwd;
     zxtest::writeBytes("ODD.OBJ", bytesOf({2, 0, 0, 50, 0, 7, 0, 0, 0, 30, -300, 0, 0}));
-    HeadlessRun r(kDrobj + "<Enter> ODD <Enter> <Esc> " + menuKeys("Erlin", "Drobj") + "<Right*2> <Enter> <Esc>");
+    HeadlessRun r(kDrobj + "<Enter> ODD <Enter> <Esc> " + menuKeys("Erlin", "Drobj") +
+                  "<Right*2> <Enter> <Esc>");
     ASSERT_EQ(r.run(farWindow), 2);
     ASSERT_EQ(r.ed->drawing.lineCount(), 2);
     EXPECT_EQ(lineOf(r.ed->drawing, 1), (std::vector<int>{900, 500, 950, 500, 7}));
@@ -544,10 +555,11 @@ TEST(Drobj, NameFromThePickerOnlyAsAnObjectFile) {
     ASSERT_EQ(names.size(), 2u);
     const bool objFirst = names[0] == "part.obj";
     const std::string pic = objFirst ? "<Right>" : "", obj = objFirst ? "" : "<Right>";
-    HeadlessRun r(kDrobj + "<Enter> <Enter> <Enter> " + pic + " <Enter> <status " + asked + "> <Enter> <Enter> " +
-                  obj + " <Enter>");
+    HeadlessRun r(kDrobj + "<Enter> <Enter> <Enter> " + pic + " <Enter> <status " + asked +
+                  "> <Enter> <Enter> " + obj + " <Enter>");
     ASSERT_EQ(r.run(farWindow), 2);
-    EXPECT_EQ(readStatusFile(asked), "<RET> dir  <ESC> exit  Name (no ext.): _") << "a drawing file is no answer";
+    EXPECT_EQ(readStatusFile(asked), "<RET> dir  <ESC> exit  Name (no ext.): _")
+        << "a drawing file is no answer";
     ASSERT_EQ(r.ed->drawing.lineCount(), 1);
     EXPECT_EQ(lineOf(r.ed->drawing, 1), (std::vector<int>{900, 500, 950, 500, 1}));
 }
@@ -570,19 +582,20 @@ TEST(ObjectFiles, ByMouseOnEveryDriver) {
     };
     // From (100, 50): box (100, 50) to (150, 100), reference (100, 50) by moving back; then
     // DROBJ, up from SAVE's row, at (150, 100), after moving there again.
-    const std::string script = moves(menuRow("Save"), "0 10") + "<lclick> O <lclick> " + moves(5, "20 0") + moves(5, "0 -10") +
-                               "<lclick> " + moves(5, "-20 0") + moves(5, "0 10") + "<lclick> M <lclick> " +
-                               moves(menuRow("Save") - menuRow("Drobj"), "0 -10") + "<lclick> " + moves(5, "20 0") + moves(5, "0 -10") +
+    const std::string script = moves(menuRow("Save"), "0 10") + "<lclick> O <lclick> " + moves(5, "20 0") +
+                               moves(5, "0 -10") + "<lclick> " + moves(5, "-20 0") + moves(5, "0 10") +
+                               "<lclick> M <lclick> " + moves(menuRow("Save") - menuRow("Drobj"), "0 -10") +
+                               "<lclick> " + moves(5, "20 0") + moves(5, "0 -10") +
                                "<lclick> M <lclick> <rclick>";
     for (const char* driver : {"1", "3", "7"}) {
         SCOPED_TRACE(::testing::Message() << "driver " << driver);
         TempCwd cwd;
         HeadlessRun r(script + " <mouse 0 10>", {"linechar", "electron", "15", "1", driver}, true);
         ASSERT_EQ(r.run([](zx::Editor& ed) {
-                      ed.drawing.appendLine(110, 60, 140, 90);
-                      redrawAsMainLoop(ed);
-                      placeCursor(ed, 100, 50);
-                  }),
+            ed.drawing.appendLine(110, 60, 140, 90);
+            redrawAsMainLoop(ed);
+            placeCursor(ed, 100, 50);
+        }),
                   2);
         EXPECT_EQ(wordsOf(zxtest::readBytes("M.OBJ")), (std::vector<int>{1, 10, 10, 40, 40, 0, 0, 0}));
         ASSERT_EQ(r.ed->drawing.lineCount(), 2);
@@ -601,8 +614,8 @@ TEST(ObjectFile, EncodesAndReadsBackWordForWord) {
     o.labels.push_back({-1, -2, 5, "A\xff", {}});
     o.labels.push_back({0, 0, 1, "AB", std::string("\x01\0", 2)});
     const std::vector<uint8_t> bytes = zx::encodeObject(o);
-    EXPECT_EQ(bytes, bytesOf({1, -5, 0, 50, -999, 2, 1, 1, 2, 100, 3, 25, 2, -1, -2, 5, 2, 'A', 0xff, 0, 0, 1, 2,
-                              0x141, 'B'}));
+    EXPECT_EQ(bytes, bytesOf({1,  -5, 0, 50, -999, 2,    1, 1, 2, 100, 3,     25, 2,
+                              -1, -2, 5, 2,  'A',  0xff, 0, 0, 1, 2,   0x141, 'B'}));
     TempCwd cwd;
     ASSERT_TRUE(zx::writeObjectFile("X.OBJ", o));
     zx::DecodedObject back;
@@ -632,8 +645,8 @@ TEST(ObjectFile, DecoderTellsLargeFromDamaged) {
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
-        std::string damage;  // empty: sound
-        int wholeParts;      // parts whose every element is in the file
+        std::string damage;             // empty: sound
+        int wholeParts;                 // parts whose every element is in the file
         int lines, placements, labels;  // elements decoded
         size_t used;
     };
@@ -644,9 +657,10 @@ TEST(ObjectFile, DecoderTellsLargeFromDamaged) {
         {"a count of lines past the end", bytesOf({101, 0, 0}), "the file ends inside line 1", 0, 0, 0, 0, 6},
         {"cut in line 2", bytesOf({2, 0, 0, 5, 0, 1, 0, 0}), "the file ends inside line 2", 0, 1, 0, 0, 16},
         {"negative symbol count", bytesOf({0, -3, 0}), "the symbol count is -3", 1, 0, 0, 0, 4},
-        {"negative text length", bytesOf({0, 0, 1, 0, 0, 1, -2}), "label 1 has a text length of -2", 2, 0, 0, 0, 14},
-        {"a text past the end", bytesOf({0, 0, 1, 0, 0, 1, 301, 'A'}), "the file ends inside label 1's text", 2, 0,
-         0, 0, 16},
+        {"negative text length", bytesOf({0, 0, 1, 0, 0, 1, -2}), "label 1 has a text length of -2", 2, 0, 0, 0,
+         14},
+        {"a text past the end", bytesOf({0, 0, 1, 0, 0, 1, 301, 'A'}), "the file ends inside label 1's text", 2,
+         0, 0, 0, 16},
         {"a text cut inside its last word", odd, "the file ends inside label 1's text", 2, 0, 0, 0, 14},
     };
     using zx::ObjectPart;
@@ -655,7 +669,8 @@ TEST(ObjectFile, DecoderTellsLargeFromDamaged) {
         EXPECT_EQ(d.sound(), c.damage.empty()) << c.what;
         EXPECT_EQ(zx::describeDamage(d.damage), c.damage) << c.what;
         int whole = 0;
-        for (ObjectPart p : {ObjectPart::kLines, ObjectPart::kPlacements, ObjectPart::kLabels}) whole += d.whole(p);
+        for (ObjectPart p : {ObjectPart::kLines, ObjectPart::kPlacements, ObjectPart::kLabels})
+            whole += d.whole(p);
         EXPECT_EQ(whole, c.wholeParts) << c.what;
         EXPECT_EQ(d.object.lines.size(), static_cast<size_t>(c.lines)) << c.what;
         EXPECT_EQ(d.object.placements.size(), static_cast<size_t>(c.placements)) << c.what;

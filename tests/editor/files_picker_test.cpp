@@ -16,8 +16,8 @@
 #include "files_screentext.h"
 #include "harness.h"
 #include "menu.h"
-#include "testutil.h"
 #include "platform/directory.h"
+#include "testutil.h"
 
 namespace {
 
@@ -152,7 +152,8 @@ TEST(Picker, DirectoryPathsLongerThan255Characters) {
     zx::Drawing back;
     ASSERT_EQ(zx::readPicFile("IN.PIC", back), zx::PicResult::kOk);
     EXPECT_EQ(back.image, saved.image);
-    for (const std::string& dir : {cwd.path(), cwd / std::string(100, 'a'), cwd / (std::string(100, 'a') + "/" + std::string(100, 'b'))})
+    for (const std::string& dir :
+         {cwd.path(), cwd / std::string(100, 'a'), cwd / (std::string(100, 'a') + "/" + std::string(100, 'b'))})
         EXPECT_EQ(zxtest::dirEntries(dir).size(), 1u) << "nothing written higher up: " << dir;
 }
 
@@ -273,9 +274,9 @@ TEST(Picker, CellTextOfLongNames) {
         const char* shown;
     };
     const Case cases[] = {
-        {"EXACTLY12.PI", "EXACTLY12.PI"},   // 12 characters: as it is
+        {"EXACTLY12.PI", "EXACTLY12.PI"},  // 12 characters: as it is
         {"amplifier.PIC", "amplifi~.PIC"},
-        {"schematic.jpeg", "schema~.jpeg"},  // four after the dot still kept
+        {"schematic.jpeg", "schema~.jpeg"},    // four after the dot still kept
         {"schematic.backup", "schematic.b~"},  // a longer extension is not
         {"no_extension_at_all", "no_extensio~"},
         {".hidden_long_name", ".hidden_lon~"},  // a leading dot is no extension

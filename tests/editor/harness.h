@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/editor.h"
 #include "editor/app/app.h"
+#include "editor/core/editor.h"
 #include "editor/core/screen.h"
 #include "editor/core/status.h"
 #include "platform/graphics.h"
@@ -35,9 +35,8 @@ struct HeadlessRun {
 
     // script: the key-script text; args: the editor's positional parameters; pointerFollows:
     // as --pointer=follow (with a mouse).
-    explicit HeadlessRun(const std::string& script, std::vector<std::string> arguments = {},
-                         bool mouse = false, const std::string& printerDest = "/dev/null",
-                         bool pointerFollows = false)
+    explicit HeadlessRun(const std::string& script, std::vector<std::string> arguments = {}, bool mouse = false,
+                         const std::string& printerDest = "/dev/null", bool pointerFollows = false)
         : args(std::move(arguments)) {
         plat::KeyScript ks;
         std::string error;
@@ -96,8 +95,8 @@ inline std::string statusFile(const std::string& name) {
     std::string test = std::string(t->test_suite_name()) + "_" + t->name();
     for (char& c : test)
         if (c == '/') c = '_';  // parameterised tests
-    const std::string path =
-        ::testing::TempDir() + "status_" + test + "_" + std::to_string(getpid()) + "_" + name + ".txt";
+    const std::string path = ::testing::TempDir() + "status_" + test + "_" + std::to_string(getpid()) + "_" +
+                             name + ".txt";
     std::remove(path.c_str());
     return path;
 }

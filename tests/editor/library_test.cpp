@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "editor/core/input.h"
-#include "editor/core/status.h"
 #include "editor/core/library.h"
+#include "editor/core/status.h"
 #include "editor/symbols/symbols.h"
 #include "harness.h"
 #include "testutil.h"
@@ -60,7 +60,8 @@ std::vector<uint8_t> libraryImage(const std::vector<std::string>& names) {
 
 std::vector<std::string> numberedNames(int n) {
     std::vector<std::string> names;
-    for (int k = 0; k < n; ++k) names.push_back({static_cast<char>('A' + k / 26), static_cast<char>('A' + k % 26)});
+    for (int k = 0; k < n; ++k)
+        names.push_back({static_cast<char>('A' + k / 26), static_cast<char>('A' + k % 26)});
     return names;
 }
 
@@ -83,8 +84,7 @@ bool sameLibrary(const SymbolLibrary& a, const SymbolLibrary& b) {
     for (int k = 0; k <= SymbolLibrary::kSlots; ++k) {
         const SymbolDef& x = a.slots[k];
         const SymbolDef& y = b.slots[k];
-        if (x.name != y.name || x.description != y.description || x.lineCount != y.lineCount)
-            return false;
+        if (x.name != y.name || x.description != y.description || x.lineCount != y.lineCount) return false;
         for (int e = 0; e < 30; ++e)
             if (x.lines[e].x1 != y.lines[e].x1 || x.lines[e].y1 != y.lines[e].y1 ||
                 x.lines[e].x2 != y.lines[e].x2 || x.lines[e].y2 != y.lines[e].y2)
@@ -191,7 +191,7 @@ TEST(SymbolRecord, EncodesEveryLineEntryAndZeroPastTheTexts) {
 
 TEST(LibraryFile, CountIsTheWholeRecordsUpToAHundred) {
     struct Case {
-        int records;  // in the file
+        int records;     // in the file
         int extraBytes;  // after them: a part of a record, or one byte short of the last
         int count;
     };
@@ -202,8 +202,8 @@ TEST(LibraryFile, CountIsTheWholeRecordsUpToAHundred) {
     const std::vector<std::string> names = numberedNames(120);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.records) + " records and " + std::to_string(c.extraBytes));
-        std::vector<uint8_t> bytes =
-            libraryImage(std::vector<std::string>(names.begin(), names.begin() + c.records));
+        std::vector<uint8_t> bytes = libraryImage(
+            std::vector<std::string>(names.begin(), names.begin() + c.records));
         bytes.resize(bytes.size() + c.extraBytes, 0x55);
         const std::string path = dir / "lib.sym";
         writeBytes(path, bytes);
@@ -297,9 +297,13 @@ TEST(SymbolIndex, SortsByNameStably) {
         std::vector<int> order;
     };
     const Case cases[] = {
-        {{"B", "", "AB", "A"}, {2, 4, 3, 1}},                // free, A, AB, B
+        {{"B", "", "AB", "A"}, {2, 4, 3, 1}},                    // free, A, AB, B
         {{"R1", "C1", "R1", "", "", "C1"}, {4, 5, 2, 6, 1, 3}},  // equal names keep slot order
-        {{"Z9", "\x80" "A", "A0", "09"}, {4, 3, 1, 2}},      // by code, high codes last
+        {{"Z9",
+          "\x80"
+          "A",
+          "A0", "09"},
+         {4, 3, 1, 2}},  // by code, high codes last
         {{"AA"}, {1}},
         {{}, {}},
     };
@@ -323,8 +327,8 @@ TEST(SymbolIndex, FindsTheFirstSlotWithTheName) {
         int slot;
     };
     const Case cases[] = {
-        {"AB", 1}, {"ABU", 1}, {"A", 2}, {"R1", 4}, {"R1X", 4}, {"", 3},
-        {"R", 0},  {"B", 0},   {"ab", 0}, {"AB ", 1},
+        {"AB", 1}, {"ABU", 1}, {"A", 2}, {"R1", 4}, {"R1X", 4},
+        {"", 3},   {"R", 0},   {"B", 0}, {"ab", 0}, {"AB ", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(zx::findSymbol(lib, c.name), c.slot) << '"' << c.name << '"';
 
@@ -479,7 +483,7 @@ TEST_F(LibraryWriteFailure, BadSlotsAndMissingFilesAreReported) {
             EXPECT_EQ(readBytes(dir / "fail.sym"), original);
         }
         EXPECT_FALSE(fs::exists(dir / "fail.sym") && c.removeFile);  // never created here
-        EXPECT_THROW(zx::readKey(*r.ed), plat::ScriptEnded);  // the key was waited for
+        EXPECT_THROW(zx::readKey(*r.ed), plat::ScriptEnded);         // the key was waited for
     }
 }
 

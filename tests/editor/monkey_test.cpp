@@ -51,12 +51,12 @@ struct KeyChoice {
 const std::vector<KeyChoice>& namedKeys() {
     using namespace plat::keys;
     static const std::vector<KeyChoice> keys = {
-        {"Enter", {kEnter}},    {"Esc", {kEsc}},       {"Bksp", {kBackspace}}, {"Tab", {kTab}},
-        {"Space", {kSpace}},    {"Up", {0, kUp}},      {"Down", {0, kDown}},   {"Left", {0, kLeft}},
-        {"Right", {0, kRight}}, {"PgUp", {0, kPgUp}},  {"PgDn", {0, kPgDn}},   {"Home", {0, kHome}},
-        {"End", {0, kEnd}},     {"Ins", {0, kIns}},    {"Del", {0, kDel}},     {"F1", {0, kF1}},
-        {"F2", {0, kF2}},       {"F3", {0, kF3}},      {"F4", {0, kF4}},       {"F5", {0, kF5}},
-        {"F6", {0, kF6}},       {"F7", {0, kF7}},      {"F8", {0, kF8}},       {"F9", {0, kF9}},
+        {"Enter", {kEnter}},    {"Esc", {kEsc}},      {"Bksp", {kBackspace}}, {"Tab", {kTab}},
+        {"Space", {kSpace}},    {"Up", {0, kUp}},     {"Down", {0, kDown}},   {"Left", {0, kLeft}},
+        {"Right", {0, kRight}}, {"PgUp", {0, kPgUp}}, {"PgDn", {0, kPgDn}},   {"Home", {0, kHome}},
+        {"End", {0, kEnd}},     {"Ins", {0, kIns}},   {"Del", {0, kDel}},     {"F1", {0, kF1}},
+        {"F2", {0, kF2}},       {"F3", {0, kF3}},     {"F4", {0, kF4}},       {"F5", {0, kF5}},
+        {"F6", {0, kF6}},       {"F7", {0, kF7}},     {"F8", {0, kF8}},       {"F9", {0, kF9}},
         {"F10", {0, kF10}},
     };
     return keys;
@@ -97,7 +97,8 @@ public:
         if (roll < 48) return keyOf(pickNamed({"Esc"}));
         if (roll < 60) return keyOf(pickNamed({"Left", "Right", "Up", "Down"}));
         if (roll < 74) return character();
-        if (roll < 82) return keyOf(namedKeys()[static_cast<size_t>(uniform(0, static_cast<int>(namedKeys().size()) - 1))]);
+        if (roll < 82)
+            return keyOf(namedKeys()[static_cast<size_t>(uniform(0, static_cast<int>(namedKeys().size()) - 1))]);
         if (roll < 85) return code();
         if (roll < 95) return mouse();
         return group();
@@ -132,7 +133,10 @@ private:
     static Input characterInput(int c) {
         Input in;
         in.token.keys.push_back(plat::KeyRun{{static_cast<uint8_t>(c)}, 1});
-        in.text = c == '<' ? "<Lt>" : c == '{' ? "<LBrace>" : c == '}' ? "<RBrace>" : std::string(1, static_cast<char>(c));
+        in.text = c == '<'   ? "<Lt>"
+                  : c == '{' ? "<LBrace>"
+                  : c == '}' ? "<RBrace>"
+                             : std::string(1, static_cast<char>(c));
         return in;
     }
 
@@ -156,7 +160,8 @@ private:
         static const std::string common = "0123456789EeSsDdOoWwYyNnRrUuLlAB";
         int c = 0;
         if (uniform(0, 1) == 0) {
-            c = static_cast<unsigned char>(common[static_cast<size_t>(uniform(0, static_cast<int>(common.size()) - 1))]);
+            c = static_cast<unsigned char>(
+                common[static_cast<size_t>(uniform(0, static_cast<int>(common.size()) - 1))]);
         } else {
             do c = uniform(33, 126);
             while (!allowedCharacter(c));
@@ -198,7 +203,8 @@ private:
         Input in;
         in.text = "{";
         for (int n = uniform(2, 6); n > 0; --n) {
-            Input k = uniform(0, 2) == 0 ? character() : keyOf(pickNamed({"Up", "Down", "Left", "Right", "Enter", "Esc"}));
+            Input k = uniform(0, 2) == 0 ? character()
+                                         : keyOf(pickNamed({"Up", "Down", "Left", "Right", "Enter", "Esc"}));
             in.token.keys.push_back(k.token.keys[0]);
             in.text += k.text;
         }
@@ -222,7 +228,10 @@ public:
     // input's key-script text.
     MonkeyConsole(unsigned seed, long inputs, std::function<int()> menuRow, std::function<std::string()> check,
                   std::function<void(const std::string&)> made)
-        : inputs_(seed, std::move(menuRow)), waitsLeft_(inputs), check_(std::move(check)), made_(std::move(made)) {}
+        : inputs_(seed, std::move(menuRow)),
+          waitsLeft_(inputs),
+          check_(std::move(check)),
+          made_(std::move(made)) {}
 
     bool openDisplay(std::string& /*error*/) override { return true; }
     bool keyWaiting() override { return !input_.keys.empty(); }
@@ -293,14 +302,15 @@ FileStamps drawingFiles() {
 zx::Drawing nearlyFull() {
     zx::Drawing d;
     for (int i = 0; i < 99; ++i)
-        d.appendLine(static_cast<int16_t>(10 * i), static_cast<int16_t>(900 - 3 * i), static_cast<int16_t>(10 * i + 5),
-                     static_cast<int16_t>(i % 3 == 0 ? 900 - 3 * i : 100 + i));
+        d.appendLine(static_cast<int16_t>(10 * i), static_cast<int16_t>(900 - 3 * i),
+                     static_cast<int16_t>(10 * i + 5), static_cast<int16_t>(i % 3 == 0 ? 900 - 3 * i : 100 + i));
     for (int i = 0; i < 49; ++i)
-        d.appendSymbol(static_cast<int16_t>(20 * i), static_cast<int16_t>(300 + i), static_cast<int16_t>(1 + i % 20),
-                       static_cast<int16_t>(i % 4), static_cast<int16_t>(1 + 2 * i));
+        d.appendSymbol(static_cast<int16_t>(20 * i), static_cast<int16_t>(300 + i),
+                       static_cast<int16_t>(1 + i % 20), static_cast<int16_t>(i % 4),
+                       static_cast<int16_t>(1 + 2 * i));
     for (int i = 0; i < 47; ++i)
-        d.appendLabel(static_cast<int16_t>(20 * i), static_cast<int16_t>(600 + 5 * i), static_cast<int16_t>(1 + i % 5),
-                      std::string(1 + i % 11, static_cast<char>('A' + i % 26)));
+        d.appendLabel(static_cast<int16_t>(20 * i), static_cast<int16_t>(600 + 5 * i),
+                      static_cast<int16_t>(1 + i % 5), std::string(1 + i % 11, static_cast<char>('A' + i % 26)));
     return d;
 }
 
@@ -351,7 +361,8 @@ MonkeyResult runMonkey(unsigned seed, long waits) {
             if (old != files.end() && old->second == stamp) continue;
             ++result.saves;
             zx::Drawing loaded;
-            if (zx::readPicFile(name, loaded) != zx::PicResult::kOk) return "the saved " + name + " does not load";
+            if (zx::readPicFile(name, loaded) != zx::PicResult::kOk)
+                return "the saved " + name + " does not load";
             if (loaded.image != ed.drawing.image) return "the saved " + name + " is not the Drawing in memory";
         }
         files = now;
@@ -365,7 +376,8 @@ MonkeyResult runMonkey(unsigned seed, long waits) {
         if (checking && atMenu && (input == "<Enter>" || input == "<lclick>"))
             result.commandsRun.insert(r.ed->settings.menuRow + 1);
     };
-    console = std::make_unique<MonkeyConsole>(seed, waits, [&] { return r.ed->settings.menuRow; }, check, made);
+    console = std::make_unique<MonkeyConsole>(
+        seed, waits, [&] { return r.ed->settings.menuRow; }, check, made);
 
     // The shell's greeting goes to standard output; keep it off the test's.
     std::ostringstream sink;
@@ -408,10 +420,11 @@ TEST(Monkey, RandomKeysAndMouseKeepTheDrawingSound) {
         const MonkeyResult m = runMonkey(static_cast<unsigned>(seed), waits);
         ASSERT_TRUE(m.failure.empty()) << m.failure;
         EXPECT_EQ(m.waits, waits) << "seed " << seed;
-        std::printf("monkey seed %ld: %ld inputs in %.2f s (%.0f a second), %ld start-ups, %ld files saved, "
-                    "%zu of %d menu items run, at most %d lines, %d symbols, %d labels\n",
-                    seed, m.waits, m.seconds, static_cast<double>(m.waits) / m.seconds, m.restarts, m.saves,
-                    m.commandsRun.size(), zx::kMenuItems, m.mostLines, m.mostSymbols, m.mostLabels);
+        std::printf(
+            "monkey seed %ld: %ld inputs in %.2f s (%.0f a second), %ld start-ups, %ld files saved, "
+            "%zu of %d menu items run, at most %d lines, %d symbols, %d labels\n",
+            seed, m.waits, m.seconds, static_cast<double>(m.waits) / m.seconds, m.restarts, m.saves,
+            m.commandsRun.size(), zx::kMenuItems, m.mostLines, m.mostSymbols, m.mostLabels);
         // The run reaches every item of the menu and saves drawings, or its checks check little.
         EXPECT_EQ(m.commandsRun.size(), static_cast<size_t>(zx::kMenuItems)) << "seed " << seed;
         EXPECT_GT(m.saves, 0) << "seed " << seed;

@@ -66,8 +66,11 @@ TEST(PlotArea, PromptsMarksAndACornerInLine) {
     const std::string first = zxtest::statusFile("first"), second = zxtest::statusFile("second");
     // Corner 1 at (140, 158); a second corner with the same x, then one with the same y, are
     // asked again; then (160, 178).
-    zxtest::HeadlessRun r("<status " + first + "> 01 <Left*10> <Down*10> <Enter> <status " + second + "> <Up*5> <Enter> "
-                          "<status " + second + "> <Down*5> <Right*5> <Enter> <status " + second + "> <Right*15> <Up*20> <Enter>");
+    zxtest::HeadlessRun r("<status " + first + "> 01 <Left*10> <Down*10> <Enter> <status " + second +
+                          "> <Up*5> <Enter> "
+                          "<status " +
+                          second + "> <Down*5> <Right*5> <Enter> <status " + second +
+                          "> <Right*15> <Up*20> <Enter>");
     r.run([&](zx::Editor& ed) {
         ed.win.originX = 100;
         ed.win.originY = 50;
@@ -103,7 +106,8 @@ TEST(PlotArea, PromptsMarksAndACornerInLine) {
 }
 
 TEST(PlotArea, EscOrSpaceAtEitherCornerCancels) {
-    for (const std::string keys : {"<Esc>", "<Space>", "<Right> <Enter> <Esc>", "<Right> <Enter> <Up> <Space>"}) {
+    for (const std::string keys :
+         {"<Esc>", "<Space>", "<Right> <Enter> <Esc>", "<Right> <Enter> <Up> <Space>"}) {
         zxtest::HeadlessRun r(keys);
         r.run([&](zx::Editor& ed) {
             zx::PlotSetup s;
@@ -129,11 +133,14 @@ TEST(PlotCommand, EndsWithTheDrawingRedrawnAndTheSwitchesAsBefore) {
         EXPECT_EQ(r.run([](zx::Editor& ed) {
             ed.settings.stepping = false;
             ed.drawing.appendLine(10, 100, 200, 100);
-        }), 2) << c.name;
+        }),
+                  2)
+            << c.name;
         EXPECT_FALSE(r.screen.textMode) << c.name;
         EXPECT_FALSE(r.ed->settings.stepping) << c.name;
         EXPECT_TRUE(r.ed->settings.showCoordinates) << c.name;
-        EXPECT_EQ(r.pixel(zx::worldToScreenX(*r.ed, 150), zx::worldToScreenY(*r.ed, 100)), r.ed->settings.drawColour)
+        EXPECT_EQ(r.pixel(zx::worldToScreenX(*r.ed, 150), zx::worldToScreenY(*r.ed, 100)),
+                  r.ed->settings.drawColour)
             << c.name;
         EXPECT_EQ(r.ed->win.originX, 0) << c.name;
         EXPECT_EQ(plat::readStatusLine(r.screen).substr(11), "Command:") << c.name;
@@ -179,7 +186,8 @@ TEST(PlotScreen, ALengthBeyondThePlotRangeIsShownAsPrinted) {
         PlotRun r(narrow + c.device + "V 8 <Enter> <Enter> <Esc> <Esc>");
         EXPECT_EQ(r.run(), 2) << c.name;
         EXPECT_EQ(r.screensShowing(7, "Length = " + c.length + " in." + kScalePrompt), 1) << c.name;
-        EXPECT_EQ(r.screensShowing(7, "Length = " + c.length + " in."), 1) << c.name << ": the figure kept whole";
+        EXPECT_EQ(r.screensShowing(7, "Length = " + c.length + " in."), 1)
+            << c.name << ": the figure kept whole";
     }
     // Within the range the figure is the length the scales give, for HP-GL too.
     PlotRun r(kSmallArea + "P 4 V 8 <Enter> <Esc> <Esc>");
@@ -192,7 +200,7 @@ TEST(PlotScreen, WidthAnswers) {
         const char* name;
         std::string answers;  // each ended by Enter
         int asked;
-        std::string length;   // the figure then shown
+        std::string length;  // the figure then shown
     };
     const Case cases[] = {
         {"1 is taken", "1", 1, " 0.50"},
@@ -236,7 +244,8 @@ TEST(PlotScreen, LengthAnswers) {
         PlotRun r(kSmallArea + "P 4 V 5 <Enter> " + length + "t <Enter>");
         EXPECT_EQ(r.run([](zx::Editor& ed) { ed.drawing.appendLine(0, 86, 0, 36); }), 2) << c.name;
         EXPECT_EQ(asked(r, 7, kLengthPrompt), c.asked) << c.name;
-        EXPECT_EQ(zxtest::readText(r.dir / "t.PLT"), "IN SP 1;\r\n" + c.record + "\r\nPU 0,0; SP;\r\n") << c.name;
+        EXPECT_EQ(zxtest::readText(r.dir / "t.PLT"), "IN SP 1;\r\n" + c.record + "\r\nPU 0,0; SP;\r\n")
+            << c.name;
     }
 
     // Empty: the PLOT screen again, the area unchanged for the next output.
@@ -275,7 +284,8 @@ TEST(PlotScreen, EscInTheWidthOrLengthFieldTakesWhatWasTyped) {
     for (const Case& c : cases) {
         PlotRun r(kSmallArea + "P 4 V " + c.answers + " t <Enter>");
         EXPECT_EQ(r.run([](zx::Editor& ed) { ed.drawing.appendLine(0, 86, 0, 36); }), 2) << c.name;
-        EXPECT_EQ(zxtest::readText(r.dir / "t.PLT"), "IN SP 1;\r\n" + c.record + "\r\nPU 0,0; SP;\r\n") << c.name;
+        EXPECT_EQ(zxtest::readText(r.dir / "t.PLT"), "IN SP 1;\r\n" + c.record + "\r\nPU 0,0; SP;\r\n")
+            << c.name;
     }
 }
 
@@ -382,7 +392,8 @@ TEST(PlotCommand, OnEveryAdapter) {
         EXPECT_EQ(r.run([](zx::Editor& ed) { ed.drawing.appendLine(0, 999, 999, 999); }), 2) << c.name;
         EXPECT_EQ(zxtest::readText(r.dir / "t.PLT"), "IN SP 1;\r\nPD 0,7991;\r\nPU 0,0; SP;\r\n") << c.name;
         EXPECT_FALSE(r.screen.textMode) << c.name;
-        for (size_t i = 0; i < 16; ++i) EXPECT_EQ(r.screen.rgb[i], probe.screen.rgb[i]) << c.name << " colour " << i;
+        for (size_t i = 0; i < 16; ++i)
+            EXPECT_EQ(r.screen.rgb[i], probe.screen.rgb[i]) << c.name << " colour " << i;
         EXPECT_EQ(r.gfx.getColor(), r.ed->settings.drawColour) << c.name;
         EXPECT_EQ(r.gfx.getBkColor(), probe.gfx.getBkColor()) << c.name;
         EXPECT_EQ(r.ed->cursorX, w.halfWidth) << c.name;
@@ -393,8 +404,9 @@ TEST(PlotCommand, OnEveryAdapter) {
 TEST(PlotCommand, ByMouse) {
     // Corners by mouse: each movement is one step of 10; the buttons are Enter and Esc. On the
     // PLOT screen a movement chooses nothing; the right button leaves it.
-    PlotRun r(zxtest::menuKeys("Plot") + "<mouse 20 0> <lclick> <mouse 20 -20> <lclick> <mouse 0 -20> <mouse 0 20> "
-              "V 5 <Enter> <lclick> t <lclick> <rclick>",
+    PlotRun r(zxtest::menuKeys("Plot") +
+                  "<mouse 20 0> <lclick> <mouse 20 -20> <lclick> <mouse 0 -20> <mouse 0 20> "
+                  "V 5 <Enter> <lclick> t <lclick> <rclick>",
               {"linechar", "electron", "15", "4"}, true);
     EXPECT_EQ(r.run([](zx::Editor& ed) { ed.drawing.appendLine(535, 531, 568, 531); }), 2);
     EXPECT_EQ(r.screensShowing(10, "  Select:"), 0);

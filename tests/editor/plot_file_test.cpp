@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,14 +52,18 @@ TEST(PlotFile, RecordsLineByLine) {
         {"an empty area: two lines", {{500, 500, 600, 600}}, {}},
         {"the top edge from the pen's start", {{0, 86, 100, 86}}, {"PD 0,5000;"}},
         {"the left edge, drawn upwards", {{0, 36, 0, 86}}, {"PD 2500,0;"}},
-        {"a chain: one pen-up", {{10, 86, 50, 61}, {50, 61, 100, 36}}, {"PU 0,500;", "PD 1250,2500;", "PD 2500,5000;"}},
+        {"a chain: one pen-up",
+         {{10, 86, 50, 61}, {50, 61, 100, 36}},
+         {"PU 0,500;", "PD 1250,2500;", "PD 2500,5000;"}},
         {"cut at the area's edge", {{50, 61, 200, 61}}, {"PU 1250,2500;", "PD 1250,5000;"}},
     };
     for (const Case& c : cases) {
         PlotRun r(kSmallArea + kToFile + "t <Enter>");
         EXPECT_EQ(r.run([&](zx::Editor& ed) {
             for (const auto& l : c.lines) ed.drawing.appendLine(l[0], l[1], l[2], l[3]);
-        }), 2) << c.name;
+        }),
+                  2)
+            << c.name;
         std::vector<std::string> want{"IN SP 1;"};
         want.insert(want.end(), c.records.begin(), c.records.end());
         want.push_back("PU 0,0; SP;");
@@ -129,7 +133,8 @@ TEST(PlotFile, ALongPathIsNeverCut) {
         // At the field's first key: the prompt and the path's last 58 characters. At every key
         // of the field the row below stays clear.
         const std::string prompt = "File name (no ext.): ";
-        EXPECT_EQ(r.screensShowing(9, prompt + drawing.substr(drawing.size() - (80 - 1 - prompt.size()))), 1) << c.name;
+        EXPECT_EQ(r.screensShowing(9, prompt + drawing.substr(drawing.size() - (80 - 1 - prompt.size()))), 1)
+            << c.name;
         int fieldKeys = 0;
         for (const auto& s : r.screens()) {
             if (s[8].compare(0, prompt.size(), prompt) != 0) continue;
@@ -165,7 +170,8 @@ TEST(PlotFile, AFailedWriteKeepsTheOldFile) {
         }
         EXPECT_EQ(rc, 2);
         EXPECT_EQ(zxtest::readText(r.dir / "t.PLT"), old);
-        EXPECT_EQ(zxtest::dirEntries(r.dir.path()), (std::vector<std::string>{"t.PLT"}));  // nothing left beside it
+        EXPECT_EQ(zxtest::dirEntries(r.dir.path()),
+                  (std::vector<std::string>{"t.PLT"}));  // nothing left beside it
         ASSERT_GE(r.screens().size(), 2u);
         EXPECT_EQ(r.screens()[r.screens().size() - 2][12], message);
     }
@@ -246,8 +252,8 @@ std::vector<WorldSegment> idealSegments(const zx::Editor& ed) {
             const double x0 = lb.x + 3.5 * lb.scale * static_cast<double>(k);
             for (int e = 0; e < g.strokeCount; ++e) {
                 const uint8_t* st = g.strokes[e];
-                out.push_back({x0 + st[0] * lb.scale / 2.0, double(lb.y + st[1] * lb.scale), x0 + st[2] * lb.scale / 2.0,
-                               double(lb.y + st[3] * lb.scale)});
+                out.push_back({x0 + st[0] * lb.scale / 2.0, double(lb.y + st[1] * lb.scale),
+                               x0 + st[2] * lb.scale / 2.0, double(lb.y + st[3] * lb.scale)});
             }
         }
     }
@@ -271,10 +277,12 @@ TEST(PlotFile, PrintedByTavrinTheDrawingComesBack) {
         ed.drawing.appendSymbol(300, 300, 100, 3, 37);
         ed.drawing.appendLabel(100, 800, 3, "ZELTORIX 123");
         ideal = idealSegments(ed);
-    }), 2);
+    }),
+              2);
 
     // TAVRIN on the file, its page read back from the printer bytes.
-    const std::string cmd = "cd '" + r.dir.path() + "' && echo x | '" TEST_BUILD_DIR
+    const std::string cmd = "cd '" + r.dir.path() +
+                            "' && echo x | '" TEST_BUILD_DIR
                             "/tavrin' drawing --preview=page.png --printer=/dev/null >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
@@ -296,8 +304,10 @@ TEST(PlotFile, PrintedByTavrinTheDrawingComesBack) {
             samples.push_back({row, col});
             for (int dr = -2; dr <= 2; ++dr)
                 for (int dc = -2; dc <= 2; ++dc) {
-                    const int y = static_cast<int>(std::lround(row)) + dr, x = static_cast<int>(std::lround(col)) + dc;
-                    if (y >= 0 && x >= 0 && y < page.height + 8 && x < 1448) near[static_cast<size_t>(y)][static_cast<size_t>(x)] = 1;
+                    const int y = static_cast<int>(std::lround(row)) + dr,
+                              x = static_cast<int>(std::lround(col)) + dc;
+                    if (y >= 0 && x >= 0 && y < page.height + 8 && x < 1448)
+                        near[static_cast<size_t>(y)][static_cast<size_t>(x)] = 1;
                 }
         }
     }
@@ -317,7 +327,8 @@ TEST(PlotFile, PrintedByTavrinTheDrawingComesBack) {
         bool found = false;
         for (int dr = -2; dr <= 2 && !found; ++dr)
             for (int dc = -2; dc <= 2 && !found; ++dc)
-                found = page.at(static_cast<int>(std::lround(col)) + dc, static_cast<int>(std::lround(row)) + dr);
+                found = page.at(static_cast<int>(std::lround(col)) + dc,
+                                static_cast<int>(std::lround(row)) + dr);
         missed += !found;
     }
     EXPECT_EQ(missed, 0);

@@ -18,13 +18,13 @@
 
 #include "editor/app/app.h"
 #include "editor/core/editor.h"
+#include "menu.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_console.h"
 #include "platform/keyscript.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/textscreen.h"
-#include "menu.h"
 #include "testutil.h"
 
 namespace plottest {

@@ -56,12 +56,15 @@ TEST(PlotHpgl, RecordsOfTheWalk) {
         {"nothing in the area", {{2000, 0, 2100, 0}}, {}},
         {"from the pen's start: no pen-up", {{0, 0, 100, 0}}, {"PD 100,0;"}},
         {"a chain: one pen-up", {{10, 20, 30, 40}, {30, 40, 50, 60}}, {"PU 10,20;", "PD 30,40;", "PD 50,60;"}},
-        {"a break: a pen-up for each", {{10, 20, 30, 40}, {31, 40, 50, 60}},
+        {"a break: a pen-up for each",
+         {{10, 20, 30, 40}, {31, 40, 50, 60}},
          {"PU 10,20;", "PD 30,40;", "PU 31,40;", "PD 50,60;"}},
         {"larger across first: written from the smaller", {{50, 60, 10, 20}}, {"PU 10,20;", "PD 50,60;"}},
-        {"drawn backwards: chained in order", {{30, 40, 10, 20}, {50, 60, 30, 40}},
+        {"drawn backwards: chained in order",
+         {{30, 40, 10, 20}, {50, 60, 30, 40}},
          {"PU 10,20;", "PD 30,40;", "PD 50,60;"}},
-        {"a chain in the other order is none", {{50, 60, 30, 40}, {30, 40, 10, 20}},
+        {"a chain in the other order is none",
+         {{50, 60, 30, 40}, {30, 40, 10, 20}},
          {"PU 30,40;", "PD 50,60;", "PU 10,20;", "PD 30,40;"}},
         {"zero length", {{5, 5, 5, 5}}, {"PU 5,5;", "PD 5,5;"}},
     };
@@ -92,7 +95,9 @@ TEST(PlotHpgl, TheAreasFarEdgesAreKept) {
                 zx::scaleForWidth(p.s, hundredths / 100.0);
                 if (length > 0) zx::applyLength(p.s, length);
                 zx::finishScales(p.s, zx::kHpglDevice);
-                for (const auto& l : {std::array<int16_t, 4>{0, 0, 999, 0}, {999, 0, 999, 999}, {999, 999, 0, 999},
+                for (const auto& l : {std::array<int16_t, 4>{0, 0, 999, 0},
+                                      {999, 0, 999, 999},
+                                      {999, 999, 0, 999},
                                       {0, 999, 0, 0}})
                     p.drawing.appendLine(l[0], l[1], l[2], l[3]);
                 Lines out;
@@ -103,8 +108,9 @@ TEST(PlotHpgl, TheAreasFarEdgesAreKept) {
                     ++sides;
                     farAlong = std::max(farAlong, std::stoi(line.substr(3)));
                 }
-                const std::string what = std::string(horizontal ? "H" : "V") + " at " + std::to_string(hundredths) +
-                                         " hundredths" + (length > 0 ? ", 3.3 inches long" : "");
+                const std::string what = std::string(horizontal ? "H" : "V") + " at " +
+                                         std::to_string(hundredths) + " hundredths" +
+                                         (length > 0 ? ", 3.3 inches long" : "");
                 EXPECT_EQ(sides, 4) << what;
                 EXPECT_EQ(farAlong, zx::roundHalfAway(999 * p.s.scaleAlong)) << what;
             }
@@ -114,7 +120,8 @@ TEST(PlotHpgl, TheAreasFarEdgesAreKept) {
 
 TEST(PlotHpgl, TheWalkStopsAtTheFirstFailedRecord) {
     Plot p;
-    for (int i = 1; i <= 10; ++i) p.drawing.appendLine(static_cast<int16_t>(10 * i), 0, static_cast<int16_t>(10 * i), 5);
+    for (int i = 1; i <= 10; ++i)
+        p.drawing.appendLine(static_cast<int16_t>(10 * i), 0, static_cast<int16_t>(10 * i), 5);
     for (int lines : {0, 1, 2, 3}) {
         Lines out;
         out.failAfter = lines;

@@ -56,8 +56,8 @@ TEST(PlotPrint, BandsStripsAndBytes) {
         {"8 inches: 960 columns a pass", kThinArea, 104, "V 8 <Enter> <Enter> ", 959, 120},
         // The world from y 30 to 134; the left edge runs on below the area, into the rows of
         // the last band (144 to 159) beyond lengthRows, which print blank.
-        {"the last band blank beyond the area", plottest::plotArea(0, 10, 299, 45), 134, "V 1 <Enter> L 1 <Enter> ",
-         120, 144},
+        {"the last band blank beyond the area", plottest::plotArea(0, 10, 299, 45), 134,
+         "V 1 <Enter> L 1 <Enter> ", 120, 144},
     };
     for (const Case& c : cases) {
         PlotRun r(c.corners + c.answers + kStartAtTopLeft);
@@ -68,7 +68,8 @@ TEST(PlotPrint, BandsStripsAndBytes) {
         EXPECT_EQ(got.size(), want.size()) << c.name;
         EXPECT_TRUE(got == want) << c.name;
         // Back on the PLOT screen.
-        EXPECT_EQ(r.screens().back()[2], "            <V> Vertical  <H> Horizontal  <P> Printer  <ESC> Exit") << c.name;
+        EXPECT_EQ(r.screens().back()[2], "            <V> Vertical  <H> Horizontal  <P> Printer  <ESC> Exit")
+            << c.name;
     }
 }
 
@@ -89,7 +90,8 @@ TEST(PlotPrint, DevicesMarginsAndLineEnds) {
         // Width 6: 720 columns; 104 world units along give 90 rows.
         PlotRun r(kThinArea + c.device + "V 6 <Enter> <Enter> " + c.distances + " x");
         EXPECT_EQ(r.run(), 2) << c.name;
-        EXPECT_TRUE(r.printed() == plottest::expectedPrint(720, 90, c.margin, c.lineEnds, c.bandFeed, {})) << c.name;
+        EXPECT_TRUE(r.printed() == plottest::expectedPrint(720, 90, c.margin, c.lineEnds, c.bandFeed, {}))
+            << c.name;
     }
 }
 
@@ -145,7 +147,7 @@ TEST(PlotPrint, EscAtAPromptPrintsNothing) {
 TEST(PlotPrint, EscBetweenPassesStopsWithoutAReset) {
     struct Case {
         const char* name;
-        int call;      // the look for a key while printing at which the key comes
+        int call;  // the look for a key while printing at which the key comes
         uint8_t key;
         size_t bands;  // whole bands sent before the stop
         bool oddPass;  // the stop came after the odd pass
@@ -197,7 +199,8 @@ TEST(PlotPrint, TheScreenIsPresentedBeforeEverySend) {
     r.console->onPresent = [&] {
         std::error_code ec;
         const auto size = std::filesystem::file_size(r.dir / "out.prn", ec);
-        shown.push_back({r.screen.generation, plottest::textRow(r.screen, 13), ec ? 0 : static_cast<size_t>(size)});
+        shown.push_back(
+            {r.screen.generation, plottest::textRow(r.screen, 13), ec ? 0 : static_cast<size_t>(size)});
     };
     EXPECT_EQ(r.run([](zx::Editor& ed) { edges(ed, 104); }), 2);
     const size_t band = 2 * (4 + 121) + 8;  // two passes of 121 columns and their feeds
@@ -208,7 +211,8 @@ TEST(PlotPrint, TheScreenIsPresentedBeforeEverySend) {
     // Each new screen as it was first presented: row 13 and the bytes sent by then.
     std::vector<std::pair<std::string, size_t>> changes;
     for (size_t i = 0; i < shown.size(); ++i)
-        if (i == 0 || shown[i].generation != shown[i - 1].generation) changes.push_back({shown[i].row13, shown[i].printed});
+        if (i == 0 || shown[i].generation != shown[i - 1].generation)
+            changes.push_back({shown[i].row13, shown[i].printed});
     const std::vector<std::pair<std::string, size_t>> want = {
         {"Hit any key to start   <ESC> to exit", 0},
         {"<ESC> to stop printer", 5},              // after the set-up, before band 1
@@ -254,7 +258,8 @@ TEST(PlotPrint, PreviewOfEachPrint) {
     EXPECT_EQ(once.run([&](zx::Editor& ed) {
         ed.previewFile = once.dir / "page.png";
         edges(ed, 110);  // beyond the area's top: the left edge from row 0
-    }), 2);
+    }),
+              2);
     const plottest::Picture page = plottest::readPicture(once.dir / "page.png");
     ASSERT_EQ(page.width, 960);
     EXPECT_EQ(page.height, 154);  // the line ends, one band, the last line end: 1 23/90 inches
@@ -272,7 +277,8 @@ TEST(PlotPrint, PreviewOfEachPrint) {
     EXPECT_EQ(twice.run([&](zx::Editor& ed) {
         ed.previewFile = twice.dir / "page.png";
         edges(ed, 104);
-    }), 2);
+    }),
+              2);
     EXPECT_TRUE(zxtest::readBytes(twice.dir / "page.png").empty());
     const plottest::Picture exact = plottest::readPicture(twice.dir / "page-1.png");
     const plottest::Picture squashed = plottest::readPicture(twice.dir / "page-2.png");
@@ -291,7 +297,9 @@ TEST(PlotPrint, PreviewOfEachPrint) {
 TEST(PlotPrint, TheProgramWritesThePreview) {
     zxtest::TempDir dir("zxplotprog");
     zxtest::writeText(dir / "keys.txt", kThinArea + "V 1 <Enter> <Enter> " + kStartAtTopLeft + "<Esc>");
-    const std::string cmd = "cd '" + dir.path() + "' && '" TEST_BUILD_DIR "/zeltorix' --video=headless --keys=keys.txt "
+    const std::string cmd = "cd '" + dir.path() +
+                            "' && '" TEST_BUILD_DIR
+                            "/zeltorix' --video=headless --keys=keys.txt "
                             "--printer=/dev/null --preview=page.png >out.txt 2>&1";
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status));

@@ -24,7 +24,8 @@ using plottest::PlotRun;
 
 // The world from (0, 0) to (999, 104) printed 8 inches wide (960 columns a pass) and 10
 // inches long: 91 bands in four strips. The error's key is "y".
-const std::string kPrint = plottest::plotArea(0, 0, 299, 35) + "V 8 <Enter> L 10 <Enter> 0 <Enter> 0 <Enter> x y";
+const std::string kPrint = plottest::plotArea(0, 0, 299, 35) +
+                           "V 8 <Enter> L 10 <Enter> 0 <Enter> 0 <Enter> x y";
 
 void crossedArea(zx::Editor& ed) {
     ed.drawing.appendLine(0, 0, 999, 104);
@@ -33,9 +34,9 @@ void crossedArea(zx::Editor& ed) {
 
 constexpr long long kStart = 2 + 3;  // ESC @, then the Epson margin ESC l 0
 constexpr long long kColumns = 960;
-constexpr long long kPass = 4 + kColumns;    // ESC L nL nH and the columns
+constexpr long long kPass = 4 + kColumns;     // ESC L nL nH and the columns
 constexpr long long kBand = 2 * (kPass + 4);  // each pass followed by ESC J n CR
-constexpr long long kEnd = 4;                // ESC @ CR LF
+constexpr long long kEnd = 4;                 // ESC @ CR LF
 constexpr long long kBands = 91;
 
 const Bytes& wholePrint() {
@@ -106,7 +107,8 @@ TEST(PlotPrinterFaults, TheWholePrintIsWhatTheSweepCuts) {
 
 TEST(PlotPrinterFaults, AtTheFirstAndTheLastBytes) {
     const long long total = static_cast<long long>(wholePrint().size());
-    for (long long n : {0LL, 1LL, 2LL, 3LL, 4LL, total - 5, total - 4, total - 3, total - 1}) expectPrinterError(n);
+    for (long long n : {0LL, 1LL, 2LL, 3LL, 4LL, total - 5, total - 4, total - 3, total - 1})
+        expectPrinterError(n);
 }
 
 // One strip of 27 bands a case (the last one ten bands).
@@ -122,6 +124,8 @@ TEST_P(PlotPrinterFaultsInStrip, AtAndAroundEverySendPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Strips, PlotPrinterFaultsInStrip, ::testing::Range(0, 4),
-                         [](const ::testing::TestParamInfo<int>& p) { return "strip" + std::to_string(p.param + 1); });
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return "strip" + std::to_string(p.param + 1);
+                         });
 
 }  // namespace

@@ -55,9 +55,14 @@ TEST(PlotRaster, DotsLandByTheLayout) {
         uint8_t bit;
     };
     const Case cases[] = {
-        {0, 0, false, 0, 0x80},      {1, 0, true, 0, 0x80},           {2, 3, false, 3, 0x40},
-        {14, 959, false, 959, 0x01}, {15, 959, true, 959, 0x01},      {16, 0, false, 1024, 0x80},
-        {431, 959, true, 26 * 1024 + 959, 0x01}, {430, 1023, false, 26 * 1024 + 1023, 0x01},
+        {0, 0, false, 0, 0x80},
+        {1, 0, true, 0, 0x80},
+        {2, 3, false, 3, 0x40},
+        {14, 959, false, 959, 0x01},
+        {15, 959, true, 959, 0x01},
+        {16, 0, false, 1024, 0x80},
+        {431, 959, true, 26 * 1024 + 959, 0x01},
+        {430, 1023, false, 26 * 1024 + 1023, 0x01},
     };
     for (const Case& c : cases) {
         zx::PlotSetup s;

@@ -51,8 +51,8 @@ TEST(PlotScale, WidthsAndLengths) {
         double width;
         int widthDots;
     };
-    for (const Case& c : {Case{1, 120}, Case{8, 959}, Case{7.99, 959}, Case{7.98, 958}, Case{2.504, 300},
-                          Case{2.5042, 301}}) {
+    for (const Case& c :
+         {Case{1, 120}, Case{8, 959}, Case{7.99, 959}, Case{7.98, 958}, Case{2.504, 300}, Case{2.5042, 301}}) {
         zx::PlotSetup s = area(0, 0, 999, 999, false);
         zx::scaleForWidth(s, c.width);
         EXPECT_EQ(s.widthDots, c.widthDots) << c.width;

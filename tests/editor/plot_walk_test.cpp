@@ -19,7 +19,9 @@ struct Seg {
     bool operator==(const Seg&) const = default;
 };
 
-void PrintTo(const Seg& s, std::ostream* os) { *os << "(" << s.a1 << "," << s.b1 << ")-(" << s.a2 << "," << s.b2 << ")"; }
+void PrintTo(const Seg& s, std::ostream* os) {
+    *os << "(" << s.a1 << "," << s.b1 << ")-(" << s.a2 << "," << s.b2 << ")";
+}
 
 // Keeps the segments; with failAfter set, the writes after that many fail.
 class Recorder : public zx::PlotOutput {
@@ -79,7 +81,7 @@ TEST(PlotTransform, PointsOfBothOrientations) {
         {"H: top right corner", true, 300, 400, 0, 400, 600},
         {"H: second strip", true, 300, 200, 432, -32, 0},
         {"V: a fraction kept to the end", false, 100.25, 399.75, 0, 1, 1},  // 0.5 and 0.75
-        {"V: halves away from zero", false, 99.5, 400.25, 0, -1, -2},        // -0.5 and -1.5
+        {"V: halves away from zero", false, 99.5, 400.25, 0, -1, -2},       // -0.5 and -1.5
     };
     for (const Case& c : cases) {
         zx::PlotSetup s = setup(100, 200, 300, 400, c.horizontal, 2, 3);
@@ -96,7 +98,7 @@ TEST(PlotTransform, LabelPointsHalveTheFactorAcrossTheDrawing) {
     EXPECT_EQ(zx::labelPoint(v, 200, 400).across, 0);
     EXPECT_EQ(zx::labelPoint(v, 210, 390).across, 15);  // 10 half units at 1.5
     EXPECT_EQ(zx::labelPoint(v, 210, 390).along, 20);
-    EXPECT_EQ(zx::labelPoint(v, 201, 400).across, 2);   // 1.5 rounded away from zero
+    EXPECT_EQ(zx::labelPoint(v, 201, 400).across, 2);  // 1.5 rounded away from zero
 
     zx::PlotSetup h = setup(100, 200, 300, 400, true, 2, 3);
     h.stripOffset = 5;
@@ -196,11 +198,17 @@ TEST(PlotWalk, LinesThenPlacementsThenLabelsInRecordOrder) {
     Recorder rec;
     zx::walkDrawing(sc.view(), s, rec, nullptr);
     const std::vector<Seg> want = {
-        {0, 0, 10, 0}, {0, 20, 0, 30},     // lines
-        {50, 50, 53, 50}, {50, 50, 50, 52},  // placement 1
-        {60, 60, 60, 62}, {59, 60, 60, 60},  // (3, 0) turned to (0, 1.5); (0, 2) to (-1, 0)
+        {0, 0, 10, 0},
+        {0, 20, 0, 30},  // lines
+        {50, 50, 53, 50},
+        {50, 50, 50, 52},  // placement 1
+        {60, 60, 60, 62},
+        {59, 60, 60, 60},  // (3, 0) turned to (0, 1.5); (0, 2) to (-1, 0)
         // "A A" at scale 2: strokes of 8 and 12 half units, 14 half units a character.
-        {100, 100, 104, 100}, {100, 100, 100, 112}, {114, 100, 118, 100}, {114, 100, 114, 112},
+        {100, 100, 104, 100},
+        {100, 100, 100, 112},
+        {114, 100, 118, 100},
+        {114, 100, 114, 112},
     };
     EXPECT_EQ(rec.segs, want);
 }
@@ -227,7 +235,7 @@ TEST(PlotWalk, DamagedValuesGiveNoSegments) {
     sc.drawing.appendSymbol(10, 10, 101, 0, 10);  // beyond the library
     sc.drawing.appendSymbol(10, 10, 1, 4, 10);    // no such orientation
     sc.drawing.appendSymbol(10, 10, 1, -1, 10);
-    sc.library.slots[2].lineCount = 31;           // more lines than a definition holds
+    sc.library.slots[2].lineCount = 31;  // more lines than a definition holds
     sc.drawing.appendSymbol(10, 10, 2, 0, 10);
     zx::Glyph& b = sc.font.glyphs['B' - 32];
     b.strokeCount = 1;

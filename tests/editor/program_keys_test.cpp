@@ -1,8 +1,8 @@
 // Key scripts the editor and TAVRIN are given that never end or never fit in memory: a
 // device that delivers bytes for ever, a file past the size limit, a FIFO fed without end.
 // Each ends at once with its message, and SIGTERM ends a run that plays a stream.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -113,7 +113,8 @@ TEST(KeyScriptLimits, AnEndlessFifoIsPlayedAsItComesAndSigtermEndsIt) {
         EXPECT_GE(written, kKeys) << p.name << ": the program stopped reading its keys";
         while (zxtest::readText(dir / "seen.txt").empty() && inTime())
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        EXPECT_FALSE(zxtest::readText(dir / "seen.txt").empty()) << p.name << ": the keys were not played as they came";
+        EXPECT_FALSE(zxtest::readText(dir / "seen.txt").empty())
+            << p.name << ": the keys were not played as they came";
 
         kill(pid, SIGTERM);
         int st = 0;
@@ -169,7 +170,11 @@ TEST(KeyScriptOutputs, AnOutputThatCannotBeWrittenFailsTheRun) {
         std::string file;
     } cases[] = {
         {"editor, a text dump to a full device", kPrograms[0], "<text /dev/full> " + kDosExit, {}, "/dev/full"},
-        {"editor, a status line to a full device", kPrograms[0], "<status /dev/full> " + kDosExit, {}, "/dev/full"},
+        {"editor, a status line to a full device",
+         kPrograms[0],
+         "<status /dev/full> " + kDosExit,
+         {},
+         "/dev/full"},
         {"editor, a picture past the file-size limit", kPrograms[0], "<shot big.png> " + kDosExit, {}, "big.png"},
         {"editor, the last screenshot past the limit", kPrograms[0], "<Up>", {"--screenshot=end.png"}, "end.png"},
         {"TAVRIN, a text dump to a full device", kPrograms[1], "<text /dev/full> x", {}, "/dev/full"},
@@ -186,7 +191,8 @@ TEST(KeyScriptOutputs, AnOutputThatCannotBeWrittenFailsTheRun) {
         o.fileSizeLimit = 100;  // bytes: less than any picture of the screen
         const zxtest::ChildResult r = zxtest::runChild(o);
         EXPECT_EQ(r.how(), "exit 1") << c.what << "\n" << r.err;
-        EXPECT_NE(r.err.find("key script: cannot write " + c.file + "\n"), std::string::npos) << c.what << ": " << r.err;
+        EXPECT_NE(r.err.find("key script: cannot write " + c.file + "\n"), std::string::npos)
+            << c.what << ": " << r.err;
     }
     struct stat st {};
     ASSERT_EQ(stat("/dev/full", &st), 0);

@@ -1,8 +1,8 @@
 // The editor program itself, headless, with its keys coming through a pipe as a person would
 // type them: it acts on each key as it arrives, and a termination or fault signal, Exit or the
 // window's close in any state keeps unsaved work and ends the run.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -199,13 +199,15 @@ TEST_P(ProgramSignal, KeepsTheWorkAndEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, ProgramSignal,
-                         ::testing::Values(WaitingState{"Menu", ""}, WaitingState{"Pick", zxtest::menuKeys("Drlin")},
+                         ::testing::Values(WaitingState{"Menu", ""},
+                                           WaitingState{"Pick", zxtest::menuKeys("Drlin")},
                                            WaitingState{"TextField", zxtest::menuKeys("Save") + "D AB"},
                                            WaitingState{"FilePicker", zxtest::menuKeys("Load") + "<Enter>"},
-                                           WaitingState{"DosChoice", kDos},
-                                           WaitingState{"DosShell", kDos + "S"},
+                                           WaitingState{"DosChoice", kDos}, WaitingState{"DosShell", kDos + "S"},
                                            WaitingState{"CommandInTheShell", kDos + "S sleep<Space>30 <Enter>"}),
-                         [](const ::testing::TestParamInfo<WaitingState>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<WaitingState>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // A fault's signal, here sent from outside while the editor waits in the menu or in a pick,
 // keeps the work as well and ends the run by that signal. (SIGABRT and SIGILL: a sanitizer

@@ -38,7 +38,8 @@ ChildResult runEditor(const TempDir& dir, const std::string& keys, long long fil
     o.fileSizeLimit = fileSizeLimit;
     if (ordinaryUser && zxtest::runningAsRoot()) {
         for (const auto& e : fs::recursive_directory_iterator(dir.path()))
-            if (lchown(e.path().c_str(), zxtest::kOrdinaryUid, zxtest::kOrdinaryGid) != 0) ADD_FAILURE() << e.path();
+            if (lchown(e.path().c_str(), zxtest::kOrdinaryUid, zxtest::kOrdinaryGid) != 0)
+                ADD_FAILURE() << e.path();
         zxtest::giveToOrdinaryUser(dir.path());
         o.uid = zxtest::kOrdinaryUid;
         o.gid = zxtest::kOrdinaryGid;
@@ -77,7 +78,8 @@ TEST(ZeltorixProgram, SaveReplacesOnlyAFileTheUserMayWrite) {
         unsigned mode;
         bool saved;
     };
-    const Case cases[] = {{"read-only", 0444, false}, {"writable by the owner only", 0600, true},
+    const Case cases[] = {{"read-only", 0444, false},
+                          {"writable by the owner only", 0600, true},
                           {"writable, read by all", 0664, true}};
     for (const Case& c : cases) {
         TempDir dir("zxprog");
@@ -88,7 +90,8 @@ TEST(ZeltorixProgram, SaveReplacesOnlyAFileTheUserMayWrite) {
         const std::string status = dir / "status.txt";
         const ChildResult r = runEditor(dir, kSave + "D old <Enter> <status " + status + "> ", -1, true);
         EXPECT_EQ(r.code(), 2) << c.what << ": " << r.how() << "\n" << r.err;
-        EXPECT_EQ(zxtest::readStatusFile(status), c.saved ? "150  168   Command:" : "  Unable to save file.  Hit any key")
+        EXPECT_EQ(zxtest::readStatusFile(status),
+                  c.saved ? "150  168   Command:" : "  Unable to save file.  Hit any key")
             << c.what;
         zx::Drawing back;
         ASSERT_EQ(zx::readPicFile(dir / "OLD.PIC", back), zx::PicResult::kOk) << c.what;
@@ -96,7 +99,8 @@ TEST(ZeltorixProgram, SaveReplacesOnlyAFileTheUserMayWrite) {
         struct stat st;
         ASSERT_EQ(stat((dir / "OLD.PIC").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, c.mode) << c.what;
-        EXPECT_EQ(sortedEntries(dir.path()), (std::vector<std::string>{"OLD.PIC", "keys.txt", "status.txt"})) << c.what;
+        EXPECT_EQ(sortedEntries(dir.path()), (std::vector<std::string>{"OLD.PIC", "keys.txt", "status.txt"}))
+            << c.what;
     }
 }
 

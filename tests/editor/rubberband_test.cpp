@@ -40,9 +40,9 @@ struct Outcome {
 Outcome runWith(const std::string& keys, bool band) {
     HeadlessRun r(keys);
     EXPECT_EQ(r.run([&](zx::Editor& ed) {
-                  ed.rubberBand = band;
-                  someLines(ed);
-              }),
+        ed.rubberBand = band;
+        someLines(ed);
+    }),
               2)
         << keys;
     return {r.screen.fb.pixels, std::vector<uint8_t>(r.ed->drawing.image.begin(), r.ed->drawing.image.end()),
@@ -60,20 +60,23 @@ TEST(RubberBand, DrawingScreenAndFileAreAsWithoutIt) {
     // The box holds the three lines; a corner at y 0 puts it out of range.
     const std::string box = "<Left*4> <Down*1> <Enter> <Right*4> <Down*3> <Enter> ";
     const Case cases[] = {
-        {"DRLIN", "Drlin",
+        {"DRLIN",
+         "Drlin",
          {kDrlin + "<Right*5> <Up*3> <Enter> <Right*4> <Down*2> <Enter>",
-          "<Tab> <Left*7> <Tab> <Enter> <Down*6> <Left*2> <Enter>",         // over the lines
-          "<Enter> <Enter>",                                                // same point: no line
-          "<Enter> <Right*2> <Up> <Left*2> <Down> <Enter>",                 // back to it: no line
-          "<Enter> <F3> <Up*2> <Right*3> <F3> <Left> <Enter>",               // cross changed
-          "<Enter> <Right*20> <Down*9> <Enter>",                            // to the window's edge
-          "<Enter> <Left*5> W <Right*10> <Enter> <Esc> <Down*3> <Enter>",   // window changed
-          "<Enter> <Up*4> <Right*2> <Esc>"}},                               // given up: menu
-        {"COBOX", "Cobox",
-         {kCobox + box + "<Right*8> <Up*2> <Enter> <Down*30> <Enter>",      // a copy, out of range
+          "<Tab> <Left*7> <Tab> <Enter> <Down*6> <Left*2> <Enter>",        // over the lines
+          "<Enter> <Enter>",                                               // same point: no line
+          "<Enter> <Right*2> <Up> <Left*2> <Down> <Enter>",                // back to it: no line
+          "<Enter> <F3> <Up*2> <Right*3> <F3> <Left> <Enter>",             // cross changed
+          "<Enter> <Right*20> <Down*9> <Enter>",                           // to the window's edge
+          "<Enter> <Left*5> W <Right*10> <Enter> <Esc> <Down*3> <Enter>",  // window changed
+          "<Enter> <Up*4> <Right*2> <Esc>"}},                              // given up: menu
+        {"COBOX",
+         "Cobox",
+         {kCobox + box + "<Right*8> <Up*2> <Enter> <Down*30> <Enter>",       // a copy, out of range
           "<Space> <Up*20> <Right*3> <Enter> <F3> <Down*25> <Enter>",        // small cross
           "<Space> <F3> W <Left*10> <Enter> <Esc> <Up*15> <Enter> <Esc>"}},  // window changed
-        {"MOBOX", "Mobox",
+        {"MOBOX",
+         "Mobox",
          {kMobox + box + "<Right*8> <Up*2> <Enter> <Down*30> <Enter>",
           "<Space> <Up*12> <Tab> <Left*3> <Tab> <Enter> <F3> <Down*25> <Enter>",
           "<Space> <F3> W <Left*10> <Enter> <Esc> <Up*15> <Enter> <Esc>"}},
@@ -96,9 +99,9 @@ TEST(RubberBand, DrawingScreenAndFileAreAsWithoutIt) {
             TempCwd dir;
             HeadlessRun r(keys + " " + zxtest::menuKeys("Save", c.item) + "D OUT <Enter> ");
             ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                          ed.rubberBand = band;
-                          someLines(ed);
-                      }),
+                ed.rubberBand = band;
+                someLines(ed);
+            }),
                       2);
             saved[band] = zxtest::readBytes("OUT.PIC");
         }
@@ -156,14 +159,14 @@ TEST(RubberBand, ShowsTheLineFromTheStartWhileTheEndIsPicked) {
     };
     const Case cases[] = {
         {"<Right*4> <Up*3>", 150, 168, 70},
-        {"<Right*9>", 150, 168, 0},                       // wholly on the cross's own line
+        {"<Right*9>", 150, 168, 0},  // wholly on the cross's own line
         {"<Down*7>", 150, 168, 0},
-        {"<Tab> <Right*37> <Up> <Tab>", 150, 168, 30},    // shallow: its end on the cross's row
-        {"<F3> <Left*6> <Down*2>", 150, 168, 100},        // the small cross
-        {"<F3> <Right*2>", 150, 168, 20},                 // along the small cross and beyond it
-        {"<Right*3> <F3> <Up*2> <F3>", 150, 168, 50},     // the cross changed twice
+        {"<Tab> <Right*37> <Up> <Tab>", 150, 168, 30},                  // shallow: its end on the cross's row
+        {"<F3> <Left*6> <Down*2>", 150, 168, 100},                      // the small cross
+        {"<F3> <Right*2>", 150, 168, 20},                               // along the small cross and beyond it
+        {"<Right*3> <F3> <Up*2> <F3>", 150, 168, 50},                   // the cross changed twice
         {"<Up*2> W <Right*12> <Enter> <Esc> <Left*3>", 150, 168, 100},  // the window moved
-        {"", 150, 168, 0},                                // on the start point
+        {"", 150, 168, 0},                                              // on the start point
     };
     for (const Case& c : cases) {
         const std::string keys = kDrlin + "<Enter> " + c.keys;
@@ -201,9 +204,9 @@ TEST(RubberBand, ShowsTheBoxFrameAtTheCrossHairWhileTheNewCornerIsPicked) {
         HeadlessRun plain(c.keys), banded(c.keys);
         ASSERT_EQ(plain.run(someLines), 2) << c.what;
         ASSERT_EQ(banded.run([](zx::Editor& ed) {
-                      ed.rubberBand = true;
-                      someLines(ed);
-                  }),
+            ed.rubberBand = true;
+            someLines(ed);
+        }),
                   2)
             << c.what;
         const Pixels shown = differing(banded, plain);

@@ -113,7 +113,8 @@ TEST_F(Chlbr, LoadFromThePickerTakesALibraryFileOnly) {
     fs::create_directories(ws.cwd / "notes");
     zxtest::writeText(ws.cwd / "notes/readme.txt", "not a library");
     // The picker: Enter on the empty name, a mask, Enter on the only file listed.
-    HeadlessRun r = ws.editor(kChlbrKeys + "L <Enter> notes/*.* <Enter> <Enter> <Enter> libs/*.* <Enter> <Enter>");
+    HeadlessRun r = ws.editor(kChlbrKeys +
+                              "L <Enter> notes/*.* <Enter> <Enter> <Enter> libs/*.* <Enter> <Enter>");
     ASSERT_EQ(r.run(), 2);
     EXPECT_EQ(statusPart(r.status()), kIdle);
     const std::string chosen = fs::current_path().string() + "/libs/Parts";
@@ -183,7 +184,8 @@ TEST_F(Chlbr, AFileThatCannotBeCreatedKeepsTheOldLibrary) {
     fs::create_directory(ws.cwd / "TAKEN.sym");  // the very name the field makes of "taken"
     for (const char* name : {"nodir/new", "taken"}) {
         const std::string s = statusFile("s"), after = statusFile("after");
-        HeadlessRun r = ws.editor(kChlbrKeys + "C " + std::string(name) + " <Enter> <status " + s + "> x <status " + after + ">");
+        HeadlessRun r = ws.editor(kChlbrKeys + "C " + std::string(name) + " <Enter> <status " + s +
+                                  "> x <status " + after + ">");
         ASSERT_EQ(r.run(), 2) << name;
         EXPECT_EQ(readStatusFile(s), "   Unable to create file.  Hit any key") << name;
         EXPECT_EQ(readStatusFile(after), "150  168   Command:") << name;

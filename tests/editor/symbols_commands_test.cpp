@@ -76,7 +76,7 @@ TEST(Drsym, CodeWithTurnLetterOrListChoiceWithTurnKey) {
         {"ABUX<Enter>", 1, 1, 0, -10},  // the field holds three characters
         {"CDL<Enter>", 3, 2, 0, 10},
         {"AAD<Enter>", 4, 3, 0, -10},
-        {"A<Enter> ABD<Enter>", 1, 3, 0, 10},   // one letter names no symbol: asked again
+        {"A<Enter> ABD<Enter>", 1, 3, 0, 10},    // one letter names no symbol: asked again
         {"ZZU<Enter> CD<Enter>", 3, 0, 0, -10},  // an unknown code: asked again
         {"<Enter> <Down> <Enter> <Down>", 1, 3, 0, 10},
         {"<Enter> <Down> <Enter> <Up>", 1, 1, 0, -10},
@@ -131,9 +131,9 @@ TEST(Drsym, PromptsAndScaleDisplay) {
     for (const Case& c : cases) {
         HeadlessRun r(kDrsym + c.keys);
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                      testLibrary(ed);
-                      ed.settings.symbolScale = static_cast<int16_t>(c.symbolScale);
-                  }),
+            testLibrary(ed);
+            ed.settings.symbolScale = static_cast<int16_t>(c.symbolScale);
+        }),
                   2);
         EXPECT_EQ(r.status(), c.status) << c.keys;
     }
@@ -145,19 +145,28 @@ TEST(Drsym, ScaleAnswers) {
         int scale;
     };
     const Case cases[] = {
-        {"<Enter>", 10},       {".5<Enter>", 5},           {"10<Enter>", 100},
-        {"0.1<Enter>", 1},     {"2.34<Enter>", 23},        {"9.96<Enter>", 100},
-        {"1.04<Enter>", 10},   {".99<Enter>", 10},
-        {"<Esc>", 25},         {"0.05<Enter> 3<Enter>", 30}, {"11<Enter> 3<Enter>", 30},
-        {"A<Enter> 3<Enter>", 30}, {"-1<Enter> 3<Enter>", 30}, {"1.2.3<Enter> 3<Enter>", 30},
+        {"<Enter>", 10},
+        {".5<Enter>", 5},
+        {"10<Enter>", 100},
+        {"0.1<Enter>", 1},
+        {"2.34<Enter>", 23},
+        {"9.96<Enter>", 100},
+        {"1.04<Enter>", 10},
+        {".99<Enter>", 10},
+        {"<Esc>", 25},
+        {"0.05<Enter> 3<Enter>", 30},
+        {"11<Enter> 3<Enter>", 30},
+        {"A<Enter> 3<Enter>", 30},
+        {"-1<Enter> 3<Enter>", 30},
+        {"1.2.3<Enter> 3<Enter>", 30},
         {"10.01<Enter> .7<Enter>", 7},
     };
     for (const Case& c : cases) {
         HeadlessRun r(kDrsym + "AB<Enter> S " + c.answer + " <Enter> <Enter> <Esc> <Down>");
         ASSERT_EQ(r.run([](zx::Editor& ed) {
-                      testLibrary(ed);
-                      ed.settings.symbolScale = 25;
-                  }),
+            testLibrary(ed);
+            ed.settings.symbolScale = 25;
+        }),
                   2)
             << c.answer;
         ASSERT_EQ(r.ed->drawing.symbolCount(), 1) << c.answer;
@@ -240,9 +249,9 @@ TEST(Drsym, FullPlacementTableEndsTheCommand) {
     for (const Case& c : cases) {
         HeadlessRun r(kDrsym + c.keys + " <Down>");
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                      testLibrary(ed);
-                      for (int i = 0; i < c.preloaded; ++i) ed.drawing.appendSymbol(10, 10, 1, 0, 10);
-                  }),
+            testLibrary(ed);
+            for (int i = 0; i < c.preloaded; ++i) ed.drawing.appendSymbol(10, 10, 1, 0, 10);
+        }),
                   2);
         EXPECT_EQ(r.ed->drawing.symbolCount(), c.count) << c.preloaded << " placements before";
         EXPECT_EQ(r.ed->settings.menuRow, c.menuRow) << c.preloaded << " placements before";
@@ -252,10 +261,10 @@ TEST(Drsym, FullPlacementTableEndsTheCommand) {
 TEST(Drsym, EmptyLibraryEndsAtTheListAndKeepsTheScreen) {
     HeadlessRun r(kDrsym + "<Enter> <Down>");
     ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                  ed.library = zx::SymbolLibrary{};
-                  ed.library.count = 2;  // two free slots
-                  zx::sortSymbolIndex(ed.library);
-              }),
+        ed.library = zx::SymbolLibrary{};
+        ed.library.count = 2;  // two free slots
+        zx::sortSymbolIndex(ed.library);
+    }),
               2);
     EXPECT_EQ(r.ed->settings.menuRow, kBelowDrsym);
     EXPECT_EQ(r.ed->drawing.symbolCount(), 0);
@@ -270,24 +279,24 @@ TEST(Ersym, ToleranceAroundTheReferencePoint) {
         bool erased;
     };
     const Case cases[] = {
-        {1, 4, 4, true},     {1, -4, 0, true},     {1, 5, 0, false},    {1, 0, -5, false},
-        {10, 6, 6, true},    {10, -6, -6, true},   {10, 7, 0, false},   {10, 0, -7, false},
-        {100, 24, 24, true}, {100, -24, 0, true},  {100, 25, 0, false}, {100, 0, -25, false},
+        {1, 4, 4, true},       {1, -4, 0, true},    {1, 5, 0, false},    {1, 0, -5, false},
+        {10, 6, 6, true},      {10, -6, -6, true},  {10, 7, 0, false},   {10, 0, -7, false},
+        {100, 24, 24, true},   {100, -24, 0, true}, {100, 25, 0, false}, {100, 0, -25, false},
         {100, -24, 25, false},
     };
     for (const Case& c : cases) {
         HeadlessRun r(kErsym + "<Enter> <Esc> <Down>");
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                      testLibrary(ed);
-                      ed.cursorX = 150;
-                      ed.cursorY = 168;
-                      ed.drawing.appendSymbol(static_cast<int16_t>(150 + c.dx), static_cast<int16_t>(168 + c.dy),
-                                              3, 0, static_cast<int16_t>(c.scale));
-                      redraw(ed);
-                  }),
+            testLibrary(ed);
+            ed.cursorX = 150;
+            ed.cursorY = 168;
+            ed.drawing.appendSymbol(static_cast<int16_t>(150 + c.dx), static_cast<int16_t>(168 + c.dy), 3, 0,
+                                    static_cast<int16_t>(c.scale));
+            redraw(ed);
+        }),
                   2);
-        const std::string what =
-            "scale " + std::to_string(c.scale) + " at " + std::to_string(c.dx) + "," + std::to_string(c.dy);
+        const std::string what = "scale " + std::to_string(c.scale) + " at " + std::to_string(c.dx) + "," +
+                                 std::to_string(c.dy);
         EXPECT_EQ(r.ed->drawing.symbolCount(), c.erased ? 0 : 1) << what;
         EXPECT_EQ(litInArea(r) == 0, c.erased) << what << ": an erased symbol goes from the screen";
         EXPECT_EQ(r.ed->settings.menuRow, kBelowErsym) << what;
@@ -344,10 +353,9 @@ TEST(Ersym, EndsAtOnceWithoutPlacementsOrOnEsc) {
     for (const Case& c : cases) {
         HeadlessRun r(kErsym + c.keys);
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                      testLibrary(ed);
-                      for (int i = 0; i < c.placements; ++i)
-                          ed.drawing.appendSymbol(ed.cursorX, ed.cursorY, 1, 0, 10);
-                  }),
+            testLibrary(ed);
+            for (int i = 0; i < c.placements; ++i) ed.drawing.appendSymbol(ed.cursorX, ed.cursorY, 1, 0, 10);
+        }),
                   2);
         EXPECT_EQ(r.ed->settings.menuRow, kBelowErsym) << c.what;
     }

@@ -98,11 +98,11 @@ TEST_P(DfsymEntries, LinesThenPlacementsAsDrawnUpToThirty) {
     const std::vector<uint8_t> before = ws.libraryBytes();
     HeadlessRun r = ws.editor(frame(c.c1, c.c2, c.ref) + "NW<Enter> New<Space>one<Enter> Y");
     ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                  c.drawing(ed.drawing);
-                  ed.cursorX = static_cast<int16_t>(c.c1.x);
-                  ed.cursorY = static_cast<int16_t>(c.c1.y);
-                  zxtest::redrawAsMainLoop(ed);
-              }),
+        c.drawing(ed.drawing);
+        ed.cursorX = static_cast<int16_t>(c.c1.x);
+        ed.cursorY = static_cast<int16_t>(c.c1.y);
+        zxtest::redrawAsMainLoop(ed);
+    }),
               2);
     // The free slot 4 takes it; the record holds the entries and zeros beyond them.
     const SymRecord want = symRecord("NW", "New one", c.entries);
@@ -134,35 +134,51 @@ std::vector<EntryCase> entryCases() {
     {
         // 25 lines and a placement of an eight-line symbol: the first five of its lines.
         std::vector<SymLine> want = linesAcrossEntries(25, 10, 10);
-        for (int16_t k = 0; k < 5; ++k) want.push_back({static_cast<int16_t>(30 + k), 30, static_cast<int16_t>(30 + k), 35});
+        for (int16_t k = 0; k < 5; ++k)
+            want.push_back({static_cast<int16_t>(30 + k), 30, static_cast<int16_t>(30 + k), 35});
         cases.push_back({"twenty-five lines and a placement",
                          [](zx::Drawing& d) {
                              linesAcross(d, 25);
                              d.appendSymbol(40, 40, 1, 0, 10);
                          },
-                         {10, 10}, {60, 60}, {10, 10}, want});
+                         {10, 10},
+                         {60, 60},
+                         {10, 10},
+                         want});
     }
     cases.push_back({"thirty-five lines",
                      [](zx::Drawing& d) {
                          d.appendSymbol(40, 40, 1, 0, 10);  // placements come after the lines
                          linesAcross(d, 35);
                      },
-                     {60, 60}, {10, 10}, {10, 10}, linesAcrossEntries(30, 10, 10)});
+                     {60, 60},
+                     {10, 10},
+                     {10, 10},
+                     linesAcrossEntries(30, 10, 10)});
     cases.push_back({"turned and scaled placement",
                      [](zx::Drawing& d) { d.appendSymbol(100, 100, 2, 1, 20); },
-                     {80, 80}, {120, 120}, {90, 100}, {{10, 0, 8, 6}}});
+                     {80, 80},
+                     {120, 120},
+                     {90, 100},
+                     {{10, 0, 8, 6}}});
     cases.push_back({"rounded at scale 0.5",
                      [](zx::Drawing& d) {
                          d.appendSymbol(100, 100, 3, 0, 5);
                          d.appendSymbol(150, 100, 3, 2, 5);
                      },
-                     {80, 80}, {170, 120}, {100, 100}, {{0, 0, 2, 0}, {0, 0, 0, 8}, {50, 0, 48, 0}, {50, 0, 50, -8}}});
+                     {80, 80},
+                     {170, 120},
+                     {100, 100},
+                     {{0, 0, 2, 0}, {0, 0, 0, 8}, {50, 0, 48, 0}, {50, 0, 50, -8}}});
     cases.push_back({"rounded in double precision at scale 4.1",
                      [](zx::Drawing& d) {
                          d.appendSymbol(100, 100, 3, 0, 41);
                          d.appendSymbol(150, 100, 3, 3, 41);
                      },
-                     {80, 80}, {170, 120}, {100, 100}, {{0, 0, 12, 0}, {0, 0, 0, 61}, {50, 0, 50, -12}, {50, 0, 111, 0}}});
+                     {80, 80},
+                     {170, 120},
+                     {100, 100},
+                     {{0, 0, 12, 0}, {0, 0, 0, 61}, {50, 0, 50, -12}, {50, 0, 111, 0}}});
     cases.push_back({"placements the editor never stores",
                      [](zx::Drawing& d) {
                          d.appendSymbol(100, 100, 0, 0, 10);
@@ -173,7 +189,10 @@ std::vector<EntryCase> entryCases() {
                          d.appendSymbol(100, 100, 4, 0, 10);  // a free slot: no lines
                          d.appendSymbol(100, 100, 2, 0, 10);
                      },
-                     {80, 80}, {120, 120}, {100, 100}, {{0, 0, 3, 1}}});
+                     {80, 80},
+                     {120, 120},
+                     {100, 100},
+                     {{0, 0, 3, 1}}});
     cases.push_back({"a line beside a placement and a label",
                      [](zx::Drawing& d) {
                          d.appendLabel(110, 110, 1, "R1");
@@ -181,7 +200,10 @@ std::vector<EntryCase> entryCases() {
                          d.appendLine(90, 90, 110, 90);
                          d.appendLine(90, 90, 130, 90);  // one end outside
                      },
-                     {80, 80}, {120, 120}, {100, 100}, {{-10, -10, 10, -10}, {0, 0, 1, -1}}});
+                     {80, 80},
+                     {120, 120},
+                     {100, 100},
+                     {{-10, -10, 10, -10}, {0, 0, 1, -1}}});
     return cases;
 }
 
@@ -224,7 +246,8 @@ TEST_F(Dfsym, PromptsInTurn) {
         {"a1<Enter> Npn", "DFSYM  Description (25 max.): Npn_"},
         {"a1<Enter> <Enter>", "DFSYM  Save symbol?  <Y>/<N>"},
         {"ex<Enter> <Enter>", "DFSYM  Symbol exists.  Do you wish to replace?  <Y>/<N>"},
-        {"<Enter> <Enter> <Enter>", "DFSYM  Symbol exists.  Do you wish to replace?  <Y>/<N>"},  // EX from the list
+        {"<Enter> <Enter> <Enter>",
+         "DFSYM  Symbol exists.  Do you wish to replace?  <Y>/<N>"},  // EX from the list
         {"a1<Enter> <Enter> x <F1>", "DFSYM  Save symbol?  <Y>/<N>"},
     };
     for (const Case& c : cases) {
@@ -244,11 +267,11 @@ TEST_F(Dfsym, PromptsInTurn) {
 
 TEST_F(Dfsym, EscOrNoEndsWithoutWritingAndTakesTheFrameAway) {
     const char* const endings[] = {
-        "<Esc>",                                 // reference point
-        "<Enter> <Esc>",                         // name
-        "<Enter> AB<Enter> <Esc>",               // description
-        "<Enter> AB<Enter> <Enter> N",           // save
-        "<Enter> EX<Enter> <Enter> n",           // replace
+        "<Esc>",                        // reference point
+        "<Enter> <Esc>",                // name
+        "<Enter> AB<Enter> <Esc>",      // description
+        "<Enter> AB<Enter> <Enter> N",  // save
+        "<Enter> EX<Enter> <Enter> n",  // replace
     };
     for (const char* keys : endings) {
         HeadlessRun r = ws.editor(kDfsymKeys + "<Enter> <Right*3> <Up*3> <Enter> " + keys);
@@ -263,21 +286,21 @@ TEST_F(Dfsym, EscOrNoEndsWithoutWritingAndTakesTheFrameAway) {
 
 TEST_F(Dfsym, ABoxWithNothingToTakeEndsAtOnce) {
     const char* const boxes[] = {
-        "<Esc>",                          // at corner 1
-        "<Enter> <Esc>",                  // at corner 2
-        "<Enter> <Right*3> <Enter>",      // a box holding only a label
-        "<Enter> <Enter>",                // a box of one point, where nothing lies
+        "<Esc>",                      // at corner 1
+        "<Enter> <Esc>",              // at corner 2
+        "<Enter> <Right*3> <Enter>",  // a box holding only a label
+        "<Enter> <Enter>",            // a box of one point, where nothing lies
     };
     for (const char* keys : boxes) {
         const std::string s = statusFile("s");
         HeadlessRun r = ws.editor(kDfsymKeys + keys + " <status " + s + ">");
         ASSERT_EQ(r.run([](zx::Editor& ed) {
-                      ed.drawing.appendLabel(100, 90, 1, "R1");
-                      ed.drawing.appendLine(100, 100, 110, 100);
-                      ed.cursorX = 90;
-                      ed.cursorY = 90;
-                      zxtest::redrawAsMainLoop(ed);
-                  }),
+            ed.drawing.appendLabel(100, 90, 1, "R1");
+            ed.drawing.appendLine(100, 100, 110, 100);
+            ed.cursorX = 90;
+            ed.cursorY = 90;
+            zxtest::redrawAsMainLoop(ed);
+        }),
                   2)
             << keys;
         EXPECT_EQ(readStatusFile(s).substr(11), "Command:") << keys;
@@ -317,7 +340,8 @@ TEST_F(Dfsym, ANewNameTakesTheLowestFreeSlotOrAppends) {
         int slot;  // written; 0: the library is full
     };
     const Case cases[] = {
-        {12, {7}, 7}, {12, {9, 7, 11}, 7}, {12, {}, 13}, {0, {}, 1}, {99, {}, 100}, {100, {100}, 100}, {100, {}, 0},
+        {12, {7}, 7},  {12, {9, 7, 11}, 7}, {12, {}, 13}, {0, {}, 1},
+        {99, {}, 100}, {100, {100}, 100},   {100, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.slots) + " slots, slot " + std::to_string(c.slot));
@@ -462,8 +486,8 @@ TEST_F(Dfsym, DefiningByMouse) {
 TEST_F(Dfsym, CreateThenDefineWritesRecordOne) {
     // CHLBR creates NEW; DFSYM defines.
     HeadlessRun r = ws.editor(zxtest::kChlbrKeys + "C new<Enter> " + zxtest::menuKeys("Dfsym", "Chlbr") +
-                              "<Enter> <Right*3> <Up*3> <Enter> " +
-                              moves({120, 120}, {100, 100}) + "<Enter> N1<Enter> First<Enter> Y");
+                              "<Enter> <Right*3> <Up*3> <Enter> " + moves({120, 120}, {100, 100}) +
+                              "<Enter> N1<Enter> First<Enter> Y");
     ASSERT_EQ(r.run(oneLine), 2);
     EXPECT_EQ(readBytes(ws.cwd / "NEW.sym"), zxtest::symFile({symRecord("N1", "First", {{0, 0, 10, 0}})}));
     EXPECT_EQ(r.ed->library.count, 1);
@@ -479,9 +503,9 @@ TEST_F(Dfsym, RemovedThenReloadedThenDefinedReusesTheSlot) {
                               "<Enter> <Right*3> <Up*3> <Enter> " + moves({120, 120}, {100, 100}) +
                               "<Enter> NW<Enter> <Enter> Y");
     ASSERT_EQ(r.run([](zx::Editor& ed) {
-                  oneLine(ed);
-                  ed.drawing.appendSymbol(200, 200, 1, 0, 10);  // a placement of P8
-              }),
+        oneLine(ed);
+        ed.drawing.appendSymbol(200, 200, 1, 0, 10);  // a placement of P8
+    }),
               2);
     const std::vector<uint8_t> file = ws.libraryBytes();
     EXPECT_EQ(recordOf(file, 1), symRecord("NW", "", {{0, 0, 10, 0}}));

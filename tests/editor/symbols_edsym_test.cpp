@@ -46,7 +46,9 @@ std::vector<SymLine> abEntries() {
 // Ten lines from (-5, 2k) to (2k, 2k).
 std::vector<SymLine> tenLines() {
     std::vector<SymLine> lines;
-    for (int16_t k = 0; k < 10; ++k) lines.push_back({-5, static_cast<int16_t>(2 * k), static_cast<int16_t>(2 * k), static_cast<int16_t>(2 * k)});
+    for (int16_t k = 0; k < 10; ++k)
+        lines.push_back(
+            {-5, static_cast<int16_t>(2 * k), static_cast<int16_t>(2 * k), static_cast<int16_t>(2 * k)});
     return lines;
 }
 
@@ -157,11 +159,8 @@ TEST_F(Edsym, RenamingWritesTheNewNameIntoTheSameSlot) {
         const char* name;  // written, or empty for nothing
     };
     const Case cases[] = {
-        {"ZQ<Enter>", "ZQ"},
-        {"zq<Enter>", "ZQ"},
-        {"Z-<Enter> ZQ<Enter>", "ZQ"},
-        {"00<Enter>", "00"},
-        {"<Esc>", ""},
+        {"ZQ<Enter>", "ZQ"}, {"zq<Enter>", "ZQ"}, {"Z-<Enter> ZQ<Enter>", "ZQ"},
+        {"00<Enter>", "00"}, {"<Esc>", ""},
     };
     for (const Case& c : cases) {
         LibraryWorkspace w{testRecords()};
@@ -174,7 +173,8 @@ TEST_F(Edsym, RenamingWritesTheNewNameIntoTheSameSlot) {
             continue;
         }
         // Only the name changed: the description and every line entry, beyond lineCount too.
-        EXPECT_EQ(w.libraryBytes(), withRecord(1, symRecord(c.name, "Npn transistor", 2, abEntries()))) << c.keys;
+        EXPECT_EQ(w.libraryBytes(), withRecord(1, symRecord(c.name, "Npn transistor", 2, abEntries())))
+            << c.keys;
         EXPECT_EQ(lib.slots[1].name, c.name);
         EXPECT_EQ(lib.count, 5);
         EXPECT_EQ(zx::findSymbol(lib, c.name), 1);
@@ -188,10 +188,12 @@ TEST_F(Edsym, RenamingWritesTheNewNameIntoTheSameSlot) {
 }
 
 TEST_F(Edsym, ANameAlreadyUsedIsRefused) {
-    const char* const answers[] = {"AB<Enter>", "ab<Enter>", "CD<Enter>", "<Enter> <Enter>", "<Enter> <Down*2> <Enter>"};
+    const char* const answers[] = {"AB<Enter>", "ab<Enter>", "CD<Enter>", "<Enter> <Enter>",
+                                   "<Enter> <Down*2> <Enter>"};
     for (const char* answer : answers) {
         const std::string s = statusFile("s"), after = statusFile("after");
-        HeadlessRun r = ws.editor(kEdsymKeys + "AB<Enter> x N " + answer + " <status " + s + "> x <status " + after + ">");
+        HeadlessRun r = ws.editor(kEdsymKeys + "AB<Enter> x N " + answer + " <status " + s + "> x <status " +
+                                  after + ">");
         ASSERT_EQ(r.run(), 2) << answer;
         EXPECT_EQ(fromColumn21(readStatusFile(s)), "EDSYM  Name is already used.  Hit any key") << answer;
         EXPECT_EQ(readStatusFile(after).substr(11), kIdle) << answer << ": one key ends the command";
@@ -213,7 +215,7 @@ TEST_F(Edsym, ANameAlreadyUsedTakesAKeyTypedAheadAndDropsTheRest) {
 
 TEST_F(Edsym, ANewDescriptionKeepsItsCaseAndMayBeEmpty) {
     struct Case {
-        const char* keys;  // after D
+        const char* keys;                        // after D
         std::optional<std::string> description;  // written, or nothing
     };
     const Case cases[] = {
@@ -243,10 +245,10 @@ TEST_F(Edsym, ANewDescriptionKeepsItsCaseAndMayBeEmpty) {
 
 struct CopyCase {
     const char* what;
-    const char* symbol;   // typed with its Enter, and the key for a description's message
-    const char* keys;     // the scale answer and the reference point's pick
-    int lines;            // in the Drawing before
-    int16_t refX, refY;   // the reference point (the cursor, Enter picks it)
+    const char* symbol;          // typed with its Enter, and the key for a description's message
+    const char* keys;            // the scale answer and the reference point's pick
+    int lines;                   // in the Drawing before
+    int16_t refX, refY;          // the reference point (the cursor, Enter picks it)
     std::vector<SymLine> added;  // relative to the reference point; empty: nothing
 };
 void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.what; }
@@ -257,21 +259,20 @@ TEST_P(EdsymCopy, LinesGoIntoTheDrawingScaledAndChecked) {
     const CopyCase& c = GetParam();
     // Drawn lines out of the way of the copies, along the bottom of the world.
     zx::Drawing before;
-    for (int i = 0; i < c.lines; ++i)
-        before.appendLine(static_cast<int16_t>(i), 0, static_cast<int16_t>(i), 5);
+    for (int i = 0; i < c.lines; ++i) before.appendLine(static_cast<int16_t>(i), 0, static_cast<int16_t>(i), 5);
     const std::string out = ws.cwd / "OUT.PIC";
     // Then SAVE.
     HeadlessRun r = ws.editor(kEdsymKeys + c.symbol + " L " + c.keys + " " + zxtest::menuKeys("Save", "Edsym") +
                               "D OUT<Enter>");
     ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                  ed.drawing = before;
-                  // A window that shows the reference point, and the cursor on it.
-                  ed.win.originX = static_cast<int16_t>(c.refX >= 700 ? 700 : 0);
-                  ed.win.originY = static_cast<int16_t>(c.refY >= 300 ? 300 : 0);
-                  ed.cursorX = c.refX;
-                  ed.cursorY = c.refY;
-                  zxtest::redrawAsMainLoop(ed);
-              }),
+        ed.drawing = before;
+        // A window that shows the reference point, and the cursor on it.
+        ed.win.originX = static_cast<int16_t>(c.refX >= 700 ? 700 : 0);
+        ed.win.originY = static_cast<int16_t>(c.refY >= 300 ? 300 : 0);
+        ed.cursorX = c.refX;
+        ed.cursorY = c.refY;
+        zxtest::redrawAsMainLoop(ed);
+    }),
               2);
 
     zx::Drawing want = before;
@@ -301,11 +302,26 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"near the right edge", "TN<Enter> x", "<Enter> <Enter>", 0, 990, 500, tenLinesCopied(5)},
         CopyCase{"near the left edge", "CD<Enter>", "<Enter> <Enter>", 0, 9, 100, {}},
         CopyCase{"at scale 2", "CD<Enter>", "2<Enter> <Enter>", 3, 100, 100, {{-20, 0, 20, 0}}},
-        CopyCase{"at scale 0.5", "SC<Enter> x", ".5<Enter> <Enter>", 0, 150, 168,
+        CopyCase{"at scale 0.5",
+                 "SC<Enter> x",
+                 ".5<Enter> <Enter>",
+                 0,
+                 150,
+                 168,
                  {{0, 0, 2, 0}, {0, 0, 3, 0}, {0, 0, -8, 0}, {0, 0, 0, -13}}},
-        CopyCase{"at scale 0.1", "SC<Enter> x", "0.1<Enter> <Enter>", 0, 150, 168,
+        CopyCase{"at scale 0.1",
+                 "SC<Enter> x",
+                 "0.1<Enter> <Enter>",
+                 0,
+                 150,
+                 168,
                  {{0, 0, 1, 0}, {0, 0, -2, 0}, {0, 0, 0, -3}}},
-        CopyCase{"at scale 4.1 in double precision", "SC<Enter> x", "4.1<Enter> <Enter>", 0, 150, 168,
+        CopyCase{"at scale 4.1 in double precision",
+                 "SC<Enter> x",
+                 "4.1<Enter> <Enter>",
+                 0,
+                 150,
+                 168,
                  {{0, 0, 12, 0}, {0, 0, 25, 0}, {0, 0, -61, 0}, {0, 0, 0, -102}}},
         CopyCase{"Esc at the scale", "CD<Enter>", "<Esc>", 0, 150, 168, {}},
         CopyCase{"Esc at the reference point", "CD<Enter>", "<Enter> <Esc>", 0, 150, 168, {}}),
@@ -320,8 +336,8 @@ TEST_F(Edsym, ACopyThatWouldPassAHundredLinesAsksNothing) {
     const std::string s = statusFile("s");
     HeadlessRun r = ws.editor(kEdsymKeys + "TN<Enter> x L <status " + s + ">");
     ASSERT_EQ(r.run([](zx::Editor& ed) {
-                  for (int i = 0; i < 91; ++i) ed.drawing.appendLine(10, 10, 20, static_cast<int16_t>(i));
-              }),
+        for (int i = 0; i < 91; ++i) ed.drawing.appendLine(10, 10, 20, static_cast<int16_t>(i));
+    }),
               2);
     EXPECT_EQ(readStatusFile(s).substr(11), kIdle);
     EXPECT_EQ(r.ed->drawing.lineCount(), 91);
@@ -332,11 +348,13 @@ TEST_F(Edsym, ACopyThatWouldPassAHundredLinesAsksNothing) {
 TEST_F(Edsym, CopyingByMouse) {
     std::string toEdsym;  // down the menu from its top
     for (int k = 0; k < zxtest::menuRow("Edsym"); ++k) toEdsym += "<mouse 0 8> ";
-    HeadlessRun r = ws.editor(toEdsym + "<lclick> <lclick> <mouse 0 8> <lclick> L <lclick> <mouse 16 0> <lclick>", true);
+    HeadlessRun r = ws.editor(
+        toEdsym + "<lclick> <lclick> <mouse 0 8> <lclick> L <lclick> <mouse 16 0> <lclick>", true);
     ASSERT_EQ(r.run(), 2);
     ASSERT_EQ(r.ed->drawing.lineCount(), 1);
     const zx::DrawingLine l = r.ed->drawing.line(1);
-    EXPECT_EQ(std::vector<int>({l.x1, l.y1, l.x2, l.y2}), std::vector<int>({150, 168, 170, 168})) << "CD at (160, 168)";
+    EXPECT_EQ(std::vector<int>({l.x1, l.y1, l.x2, l.y2}), std::vector<int>({150, 168, 170, 168}))
+        << "CD at (160, 168)";
     EXPECT_EQ(r.ed->settings.menuRow, zxtest::menuRow("Edsym"));
 }
 

@@ -42,8 +42,7 @@ inline SymRecord symRecord(const std::string& name, const std::string& desc, int
 }
 
 // A record whose lineCount is the number of entries.
-inline SymRecord symRecord(const std::string& name, const std::string& desc,
-                           const std::vector<SymLine>& lines) {
+inline SymRecord symRecord(const std::string& name, const std::string& desc, const std::vector<SymLine>& lines) {
     return symRecord(name, desc, static_cast<int16_t>(lines.size()), lines);
 }
 

@@ -145,8 +145,7 @@ TEST(Lisym, FrameOfThePage) {
     EXPECT_EQ(zxtest::readCells(r.screen.fb.pixels, width, 0, g.menuTextTop, 39), "           Symbols");
     EXPECT_EQ(zxtest::readCells(r.screen.fb.pixels, width, 0, g.maxY - 7, 39),
               "PgUp   PgDn   <RET> select   <ESC> exit");
-    for (int y = 0; y <= g.maxY; ++y)
-        ASSERT_NE(r.pixel(g.maxX / 2 - 4, y), 0) << "dividing line at y " << y;
+    for (int y = 0; y <= g.maxY; ++y) ASSERT_NE(r.pixel(g.maxX / 2 - 4, y), 0) << "dividing line at y " << y;
     // The right half holds the highlighted symbol's picture: the menu is covered meanwhile.
     EXPECT_EQ(zxtest::readCells(r.screen.fb.pixels, width, g.areaRight + 2, g.menuTextTop, 5), "");
 }
@@ -165,19 +164,19 @@ TEST(Lisym, ClosingPutsTheScreenBackPixelForPixel) {
         HeadlessRun r(kLisym + c.keys + " " + kBackToDrlin);
         std::vector<uint8_t> before;
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                      libraryOf(ed, 45, {2, 9});
-                      // A busy picture in many colours across the left half's edge.
-                      zx::setAreaViewport(ed);
-                      for (int i = 0; i < 120; ++i) {
-                          ed.gfx.setColor(1 + i % 15);
-                          ed.gfx.line(i * 5, 0, 600 - i * 3, 335);
-                          ed.gfx.line(0, i * 3, 598, 335 - i * 2);
-                      }
-                      zx::setScreenViewport(ed);
-                      ed.gfx.setColor(ed.settings.drawColour);
-                      ed.gfx.moveTo(0, zx::statusY(ed));
-                      before = r.screen.fb.pixels;
-                  }),
+            libraryOf(ed, 45, {2, 9});
+            // A busy picture in many colours across the left half's edge.
+            zx::setAreaViewport(ed);
+            for (int i = 0; i < 120; ++i) {
+                ed.gfx.setColor(1 + i % 15);
+                ed.gfx.line(i * 5, 0, 600 - i * 3, 335);
+                ed.gfx.line(0, i * 3, 598, 335 - i * 2);
+            }
+            zx::setScreenViewport(ed);
+            ed.gfx.setColor(ed.settings.drawColour);
+            ed.gfx.moveTo(0, zx::statusY(ed));
+            before = r.screen.fb.pixels;
+        }),
                   2)
             << c.keys;
         EXPECT_TRUE(r.screen.fb.pixels == before) << c.keys;
@@ -190,13 +189,14 @@ TEST(Lisym, LibraryWithoutNamesShowsNothing) {
     HeadlessRun r(kLisym + kBackToDrlin);
     std::vector<uint8_t> before;
     ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                  ed.library = zx::SymbolLibrary{};
-                  ed.library.count = 3;
-                  zx::sortSymbolIndex(ed.library);
-                  before = r.screen.fb.pixels;
-              }),
+        ed.library = zx::SymbolLibrary{};
+        ed.library.count = 3;
+        zx::sortSymbolIndex(ed.library);
+        before = r.screen.fb.pixels;
+    }),
               2);
-    EXPECT_EQ(r.ed->settings.menuRow, zxtest::menuRow("Drlin")) << "LISYM ended at once; the moves reached the menu";
+    EXPECT_EQ(r.ed->settings.menuRow, zxtest::menuRow("Drlin"))
+        << "LISYM ended at once; the moves reached the menu";
     EXPECT_TRUE(r.screen.fb.pixels == before);
 }
 
@@ -218,9 +218,9 @@ TEST(ChooseSymbol, YieldsTheHighlightedNameOrNothing) {
         HeadlessRun r(c.keys);
         std::string result = "(not run)";
         ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                      libraryOf(ed, 45, {1, 46});
-                      result = zx::chooseSymbol(ed);
-                  }),
+            libraryOf(ed, 45, {1, 46});
+            result = zx::chooseSymbol(ed);
+        }),
                   2)
             << c.keys;
         EXPECT_EQ(result, c.result) << c.keys;

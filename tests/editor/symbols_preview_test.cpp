@@ -36,8 +36,15 @@ const std::vector<Shape>& shapes() {
         {"HZ", "Flat", {{0, 0, 30, 0}, {10, 0, 20, 0}}},
         {"NG", "Away from its point", {{-100, -90, -80, -70}, {-80, -70, -95, -60}, {-95, -60, -100, -90}}},
         {"PT", "One spot", {{5, 5, 5, 5}}},
-        {"RS", "Resistor", {{-20, 0, -10, 0}, {-10, 0, -7, 4}, {-7, 4, -3, -4}, {-3, -4, 1, 4},
-                            {1, 4, 5, -4}, {5, -4, 8, 0}, {8, 0, 20, 0}}},
+        {"RS",
+         "Resistor",
+         {{-20, 0, -10, 0},
+          {-10, 0, -7, 4},
+          {-7, 4, -3, -4},
+          {-3, -4, 1, 4},
+          {1, 4, 5, -4},
+          {5, -4, 8, 0},
+          {8, 0, 20, 0}}},
         {"TL", "Tall and thin", {{0, -40, 0, 40}, {0, 40, 3, 37}, {0, -40, -3, -37}}},
     };
     return s;
@@ -79,7 +86,8 @@ void shapedLibrary(zx::Editor& ed) {
 zx::SymbolDef entryDef(const zx::Editor& ed, int entry) {
     int seen = 0;
     for (int p = 1; p <= ed.library.count; ++p) {
-        const zx::SymbolDef& d = ed.library.slots[static_cast<size_t>(ed.library.sortedIndex[static_cast<size_t>(p)])];
+        const zx::SymbolDef& d =
+            ed.library.slots[static_cast<size_t>(ed.library.sortedIndex[static_cast<size_t>(p)])];
         if (!d.name.empty() && ++seen == entry) return d;
     }
     ADD_FAILURE() << "no entry " << entry;
@@ -145,17 +153,17 @@ TEST(LisymPicture, RightHalfIsTheHighlightedSymbolAsTheRendererDrawsIt) {
             HeadlessRun r(kLisym + c.keys, driverArgs(driver));
             int colour = 0;
             ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                          shapedLibrary(ed);
-                          // Not the default colour, and one the adapter shows as its own.
-                          colour = ed.gfx.getMaxColor() >= 5 ? 5 : 1;
-                          ed.settings.drawColour = colour;
-                          // Something to cover: a drawing under the right half.
-                          zx::setAreaViewport(ed);
-                          ed.gfx.setColor(colour);
-                          for (int i = 0; i < 40; ++i) ed.gfx.line(300, i * 4, ed.geo.areaRight, 190 - i * 3);
-                          zx::setScreenViewport(ed);
-                          ed.gfx.moveTo(0, zx::statusY(ed));
-                      }),
+                shapedLibrary(ed);
+                // Not the default colour, and one the adapter shows as its own.
+                colour = ed.gfx.getMaxColor() >= 5 ? 5 : 1;
+                ed.settings.drawColour = colour;
+                // Something to cover: a drawing under the right half.
+                zx::setAreaViewport(ed);
+                ed.gfx.setColor(colour);
+                for (int i = 0; i < 40; ++i) ed.gfx.line(300, i * 4, ed.geo.areaRight, 190 - i * 3);
+                zx::setScreenViewport(ed);
+                ed.gfx.moveTo(0, zx::statusY(ed));
+            }),
                       2)
                 << what;
             const std::vector<uint8_t> shown = r.screen.fb.pixels;
@@ -264,15 +272,15 @@ TEST(LisymPicture, SymbolTooLargeAtTheSmallestScaleIsCutAtTheHalf) {
     HeadlessRun r(kLisym, driverArgs(plat::kEGA));
     std::vector<uint8_t> leftBefore;
     ASSERT_EQ(r.run([&](zx::Editor& ed) {
-                  ed.library = zx::SymbolLibrary{};
-                  zx::SymbolDef& d = ed.library.slots[1];
-                  d.name = "BG";
-                  d.lineCount = 2;
-                  d.lines[0] = {-32000, -32000, 32000, 32000};
-                  d.lines[1] = {-32000, 32000, 32000, -32000};
-                  ed.library.count = 1;
-                  zx::sortSymbolIndex(ed.library);
-              }),
+        ed.library = zx::SymbolLibrary{};
+        zx::SymbolDef& d = ed.library.slots[1];
+        d.name = "BG";
+        d.lineCount = 2;
+        d.lines[0] = {-32000, -32000, 32000, 32000};
+        d.lines[1] = {-32000, 32000, 32000, -32000};
+        ed.library.count = 1;
+        zx::sortSymbolIndex(ed.library);
+    }),
               2);
     const zx::SymbolPreview p = zx::previewLayout(r.ed->geo, r.ed->library.slots[1]);
     EXPECT_EQ(p.scale, 1);

@@ -169,8 +169,12 @@ TEST(DrawSymbol, ValuesNoPlacementHoldsDrawNothing) {
         int slot, orientation, lineCount;
     };
     const Case cases[] = {
-        {"slot 0", 0, 0, 1},          {"slot 101", 101, 0, 1},      {"negative slot", -3, 0, 1},
-        {"orientation 4", 5, 4, 1},   {"orientation -1", 5, -1, 1}, {"empty slot", 5, 0, 0},
+        {"slot 0", 0, 0, 1},
+        {"slot 101", 101, 0, 1},
+        {"negative slot", -3, 0, 1},
+        {"orientation 4", 5, 4, 1},
+        {"orientation -1", 5, -1, 1},
+        {"empty slot", 5, 0, 0},
         {"negative line count", 5, 0, -4},
     };
     for (const Case& c : cases) {
@@ -206,11 +210,10 @@ TEST(ErsymHit, ToleranceGrowsWithTheScaleInWholeUnits) {
         bool hit;
     };
     const Case cases[] = {
-        {1, 4, 4, true},     {1, 5, 0, false},    {1, 0, -5, false},  {1, -4, -4, true},
-        {4, 4, 0, true},     {4, 5, 0, false},    {5, 5, 5, true},    {5, 6, 0, false},
-        {9, -5, 5, true},    {10, 6, -6, true},   {10, 7, 0, false},  {10, 0, 7, false},
-        {14, 6, 6, true},    {15, 7, 7, true},    {100, 24, -24, true}, {100, -25, 0, false},
-        {100, 0, 25, false}, {100, 24, 25, false},
+        {1, 4, 4, true},      {1, 5, 0, false},    {1, 0, -5, false},    {1, -4, -4, true}, {4, 4, 0, true},
+        {4, 5, 0, false},     {5, 5, 5, true},     {5, 6, 0, false},     {9, -5, 5, true},  {10, 6, -6, true},
+        {10, 7, 0, false},    {10, 0, 7, false},   {14, 6, 6, true},     {15, 7, 7, true},  {100, 24, -24, true},
+        {100, -25, 0, false}, {100, 0, 25, false}, {100, 24, 25, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(zx::ersymHit(500 + c.dx, 400 + c.dy, c.scale, 500, 400), c.hit)
@@ -223,7 +226,7 @@ TEST(SymbolList, PageSizes) {
         int listed, page, rows;
     };
     const Case cases[] = {
-        {45, 1, 20}, {45, 2, 20}, {45, 3, 5}, {20, 1, 20}, {1, 1, 1},
+        {45, 1, 20}, {45, 2, 20}, {45, 3, 5},   {20, 1, 20}, {1, 1, 1},
         {40, 2, 20}, {21, 2, 1},  {100, 5, 20}, {0, 1, 0},
     };
     for (const Case& c : cases)

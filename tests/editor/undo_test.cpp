@@ -52,7 +52,8 @@ struct Script {
     // Moves the cursor: steps of ten, then single steps with stepping off.
     Script& to(int tx, int ty) {
         auto arrows = [this](int n, const char* plus, const char* minus) {
-            if (n != 0) keys += "<" + std::string(n > 0 ? plus : minus) + "*" + std::to_string(n > 0 ? n : -n) + "> ";
+            if (n != 0)
+                keys += "<" + std::string(n > 0 ? plus : minus) + "*" + std::to_string(n > 0 ? n : -n) + "> ";
         };
         const int dx = tx - x, dy = ty - y;
         arrows(dx / 10, "Right", "Left");

@@ -60,8 +60,7 @@ TEST(WindowTitle, ShowsTheNameAndAMarkWhileChangesAreUnsaved) {
         {"a line drawn", kDrawLine, "ZELTORIX *"},
         {"saved", kDrawLine + kSaveDemo, "ZELTORIX - DEMO"},
         {"changed after the save", kDrawLine + kSaveDemo + kBackFromSave + kDrawLine, "ZELTORIX - DEMO *"},
-        {"loaded again", kDrawLine + kSaveDemo + kBackFromSave + kDrawLine + kLoadDemo,
-         "ZELTORIX - DEMO"},
+        {"loaded again", kDrawLine + kSaveDemo + kBackFromSave + kDrawLine + kLoadDemo, "ZELTORIX - DEMO"},
         {"erased with ERPIC", kDrawLine + kErpic + "Y", "ZELTORIX"},
         {"ERPIC answered no", kDrawLine + kErpic + "N", "ZELTORIX *"},
     };
@@ -91,7 +90,8 @@ TEST(Recovery, AClosedRunWithChangesWritesAFileThatLoadsBackToTheSameDrawing) {
     EXPECT_EQ(fs::path(closed.path).parent_path(), fs::path(state.path()) / "zeltorix");
     const std::string name = fs::path(closed.path).filename();
     const std::time_t after = std::time(nullptr);
-    EXPECT_TRUE(name == zx::recoveryFileName("", before, 1) || name == zx::recoveryFileName("", after, 1)) << name;
+    EXPECT_TRUE(name == zx::recoveryFileName("", before, 1) || name == zx::recoveryFileName("", after, 1))
+        << name;
     EXPECT_EQ(closed.said, "zeltorix: the unsaved drawing was written to " + closed.path + "\n");
     EXPECT_EQ(zxtest::readBytes(closed.path),
               std::vector<uint8_t>(closed.run.ed->drawing.image.begin(), closed.run.ed->drawing.image.end()));
@@ -108,8 +108,8 @@ TEST(Recovery, NothingIsWrittenWithoutChanges) {
     TempCwd cwd;
     TempDir state;
     EnvVar xdg("XDG_STATE_HOME", state.path().c_str());
-    for (const std::string& script : {std::string("<Down> <close>"), kDrawLine + kSaveDemo + "<close>",
-                                      kDrawLine + kErpic + "Y <close>"}) {
+    for (const std::string& script :
+         {std::string("<Down> <close>"), kDrawLine + kSaveDemo + "<close>", kDrawLine + kErpic + "Y <close>"}) {
         ClosedRun closed(script);
         EXPECT_EQ(closed.path, "") << script;
         EXPECT_EQ(closed.said, "") << script;
@@ -259,7 +259,8 @@ TEST(Recovery, AFaultWritesTheChangedDrawingAndEndsByItsSignal) {
             for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
         ASSERT_EQ(files.size(), 1u) << f.what;
         EXPECT_EQ(files[0].filename().string().rfind("untitled-", 0), 0u) << files[0];
-        EXPECT_EQ(run.said, "zeltorix: the unsaved drawing was written to " + files[0].string() + "\n") << f.what;
+        EXPECT_EQ(run.said, "zeltorix: the unsaved drawing was written to " + files[0].string() + "\n")
+            << f.what;
         EXPECT_EQ(zxtest::readBytes(files[0]), std::vector<uint8_t>(drawn.begin(), drawn.end())) << f.what;
     }
 }
@@ -329,7 +330,8 @@ TEST(Recovery, ADirectoryThatCannotBeMadeIsReported) {
     EnvVar xdg("XDG_STATE_HOME", (state / "file").c_str());
     ClosedRun closed(kDrawLine + "<close>");
     EXPECT_EQ(closed.path, "");
-    EXPECT_EQ(closed.said, "zeltorix: the unsaved drawing could not be written to " + state / "file/zeltorix" + "\n");
+    EXPECT_EQ(closed.said,
+              "zeltorix: the unsaved drawing could not be written to " + state / "file/zeltorix" + "\n");
 }
 
 TEST(RecoveryFileName, PlainNameTimeAndAttempt) {
@@ -347,12 +349,9 @@ TEST(RecoveryFileName, PlainNameTimeAndAttempt) {
         int attempt;
         const char* name;
     } cases[] = {
-        {"DEMO", 1, "DEMO-20240305-070809.PIC"},
-        {"", 1, "untitled-20240305-070809.PIC"},
-        {"sub/dir/PLAN", 2, "PLAN-20240305-070809-2.PIC"},
-        {"B:\\PICS\\AMP", 1, "AMP-20240305-070809.PIC"},
-        {"A B*?", 1, "A_B__-20240305-070809.PIC"},
-        {"..", 1, "untitled-20240305-070809.PIC"},
+        {"DEMO", 1, "DEMO-20240305-070809.PIC"},           {"", 1, "untitled-20240305-070809.PIC"},
+        {"sub/dir/PLAN", 2, "PLAN-20240305-070809-2.PIC"}, {"B:\\PICS\\AMP", 1, "AMP-20240305-070809.PIC"},
+        {"A B*?", 1, "A_B__-20240305-070809.PIC"},         {"..", 1, "untitled-20240305-070809.PIC"},
         {"dir/", 1, "untitled-20240305-070809.PIC"},
     };
     for (const Case& c : cases) EXPECT_EQ(zx::recoveryFileName(c.drawing, when, c.attempt), c.name) << c.drawing;

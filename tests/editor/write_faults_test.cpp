@@ -136,8 +136,8 @@ void oneLine(zx::Editor& ed) {
     ed.cursorY = 90;
     zxtest::redrawAsMainLoop(ed);
 }
-const std::string kDfsymBoxed =
-    zxtest::kDfsymKeys + "<Enter> <Right*3> <Up*3> <Enter> <Left*2> <Down*2> <Enter> ";
+const std::string kDfsymBoxed = zxtest::kDfsymKeys +
+                                "<Enter> <Right*3> <Up*3> <Enter> <Left*2> <Down*2> <Enter> ";
 
 // Lines and labels inside the box SVOBJ takes from the cursor's start (150, 168).
 void someElements(zx::Editor& ed) {
@@ -153,14 +153,18 @@ void someElements(zx::Editor& ed) {
 void manySegments(zx::Editor& ed) {
     zx::SymbolDef& def = ed.library.slots[1];
     def.lineCount = 30;
-    for (int j = 0; j < 30; ++j) def.lines[static_cast<size_t>(j)] = {static_cast<int16_t>(j), 0, static_cast<int16_t>(j), 20};
-    for (int i = 0; i < 50; ++i) ed.drawing.appendSymbol(static_cast<int16_t>(20 * i), static_cast<int16_t>(10 * i), 1, 0, 10);
-    for (int i = 0; i < 100; ++i) ed.drawing.appendLine(static_cast<int16_t>(9 * i), 0, static_cast<int16_t>(9 * i), 999);
+    for (int j = 0; j < 30; ++j)
+        def.lines[static_cast<size_t>(j)] = {static_cast<int16_t>(j), 0, static_cast<int16_t>(j), 20};
+    for (int i = 0; i < 50; ++i)
+        ed.drawing.appendSymbol(static_cast<int16_t>(20 * i), static_cast<int16_t>(10 * i), 1, 0, 10);
+    for (int i = 0; i < 100; ++i)
+        ed.drawing.appendLine(static_cast<int16_t>(9 * i), 0, static_cast<int16_t>(9 * i), 999);
     zxtest::redrawAsMainLoop(ed);
 }
 // PLOT of the whole world on EGA (full-view corners (0, 0) and (299, 335), the cursor moved
 // in single units from the centre), the HP-GL device, 5 inches, the name T.
-const std::string kPlotToFile = zxtest::menuKeys("Plot") + "01 <Left*150> <Down*168> <Enter> <Right*299> <Up*335> <Enter> "
+const std::string kPlotToFile = zxtest::menuKeys("Plot") +
+                                "01 <Left*150> <Down*168> <Enter> <Right*299> <Up*335> <Enter> "
                                 "P 4 V 5 <Enter> <Enter> T <Enter>";
 
 zx::Drawing oldDrawing() {
@@ -171,14 +175,14 @@ zx::Drawing oldDrawing() {
 
 struct WriteCase {
     const char* name;
-    std::string keys;     // from the main menu to the wait of the failure message
-    std::string message;  // the StatusLine during that wait
-    std::set<FileStep> kinds;  // the kinds of step that are made to fail
-    long points;               // the file steps of the run that succeeds
+    std::string keys;                                  // from the main menu to the wait of the failure message
+    std::string message;                               // the StatusLine during that wait
+    std::set<FileStep> kinds;                          // the kinds of step that are made to fail
+    long points;                                       // the file steps of the run that succeeds
     std::function<void(zx::Editor&)> setup = oneLine;  // after start-up
     std::function<void(const Workspace&)> files = {};  // more files before the run
-    bool shipped = false;  // the library lies in the program's data directory
-    int textRow = 0;       // the message's row on the text screen; 0: the StatusLine
+    bool shipped = false;                              // the library lies in the program's data directory
+    int textRow = 0;                                   // the message's row on the text screen; 0: the StatusLine
 };
 
 const std::set<FileStep> kAtomic = {FileStep::kWrite, FileStep::kSync, FileStep::kClose, FileStep::kRename};
@@ -194,28 +198,47 @@ std::vector<WriteCase> writeCases() {
         {"SVOBJ over an existing object file",
          kSvobjKeys + "<Enter> <Right*10> <Up*2> <Enter> <Enter> <Bksp*4> OLD <Enter>",
          "  Unable to save file.  Hit any key", kAtomic, 4, someElements,
-         [](const Workspace& ws) { zxtest::writeBytes(ws.lib.cwd / "OLD.OBJ", {1, 0, 0, 0, 5, 0, 5, 0}); }},
-        {"SVOBJ a new object file", kSvobjKeys + "<Enter> <Right*10> <Up*2> <Enter> <Enter> <Bksp*4> NEW <Enter>",
+         [](const Workspace& ws) {
+             zxtest::writeBytes(ws.lib.cwd / "OLD.OBJ", {1, 0, 0, 0, 5, 0, 5, 0});
+         }},
+        {"SVOBJ a new object file",
+         kSvobjKeys + "<Enter> <Right*10> <Up*2> <Enter> <Enter> <Bksp*4> NEW <Enter>",
          "  Unable to save file.  Hit any key", kAtomic, 4, someElements},
         {"DFSYM a new symbol", kDfsymBoxed + "ZZ<Enter> New<Enter> Y", kRecordFailed, kInPlace, 3},
         {"DFSYM replacing a symbol", kDfsymBoxed + "EX<Enter> Again<Enter> Y", kRecordFailed, kInPlace, 3},
         {"EDSYM N", zxtest::kEdsymKeys + "AB<Enter> x N ZZ<Enter>", kEdsymFailed, kInPlace, 3},
         {"EDSYM D", zxtest::kEdsymKeys + "AB<Enter> x D new<Space>one<Enter>", kEdsymFailed, kInPlace, 3},
         {"EDSYM R", zxtest::kEdsymKeys + "AB<Enter> x R Y", kEdsymFailed, kInPlace, 3},
-        {"CHLBR Create over an existing library", zxtest::kChlbrKeys + "C other <Enter> Y",
-         "   Unable to create file.  Hit any key", {FileStep::kSync, FileStep::kClose, FileStep::kRename}, 3,
+        {"CHLBR Create over an existing library",
+         zxtest::kChlbrKeys + "C other <Enter> Y",
+         "   Unable to create file.  Hit any key",
+         {FileStep::kSync, FileStep::kClose, FileStep::kRename},
+         3,
          oneLine,
-         [](const Workspace& ws) { zxtest::writeBytes(ws.lib.cwd / "Other.Sym", zxtest::symFile(otherRecords())); }},
-        {"CHLBR Create a new library", zxtest::kChlbrKeys + "C fresh <Enter>",
-         "   Unable to create file.  Hit any key", {FileStep::kSync, FileStep::kClose, FileStep::kRename}, 3},
+         [](const Workspace& ws) {
+             zxtest::writeBytes(ws.lib.cwd / "Other.Sym", zxtest::symFile(otherRecords()));
+         }},
+        {"CHLBR Create a new library",
+         zxtest::kChlbrKeys + "C fresh <Enter>",
+         "   Unable to create file.  Hit any key",
+         {FileStep::kSync, FileStep::kClose, FileStep::kRename},
+         3},
         // The shipped library is copied into the user's data directory, and the record is
         // written into the copy: the copy's steps, then the record's.
         {"EDSYM D on the shipped library (the library copy)",
-         zxtest::kEdsymKeys + "AB<Enter> x D new<Space>one<Enter>", kEdsymFailed, kAtomic, 7, oneLine, {}, true},
+         zxtest::kEdsymKeys + "AB<Enter> x D new<Space>one<Enter>",
+         kEdsymFailed,
+         kAtomic,
+         7,
+         oneLine,
+         {},
+         true},
         // Three blocks of the file, its sync, close and rename.
         {"PLOT the HP-GL file over an existing one", kPlotToFile, "Unable to save file. Hit any key", kAtomic, 6,
          manySegments,
-         [](const Workspace& ws) { zxtest::writeText(ws.lib.cwd / "T.PLT", "IN SP 1;\r\nPD 5,5;\r\nPU 0,0; SP;\r\n"); },
+         [](const Workspace& ws) {
+             zxtest::writeText(ws.lib.cwd / "T.PLT", "IN SP 1;\r\nPD 5,5;\r\nPU 0,0; SP;\r\n");
+         },
          false, 13},
     };
 }
@@ -253,10 +276,10 @@ void runCommand(const WriteCase& c, Attempt& a, const std::string& statusPath) {
     a.run = startEditor(c, *a.ws, c.keys + (c.textRow > 0 ? " <text " : " <status ") + statusPath + "> x");
     const Workspace& ws = *a.ws;
     ASSERT_EQ(a.run->run([&](zx::Editor& ed) {
-                  if (c.shipped) ed.programDataDir = ws.shipped.path();
-                  c.setup(ed);
-                  a.before = memoryOf(ed, ws);
-              }),
+        if (c.shipped) ed.programDataDir = ws.shipped.path();
+        c.setup(ed);
+        a.before = memoryOf(ed, ws);
+    }),
               2);
     if (c.textRow == 0) {
         a.status = zxtest::readStatusFile(statusPath);

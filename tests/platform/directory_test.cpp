@@ -58,7 +58,7 @@ TEST(DosMatch, WildcardsPerNameAndExtension) {
         {"*.pic", "DRAW.PIC", true},
         {"*.PIC", "draw.obj", false},
         {"*.PIC", "pic", false},
-        {"*", "README", true},      // no dot in the mask: names without an extension only
+        {"*", "README", true},  // no dot in the mask: names without an extension only
         {"*", "draw.pic", false},
         {"*.", "README", true},
         {"*.", "draw.pic", false},
@@ -67,7 +67,7 @@ TEST(DosMatch, WildcardsPerNameAndExtension) {
         {"?RAW.PIC", "RAW.PIC", false},  // but only at the end
         {"DR??????.P??", "DR.P", true},
         {"DR?.PIC", "DRAW.PIC", false},
-        {"D*X.PIC", "DRAW.PIC", true},   // what follows '*' in a part is not looked at
+        {"D*X.PIC", "DRAW.PIC", true},  // what follows '*' in a part is not looked at
         {"DRAW.PIC", "draw.PIC", true},
         {"DRAW.PIC", "DRAW.PICT", false},
         {"DRAW", "DRAW.PIC", false},
@@ -79,24 +79,23 @@ TEST(DosMatch, WildcardsPerNameAndExtension) {
         {"*.T*", "notes.text", true},
         {"", "a", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(plat::dosMatch(c.mask, c.name), c.match) << c.mask << " vs " << c.name;
+    for (const auto& c : cases) EXPECT_EQ(plat::dosMatch(c.mask, c.name), c.match) << c.mask << " vs " << c.name;
 }
 
 TEST(DirSearch, FindsOrdinaryFilesInDirectoryOrder) {
     TempDir t;
     fs::create_directory(t / "Work");
-    for (const char* n : {"b.pic", "A.PIC", "c.obj", "zeta.pic", "long name.pic"}) touch(t, std::string("Work/") + n);
+    for (const char* n : {"b.pic", "A.PIC", "c.obj", "zeta.pic", "long name.pic"})
+        touch(t, std::string("Work/") + n);
     fs::create_directory(t / "Work/sub.pic");                        // a directory
-    touch(t, "Work/.hidden.pic");                                      // a dot file
+    touch(t, "Work/.hidden.pic");                                    // a dot file
     fs::create_symlink(t / "Work/b.pic", t / "Work/link.pic");       // a link to a file
     fs::create_symlink(t / "Work/missing", t / "Work/dead.pic");     // a dangling link
     fs::create_symlink(t / "Work/sub.pic", t / "Work/dirlink.pic");  // a link to a directory
 
     std::vector<std::string> expected;
     for (const std::string& n : listingOrder(t / "Work"))
-        if (n == "b.pic" || n == "A.PIC" || n == "zeta.pic" || n == "long name.pic" ||
-            n == "link.pic")
+        if (n == "b.pic" || n == "A.PIC" || n == "zeta.pic" || n == "long name.pic" || n == "link.pic")
             expected.push_back(n);
     ASSERT_EQ(expected.size(), 5u);
 

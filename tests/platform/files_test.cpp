@@ -61,8 +61,7 @@ TEST(FileNames, ResolvePathMatchesEachComponentWithoutCase) {
         {"NOPE/DEEP/DRAW.PIC", "NOPE/DEEP/DRAW.PIC"},
         {"sub//deep/DRAW.pic", "Sub/Deep/Draw.Pic"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(plat::resolvePath(t / c.given), t / c.expected) << c.given;
+    for (const auto& c : cases) EXPECT_EQ(plat::resolvePath(t / c.given), t / c.expected) << c.given;
     EXPECT_EQ(plat::resolvePath(""), "");
 }
 
@@ -83,8 +82,7 @@ TEST(FileNames, ResolveForCreateReplacesTheFileThatMatchesWithoutCase) {
         {"SUB/DEEP/OUT.PIC", "Sub/Deep/OUT.PIC"},    // a directory is not a file to replace
         {"NOPE/X.PIC", "NOPE/X.PIC"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(plat::resolveForCreate(t / c.given), t / c.expected) << c.given;
+    for (const auto& c : cases) EXPECT_EQ(plat::resolveForCreate(t / c.given), t / c.expected) << c.given;
 }
 
 TEST(FileNames, CreatingUnderAnotherCaseOverwritesTheExistingFile) {
@@ -254,9 +252,9 @@ TEST(FileLines, ReadWithEitherLineEndAndCutWhenLong) {
         {"\n\r\n", 255, {"", ""}},
         {"", 255, {}},
         {"abcdef\r\nxy\r\n", 4, {"abcd", "xy"}},
-        {"abcd\r\nxy", 4, {"abcd", "xy"}},   // the CR just past the limit is no character
+        {"abcd\r\nxy", 4, {"abcd", "xy"}},  // the CR just past the limit is no character
         {"abcde\nxy", 4, {"abcd", "xy"}},
-        {"abc\r\r\n", 10, {"abc\r"}},        // only the CR of the line end goes
+        {"abc\r\r\n", 10, {"abc\r"}},  // only the CR of the line end goes
         {"abcdefgh", 3, {"abc"}},
         {"x\ry\n", 10, {"x\ry"}},
     };
@@ -320,10 +318,10 @@ TEST(AtomicWrite, ReplacesOnlyWhatTheUserMayWrite) {
     struct Case {
         std::string what, name;
         bool ok;
-        int error;          // errno of a refusal
-        std::string file;   // the file that holds the data afterwards (or keeps "old")
-        unsigned mode;      // its permission bits afterwards
-        std::string link;   // a link that must still be one, or empty
+        int error;         // errno of a refusal
+        std::string file;  // the file that holds the data afterwards (or keeps "old")
+        unsigned mode;     // its permission bits afterwards
+        std::string link;  // a link that must still be one, or empty
     };
     const std::string longName(250, 'n');
     const Case cases[] = {
@@ -355,7 +353,8 @@ TEST(AtomicWrite, ReplacesOnlyWhatTheUserMayWrite) {
         fs::create_symlink("sub/new.pic", t / "dangling.pic");
         fs::create_symlink("target.pic", t / "sub/rel.pic");
         for (const auto& e : fs::recursive_directory_iterator(t.path())) {
-            if (lchown(e.path().c_str(), zxtest::kOrdinaryUid, zxtest::kOrdinaryGid) != 0 && zxtest::runningAsRoot())
+            if (lchown(e.path().c_str(), zxtest::kOrdinaryUid, zxtest::kOrdinaryGid) != 0 &&
+                zxtest::runningAsRoot())
                 FAIL() << "lchown";
         }
         zxtest::giveToOrdinaryUser(t.path());

@@ -53,10 +53,10 @@ TEST(GraphicsModes, DriversGiveTheirSizesAndColours) {
         int driver, mode, width, height, maxColor;
     };
     const Case cases[] = {
-        {plat::kCGA, 4, 640, 200, 1},      {plat::kMCGA, 4, 640, 200, 1},   {plat::kCGA, 0, 320, 200, 3},
-        {plat::kEGA, 1, 640, 350, 15},     {plat::kEGA, 0, 640, 200, 15},   {plat::kEGA64, 1, 640, 350, 3},
-        {plat::kEGAMono, 3, 640, 350, 1},  {plat::kHercMono, 0, 720, 348, 1}, {plat::kVGA, 0, 640, 200, 15},
-        {plat::kVGA, 1, 640, 350, 15},     {plat::kVGA, 2, 640, 480, 15},   {plat::kPC3270, 0, 720, 350, 1},
+        {plat::kCGA, 4, 640, 200, 1},     {plat::kMCGA, 4, 640, 200, 1},     {plat::kCGA, 0, 320, 200, 3},
+        {plat::kEGA, 1, 640, 350, 15},    {plat::kEGA, 0, 640, 200, 15},     {plat::kEGA64, 1, 640, 350, 3},
+        {plat::kEGAMono, 3, 640, 350, 1}, {plat::kHercMono, 0, 720, 348, 1}, {plat::kVGA, 0, 640, 200, 15},
+        {plat::kVGA, 1, 640, 350, 15},    {plat::kVGA, 2, 640, 480, 15},     {plat::kPC3270, 0, 720, 350, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "driver " << c.driver << " mode " << c.mode);
@@ -86,8 +86,9 @@ TEST(GraphicsModes, OpeningFailsWithAPrintableMessage) {
         bool registerAll;
     };
     const Case cases[] = {
-        {plat::kIBM8514, 0, true}, {plat::kATT400, 0, true}, {plat::kEGA, 7, true},
-        {11, 0, true},             {plat::kHercMono, 0, false}, {-3, 0, true},
+        {plat::kIBM8514, 0, true},   {plat::kATT400, 0, true},
+        {plat::kEGA, 7, true},       {11, 0, true},
+        {plat::kHercMono, 0, false}, {-3, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "driver " << c.driver << " mode " << c.mode);
@@ -185,7 +186,7 @@ TEST(GraphicsModes, AnInvalidModeLeavesTheCurrentOne) {
 
 TEST(GraphicsColours, EgaValuesMapToRgb) {
     const std::pair<int, uint32_t> cases[] = {
-        {0, 0x000000}, {1, 0x0000AA}, {2, 0x00AA00}, {4, 0xAA0000}, {7, 0xAAAAAA},
+        {0, 0x000000},  {1, 0x0000AA},  {2, 0x00AA00},  {4, 0xAA0000},  {7, 0xAAAAAA},
         {20, 0xAA5500}, {56, 0x555555}, {57, 0x5555FF}, {62, 0xFFFF55}, {63, 0xFFFFFF},
     };
     for (const auto& [value, rgb] : cases) EXPECT_EQ(plat::egaColourRgb(value), rgb) << value;
@@ -254,8 +255,8 @@ TEST(GraphicsColours, TwoColourCgaShowsLitPixelsInTheBackgroundColour) {
 }
 
 TEST(GraphicsColours, MonochromeModesShowBlackAndWhite) {
-    for (const auto& [driver, mode] : {std::pair{plat::kHercMono, 0}, std::pair{plat::kEGAMono, 3},
-                                       std::pair{plat::kPC3270, 0}}) {
+    for (const auto& [driver, mode] :
+         {std::pair{plat::kHercMono, 0}, std::pair{plat::kEGAMono, 3}, std::pair{plat::kPC3270, 0}}) {
         Opened o(driver, mode);
         EXPECT_EQ(o.screen.rgb[0], 0x000000u);
         const uint32_t lit = o.screen.rgb[1];
@@ -295,7 +296,12 @@ TEST(GraphicsLines, ExactPixels) {
         {"diagonal", 1, 1, 4, 4, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
         {"anti-diagonal", 4, 1, 1, 4, {{4, 1}, {3, 2}, {2, 3}, {1, 4}}},
         {"single point", 3, 3, 3, 3, {{3, 3}}},
-        {"long shallow", 0, 0, 10, 1, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}}},
+        {"long shallow",
+         0,
+         0,
+         10,
+         1,
+         {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -374,9 +380,15 @@ TEST(GraphicsLines, ClippingShowsExactlyTheVisiblePixels) {
 TEST(GraphicsLines, ClippingExtremeEndPoints) {
     const int big = 2147483647, small = -2147483647 - 1;
     const std::vector<std::array<int, 4>> cases = {
-        {small, small, big, big},  {small, 100, big, 200},  {100, small, 200, big},
-        {big, 0, small, 349},      {small, 349, 639, 0},    {0, 0, big, 1},
-        {-1000000000, 5, 1000000000, 300}, {320, small, 321, big}, {big, big, big - 5, big},
+        {small, small, big, big},
+        {small, 100, big, 200},
+        {100, small, 200, big},
+        {big, 0, small, 349},
+        {small, 349, 639, 0},
+        {0, 0, big, 1},
+        {-1000000000, 5, 1000000000, 300},
+        {320, small, 321, big},
+        {big, big, big - 5, big},
     };
     Opened o;
     for (const auto& c : cases) {
@@ -429,9 +441,8 @@ TEST(GraphicsLines, PutPixelCopiesAndClips) {
 
 TEST(GraphicsLines, RectangleSidesShareNoPixel) {
     const std::array<int, 4> cases[] = {
-        {10, 10, 20, 15}, {20, 15, 10, 10}, {5, 5, 5, 5}, {5, 5, 12, 5},
-        {5, 5, 5, 12},    {5, 5, 9, 6},     {5, 5, 6, 9}, {-10, 20, 100, 400},
-        {630, -5, 700, 3},
+        {10, 10, 20, 15}, {20, 15, 10, 10}, {5, 5, 5, 5},        {5, 5, 12, 5},     {5, 5, 5, 12},
+        {5, 5, 9, 6},     {5, 5, 6, 9},     {-10, 20, 100, 400}, {630, -5, 700, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c[0] << "," << c[1] << " - " << c[2] << "," << c[3]);
@@ -603,7 +614,8 @@ TEST(GraphicsText, TheFontIsLegible) {
 // ---- screen blocks
 
 TEST(GraphicsImages, NotInvertsAndTwiceRestores) {
-    for (const auto& [driver, mode] : {std::pair{plat::kVGA, 1}, std::pair{plat::kCGA, 4}, std::pair{plat::kEGA64, 1}}) {
+    for (const auto& [driver, mode] :
+         {std::pair{plat::kVGA, 1}, std::pair{plat::kCGA, 4}, std::pair{plat::kEGA64, 1}}) {
         SCOPED_TRACE(driver);
         Opened o(driver, mode);
         const int maxColour = o.g.getMaxColor();
@@ -698,11 +710,11 @@ TEST(GraphicsScreen, EveryChangeIsSignalled) {
     plat::Image img;
     o.g.getImage(0, 0, 3, 3, img);
     const std::vector<std::function<void()>> changes = {
-        [&] { o.g.line(0, 0, 5, 5); },         [&] { o.g.putPixel(1, 1, 3); },
-        [&] { o.g.outTextXY(0, 0, "a"); },     [&] { o.g.clearViewPort(); },
-        [&] { o.g.clearDevice(); },            [&] { o.g.putImage(0, 0, img, plat::kNotPut); },
-        [&] { o.g.rectangle(1, 1, 9, 9); },    [&] { o.g.setPalette(2, 9); },
-        [&] { o.g.setBkColor(3); },            [&] { o.g.setGraphMode(1); },
+        [&] { o.g.line(0, 0, 5, 5); },      [&] { o.g.putPixel(1, 1, 3); },
+        [&] { o.g.outTextXY(0, 0, "a"); },  [&] { o.g.clearViewPort(); },
+        [&] { o.g.clearDevice(); },         [&] { o.g.putImage(0, 0, img, plat::kNotPut); },
+        [&] { o.g.rectangle(1, 1, 9, 9); }, [&] { o.g.setPalette(2, 9); },
+        [&] { o.g.setBkColor(3); },         [&] { o.g.setGraphMode(1); },
         [&] { o.g.restoreCrtMode(); },
     };
     for (size_t i = 0; i < changes.size(); ++i) {

@@ -39,8 +39,8 @@ void putStatusChar(plat::Screen& screen, char c) {
     const int top = screen.fb.height - 8;
     for (int r = 0; r < 8; ++r)
         for (int x = 0; x < 8; ++x)
-            screen.fb.pixels[static_cast<size_t>(top + r) * screen.fb.width + x] =
-                (glyph[r] & (0x80 >> x)) ? 15 : 0;
+            screen.fb.pixels[static_cast<size_t>(top + r) * screen.fb.width + x] = (glyph[r] & (0x80 >> x)) ? 15
+                                                                                                            : 0;
     screen.touch();
 }
 
@@ -114,8 +114,7 @@ TEST_F(Headless, TextIsTakenAtTheNextWaitNotBefore) {
 TEST_F(Headless, StatusLinesAreAppended) {
     const std::string statusFile = tempPath("status.txt");
     zxtest::writeText(statusFile, "earlier\n");
-    plat::HeadlessConsole con(screen,
-                              parse("<status " + statusFile + "> a <status " + statusFile + "> b"));
+    plat::HeadlessConsole con(screen, parse("<status " + statusFile + "> a <status " + statusFile + "> b"));
 
     putStatusChar(screen, 'A');
     const std::string first = plat::readStatusLine(screen);
@@ -152,8 +151,7 @@ TEST_F(Headless, EmptyScriptEndsAtTheFirstWait) {
 }
 
 TEST_F(Headless, MouseTokensMoveAndClickWithAMouse) {
-    plat::HeadlessConsole con(screen, parse("<mouse 5 -3><mouse 2 12><lclick><lclick><rclick>k"),
-                              true);
+    plat::HeadlessConsole con(screen, parse("<mouse 5 -3><mouse 2 12><lclick><lclick><rclick>k"), true);
     EXPECT_TRUE(con.mouseReset());
     con.mouseSetPosition(80, 80);
     int x = 0, y = 0, buttons = -1;
@@ -250,8 +248,7 @@ TEST_F(Headless, RepeatedKeysArriveOneWaitEachAndGroupsAllAtOnce) {
     plat::HeadlessConsole con(screen, parse("<Esc*3> {a<Up*2>b} x"));
     const Played p = playAll(con);
     EXPECT_EQ(p.keys, (std::vector<uint8_t>{27, 27, 27, 'a', 0, 72, 0, 72, 'b', 'x'}));
-    EXPECT_EQ(p.waiting, (std::vector<bool>{false, false, false, true, true, true, true, true,
-                                            false, false}));
+    EXPECT_EQ(p.waiting, (std::vector<bool>{false, false, false, true, true, true, true, true, false, false}));
 }
 
 TEST_F(Headless, KeysTypedIntoTheBufferFollowARepeatedRunStillBeingRead) {

@@ -37,12 +37,9 @@ TEST(WriteInPlace, OverwritesAndAppendsWithoutHoles) {
         long long result;  // the file's length afterwards, or -1
     };
     const Case cases[] = {
-        {"inside", 1000, 100, 50, 1000},
-        {"at the start", 1000, 0, 1000, 1000},
-        {"over the end", 1000, 990, 20, 1010},
-        {"appended", 1000, 1000, 271, 1271},
-        {"into an empty file", 0, 0, 271, 271},
-        {"past the end", 1000, 1001, 10, -1},
+        {"inside", 1000, 100, 50, 1000},        {"at the start", 1000, 0, 1000, 1000},
+        {"over the end", 1000, 990, 20, 1010},  {"appended", 1000, 1000, 271, 1271},
+        {"into an empty file", 0, 0, 271, 271}, {"past the end", 1000, 1001, 10, -1},
         {"before the start", 1000, -1, 10, -1},
     };
     TempDir dir;
@@ -128,14 +125,13 @@ TEST(WriteInPlace, AFullDiskLeavesTheFileAsItWas) {
             }
             std::fclose(f);
         }
-        if (plat::writeInPlace(path, static_cast<long long>(before.size()), record.data(),
-                               record.size()) != -1)
+        if (plat::writeInPlace(path, static_cast<long long>(before.size()), record.data(), record.size()) != -1)
             return 3;
         if (readBytes(path) != before) return 4;
         // Once there is room again the same write succeeds.
         fs::remove(mountPoint + "/filler");
-        if (plat::writeInPlace(path, static_cast<long long>(before.size()), record.data(),
-                               record.size()) != 16 * 271)
+        if (plat::writeInPlace(path, static_cast<long long>(before.size()), record.data(), record.size()) !=
+            16 * 271)
             return 5;
         std::vector<uint8_t> want = before;
         want.insert(want.end(), record.begin(), record.end());
@@ -192,15 +188,13 @@ TEST(WriteInPlace, ADiskThatStaysFailedStillReportsTheFailure) {
     struct Case {
         const char* what;
         long long offset;
-        long from;        // the first failing step
-        size_t kept;      // bytes of the new record that reached the file
-        size_t putBack;   // of those, the first so many got their old values back
+        long from;       // the first failing step
+        size_t kept;     // bytes of the new record that reached the file
+        size_t putBack;  // of those, the first so many got their old values back
     };
     const Case cases[] = {
-        {"appending, from the write", 813, 1, 135, 0},
-        {"appending, from the sync", 813, 2, 271, 0},
-        {"appending, from the close", 813, 3, 271, 0},
-        {"overwriting, from the write", 271, 1, 135, 67},
+        {"appending, from the write", 813, 1, 135, 0},     {"appending, from the sync", 813, 2, 271, 0},
+        {"appending, from the close", 813, 3, 271, 0},     {"overwriting, from the write", 271, 1, 135, 67},
         {"overwriting, from the close", 271, 3, 271, 135},
     };
     TempDir dir;

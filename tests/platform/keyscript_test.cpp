@@ -31,8 +31,7 @@ std::string describe(const plat::KeyScript& ks) {
                 for (long w = 0; w < t.waits; ++w) {
                     const std::vector<uint8_t> codes = typed(t);
                     out += w ? " K" : "K";
-                    for (size_t i = 0; i < codes.size(); ++i)
-                        out += (i ? "," : "") + std::to_string(codes[i]);
+                    for (size_t i = 0; i < codes.size(); ++i) out += (i ? "," : "") + std::to_string(codes[i]);
                 }
                 break;
             case plat::ScriptToken::kMouseMove:
@@ -195,9 +194,20 @@ std::vector<char*> argvOf(std::vector<std::string>& args) {
 }
 
 TEST(Options, ReadsEveryOptionAndKeepsPositionalsInOrder) {
-    std::vector<std::string> args = {"prog", "font", "--video=headless", "-", "--keys=k.txt",
-                                     "--mouse", "--screenshot=a.png", "lib", "--printer=|lpr",
-                                     "--preview=p.png", "-x", "--pointer=follow", "--rubber-band", "3"};
+    std::vector<std::string> args = {"prog",
+                                     "font",
+                                     "--video=headless",
+                                     "-",
+                                     "--keys=k.txt",
+                                     "--mouse",
+                                     "--screenshot=a.png",
+                                     "lib",
+                                     "--printer=|lpr",
+                                     "--preview=p.png",
+                                     "-x",
+                                     "--pointer=follow",
+                                     "--rubber-band",
+                                     "3"};
     std::vector<char*> argv = argvOf(args);
     plat::Options o;
     std::string error;

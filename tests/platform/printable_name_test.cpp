@@ -18,8 +18,14 @@ TEST(PrintableName, EscapesControlBytesOnly) {
         {"DEL", "a\x7f", "a\\x7f"},
         {"a title set by OSC", "\x1b]0;t\x1b\\", "\\x1b]0;t\\x1b\\"},
         {"UTF-8 letters stay", "Verst\xc3\xa4rker \xe2\x94\x80.PIC", "Verst\xc3\xa4rker \xe2\x94\x80.PIC"},
-        {"a C1 control in UTF-8", "a\xc2\x9b" "2J", "a\\xc2\\x9b2J"},
-        {"a single C1 byte", "a\x9b" "2J", "a\\x9b2J"},
+        {"a C1 control in UTF-8",
+         "a\xc2\x9b"
+         "2J",
+         "a\\xc2\\x9b2J"},
+        {"a single C1 byte",
+         "a\x9b"
+         "2J",
+         "a\\x9b2J"},
         {"a Latin-1 letter stays", "Gr\xfc\xdf", "Gr\xfc\xdf"},
         {"a character cut short", "a\xe2\x94", "a\xe2\\x94"},
     };

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "ink_check.h"
 #include "platform/pages/printed_sheets.h"
 #include "platform/paper.h"
 #include "platform/printed_page.h"
-#include "ink_check.h"
 #include "printer_bytes.h"
 #include "testutil.h"
 
@@ -96,8 +96,8 @@ TEST(PrintedPage, DotsLieAtTheirPlaceInInches) {
 TEST(PrintedPage, LineFeedsAndReset) {
     // LF is 1/6 inch, ESC 3 n sets lines of n feed units, ESC @ puts 1/6 inch back; the reset
     // also drops the margin, so CR goes to column 0.
-    const Bytes stream = kReset + margin(PrinterModel::kEpson144, 5) + Bytes{0x0A, 0x1B, '3', 36, 0x0A} + kReset +
-                         Bytes{0x0A, 0x0D} + image(PrinterModel::kEpson144, {0x80});
+    const Bytes stream = kReset + margin(PrinterModel::kEpson144, 5) + Bytes{0x0A, 0x1B, '3', 36, 0x0A} +
+                         kReset + Bytes{0x0A, 0x0D} + image(PrinterModel::kEpson144, {0x80});
     plat::PrintReader r = read(PrinterModel::kEpson144, stream);
     ASSERT_EQ(r.dots().size(), 1u);
     EXPECT_NEAR(static_cast<double>(r.dots()[0].y) * kTick, 1.0 / 6 + 36.0 / 144 + 1.0 / 6, 1e-9);
@@ -110,7 +110,8 @@ double widestGap(plat::PrintReader& r, int32_t x) {
     for (const plat::PrintedDot& d : r.dots())
         if (d.x == x) ys.push_back(d.y);
     double widest = 0;
-    for (size_t i = 1; i < ys.size(); ++i) widest = std::max(widest, static_cast<double>(ys[i] - ys[i - 1]) * kTick);
+    for (size_t i = 1; i < ys.size(); ++i)
+        widest = std::max(widest, static_cast<double>(ys[i] - ys[i - 1]) * kTick);
     return widest;
 }
 
@@ -122,7 +123,8 @@ TEST(PrintedPage, TwoPassesPrintALineDownThePaperSolid) {
         PrinterModel model;
         uint8_t bandFeed;
         size_t dottedRuns;
-    } cases[] = {{PrinterModel::kEpson216, 22, 29}, {PrinterModel::kEpson144, 15, 32}, {PrinterModel::kIbm, 22, 29}};
+    } cases[] = {
+        {PrinterModel::kEpson216, 22, 29}, {PrinterModel::kEpson144, 15, 32}, {PrinterModel::kIbm, 22, 29}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.model));
         const Bytes pass = image(c.model, {0xFF});
@@ -169,7 +171,7 @@ TEST(PrintedPage, ASquareInEachDevicesUnitsPrintsSquare) {
         for (int band = 0; band <= 9; ++band) {
             std::vector<uint32_t> row(columns, 0);
             if (band == 0 || band == 9) std::fill(row.begin(), row.end(), topPin);  // the top and bottom edges
-            row.front() = row.back() = band < 9 ? all : topPin;                      // the sides
+            row.front() = row.back() = band < 9 ? all : topPin;                     // the sides
             s = s + image(c.model, row) + feed(c.headFeed);
         }
         plat::PrintReader r = read(c.model, s);
@@ -201,22 +203,34 @@ TEST(PrintedPage, DamagedStreamsNameTheirOffset) {
         std::string error;
     } cases[] = {
         {"text", PrinterModel::kEpson216, kReset + Bytes{'A'}, "offset 2: unknown byte 0x41"},
-        {"unknown escape", PrinterModel::kEpson144, Bytes{0x0D, 0x1B, 'Q', 5}, "offset 2: unknown escape sequence ESC 0x51"},
-        {"Epson margin on IBM", PrinterModel::kIbm, Bytes{0x1B, 'l', 0}, "offset 1: unknown escape sequence ESC 0x6C"},
-        {"8-pin image on 24 pins", PrinterModel::k24Pin, Bytes{0x1B, 'L', 1, 0, 0xFF}, "offset 1: unknown escape sequence ESC 0x4C"},
-        {"24-pin mode on 8 pins", PrinterModel::kEpson216, Bytes{0x1B, '*', 39, 1, 0, 1, 2, 3}, "offset 4: unknown bit image mode 39"},
-        {"image past the line", PrinterModel::k24Pin, Bytes{0x1B, '*', 39, 0xA1, 0x05}, "offset 4: a bit image of 1441 columns runs past the 8-inch line"},
-        {"image past the line after a margin", PrinterModel::kEpson216, margin(PrinterModel::kEpson216, 1) + Bytes{0x1B, 'L', 0xB5, 0x03},
+        {"unknown escape", PrinterModel::kEpson144, Bytes{0x0D, 0x1B, 'Q', 5},
+         "offset 2: unknown escape sequence ESC 0x51"},
+        {"Epson margin on IBM", PrinterModel::kIbm, Bytes{0x1B, 'l', 0},
+         "offset 1: unknown escape sequence ESC 0x6C"},
+        {"8-pin image on 24 pins", PrinterModel::k24Pin, Bytes{0x1B, 'L', 1, 0, 0xFF},
+         "offset 1: unknown escape sequence ESC 0x4C"},
+        {"24-pin mode on 8 pins", PrinterModel::kEpson216, Bytes{0x1B, '*', 39, 1, 0, 1, 2, 3},
+         "offset 4: unknown bit image mode 39"},
+        {"image past the line", PrinterModel::k24Pin, Bytes{0x1B, '*', 39, 0xA1, 0x05},
+         "offset 4: a bit image of 1441 columns runs past the 8-inch line"},
+        {"image past the line after a margin", PrinterModel::kEpson216,
+         margin(PrinterModel::kEpson216, 1) + Bytes{0x1B, 'L', 0xB5, 0x03},
          "offset 6: a bit image of 949 columns runs past the 8-inch line"},
-        {"margin past the line", PrinterModel::kIbm, Bytes{0x1B, 'X', 80, 80}, "offset 3: a left margin of 80 characters is past the 8-inch line"},
-        {"cut inside an image", PrinterModel::kEpson216, kReset + Bytes{0x1B, 'L', 3, 0, 0xFF}, "offset 7: the stream ends inside a bit image, after 1 of its 3 columns"},
-        {"cut inside a 24-pin column", PrinterModel::k24Pin, Bytes{0x1B, '*', 39, 1, 0, 0xFF, 0xFF}, "offset 7: the stream ends inside a bit image, after 0 of its 1 columns"},
-        {"cut inside a sequence", PrinterModel::kEpson216, kReset + Bytes{0x1B, 'J'}, "offset 2: the stream ends inside an escape sequence"},
-        {"fed too far", PrinterModel::k24Pin, [] {
+        {"margin past the line", PrinterModel::kIbm, Bytes{0x1B, 'X', 80, 80},
+         "offset 3: a left margin of 80 characters is past the 8-inch line"},
+        {"cut inside an image", PrinterModel::kEpson216, kReset + Bytes{0x1B, 'L', 3, 0, 0xFF},
+         "offset 7: the stream ends inside a bit image, after 1 of its 3 columns"},
+        {"cut inside a 24-pin column", PrinterModel::k24Pin, Bytes{0x1B, '*', 39, 1, 0, 0xFF, 0xFF},
+         "offset 7: the stream ends inside a bit image, after 0 of its 1 columns"},
+        {"cut inside a sequence", PrinterModel::kEpson216, kReset + Bytes{0x1B, 'J'},
+         "offset 2: the stream ends inside an escape sequence"},
+        {"fed too far", PrinterModel::k24Pin,
+         [] {
              Bytes b;
              for (int i = 0; i < 1000 * 180 / 255 + 1; ++i) b = b + Bytes{0x1B, 'J', 255};
              return b;
-         }(), "offset 2117: the paper is fed past 1000 inches"},
+         }(),
+         "offset 2117: the paper is fed past 1000 inches"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,7 +241,8 @@ TEST(PrintedPage, DamagedStreamsNameTheirOffset) {
     }
     // What came before the fault is kept, and nothing after it is taken.
     plat::PrintReader r(PrinterModel::kEpson216);
-    const Bytes s = image(PrinterModel::kEpson216, {0x80}) + Bytes{'x'} + image(PrinterModel::kEpson216, {0x80, 0x80});
+    const Bytes s = image(PrinterModel::kEpson216, {0x80}) + Bytes{'x'} +
+                    image(PrinterModel::kEpson216, {0x80, 0x80});
     r.take(s.data(), s.size());
     EXPECT_EQ(r.dots().size(), 1u);
 }
@@ -246,7 +261,8 @@ TEST(Paper, TheSystemsSizeThenPapersizeThenLetter) {
         {0, 0, "continuous\n", plat::PaperKind::kLetter},
         {0, 0, "", plat::PaperKind::kLetter},
     };
-    for (const Case& c : cases) EXPECT_EQ(plat::choosePaper(c.height, c.width, c.papersize), c.want) << c.papersize;
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::choosePaper(c.height, c.width, c.papersize), c.want) << c.papersize;
 }
 
 TEST(Paper, TheSystemsSettingsAsLibpaperKeepsThem) {
@@ -267,7 +283,8 @@ TEST(Paper, TheSystemsSettingsAsLibpaperKeepsThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.conf);
-        zxtest::EnvVar all("LC_ALL", "C.UTF-8"), size("PAPERSIZE", c.papersize), conf("PAPERCONF", c.conf.c_str());
+        zxtest::EnvVar all("LC_ALL", "C.UTF-8"), size("PAPERSIZE", c.papersize),
+            conf("PAPERCONF", c.conf.c_str());
         EXPECT_EQ(plat::defaultPaper(), c.want);
     }
 }
@@ -339,7 +356,9 @@ TEST(PrintedSheets, ABandCutByTheSheetsEdgeGoesOnOnTheNext) {
         for (int pin = 0; pin < 24; ++pin) dots.push_back({135, 11 * 180 - 12 + pin - k * 11 * 180.0});
         EXPECT_EQ(zxtest::inkMismatch(
                       p.width, p.height, [&](int px, int py) { return p.dark(px, py); },
-                      [&](int px, int py) { return p.grey[static_cast<size_t>(py) * p.width + px] < 250; }, dots, radius), "");
+                      [&](int px, int py) { return p.grey[static_cast<size_t>(py) * p.width + px] < 250; }, dots,
+                      radius),
+                  "");
         int inkRows = 0;
         for (int row = 0; row < p.height; ++row) inkRows += p.dark(135, row) ? 1 : 0;
         EXPECT_GE(inkRows, 11) << "about half the band on each sheet";

@@ -63,13 +63,13 @@ std::vector<int> range(int from, int to) {
 TEST(PrintedPreview, TwentyFourPinsADotAPixel) {
     // Band 0: column 0 top pin, column 1 bottom pin; band 1: column 0 the middle byte's top.
     const Preview p = preview(PrinterModel::k24Pin, kReset + image24({0x80, 0, 0, 0, 0, 0x01}) + feed(24) +
-                                                       image24({0, 0x80, 0}) + feed(24) + kReset);
+                                                        image24({0, 0x80, 0}) + feed(24) + kReset);
     EXPECT_EQ(p.width, 1440);
     EXPECT_EQ(p.height, 48);
     EXPECT_EQ(p.black, (std::set<std::pair<int, int>>{{0, 0}, {23, 1}, {32, 0}}));
     // A second image goes on where the first ended; CR returns to the margin.
     const Preview q = preview(PrinterModel::k24Pin, image24(Bytes(9, 0)) + image24({0x80, 0, 0}) + Bytes{0x0D} +
-                                                       image24({0, 0, 0x01}));
+                                                        image24({0, 0, 0x01}));
     EXPECT_EQ(q.black, (std::set<std::pair<int, int>>{{0, 3}, {23, 0}}));
     EXPECT_EQ(q.height, 24) << "printed without a feed after it";
 }
@@ -89,7 +89,8 @@ TEST(PrintedPreview, EightPinsAtTheirTrueLengthSolidWhereThePrintIs) {
          range(0, 2 * 16 * 120 / 144), 27},
         {"Epson 216, both passes", PrinterModel::kEpson216, image8({0xFF}) + feed(1) + image8({0xFF}) + feed(22),
          range(0, 25), 26},
-        {"IBM, both passes", PrinterModel::kIbm, image8({0xFF}) + feed(1) + image8({0xFF}) + feed(22), range(0, 25), 26},
+        {"IBM, both passes", PrinterModel::kIbm, image8({0xFF}) + feed(1) + image8({0xFF}) + feed(22),
+         range(0, 25), 26},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,12 +110,16 @@ TEST(PrintedPreview, MarginsAndLineEnds) {
     };
     const Case cases[] = {
         {"no margin", PrinterModel::kEpson216, kReset + image8({0x80}), 0, 0},
-        {"Epson margin of 3 characters", PrinterModel::kEpson216, kReset + Bytes{0x1B, 'l', 3} + image8({0x80}), 0, 36},
-        {"IBM margins from 5 to 80", PrinterModel::kIbm, kReset + Bytes{0x1B, 'X', 5, 'P'} + image8({0x80}), 0, 60},
+        {"Epson margin of 3 characters", PrinterModel::kEpson216, kReset + Bytes{0x1B, 'l', 3} + image8({0x80}),
+         0, 36},
+        {"IBM margins from 5 to 80", PrinterModel::kIbm, kReset + Bytes{0x1B, 'X', 5, 'P'} + image8({0x80}), 0,
+         60},
         {"two line ends: 1/3 inch", PrinterModel::kEpson216, kReset + kCrLf + kCrLf + image8({0x80}), 40, 0},
-        {"margin kept after a line end", PrinterModel::kEpson144, kReset + Bytes{0x1B, 'l', 2} + kCrLf + image8({0x80}), 20, 24},
+        {"margin kept after a line end", PrinterModel::kEpson144,
+         kReset + Bytes{0x1B, 'l', 2} + kCrLf + image8({0x80}), 20, 24},
         {"reset drops the margin", PrinterModel::kEpson216, Bytes{0x1B, 'l', 2} + kReset + image8({0x80}), 0, 0},
-        {"an image goes on where the last ended", PrinterModel::kEpson216, image8({0, 0}) + image8({0x80}), 0, 2},
+        {"an image goes on where the last ended", PrinterModel::kEpson216, image8({0, 0}) + image8({0x80}), 0,
+         2},
         {"a 24-pin margin", PrinterModel::k24Pin, Bytes{0x1B, 'l', 1} + image24({0x80, 0, 0}), 0, 18},
     };
     for (const Case& c : cases) {
@@ -133,7 +138,9 @@ TEST(PrintedPreview, WritesThePictureAsPng) {
     const std::vector<uint8_t> png = zxtest::readBytes(dir / "page.png");
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
-    auto be32 = [&png](size_t at) { return (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3]; };
+    auto be32 = [&png](size_t at) {
+        return (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
+    };
     EXPECT_EQ(be32(16), 1440);  // width
     EXPECT_EQ(be32(20), 48);    // two feeds of 24 rows
     EXPECT_FALSE(plat::writePrintPreview(reader, dir / "no/such/dir/page.png"));
@@ -152,14 +159,31 @@ TEST(PrintedPreview, CutIntoSheetsWhereThePagesAreCut) {
     };
     const Case cases[] = {
         {"letter, 11 inches", PrinterModel::kEpson216, plat::PaperKind::kLetter, 11 * 2160, {{0, 1320, 0}}},
-        {"letter, 12 inches", PrinterModel::kEpson144, plat::PaperKind::kLetter, 12 * 2160,
+        {"letter, 12 inches",
+         PrinterModel::kEpson144,
+         plat::PaperKind::kLetter,
+         12 * 2160,
          {{0, 1320, 0}, {1320, 120, 0}}},
-        {"A4, 12 inches", PrinterModel::kIbm, plat::PaperKind::kA4, 12 * 2160, {{0, 1404, 0}, {1404, 36, 16.0 / 2160}}},
-        {"A4, just past the cut", PrinterModel::kEpson216, plat::PaperKind::kA4, 25260,
+        {"A4, 12 inches",
+         PrinterModel::kIbm,
+         plat::PaperKind::kA4,
+         12 * 2160,
+         {{0, 1404, 0}, {1404, 36, 16.0 / 2160}}},
+        {"A4, just past the cut",
+         PrinterModel::kEpson216,
+         plat::PaperKind::kA4,
+         25260,
          {{0, 1404, 0}, {1404, 0, 16.0 / 2160}}},
         {"continuous, a short print", PrinterModel::kEpson216, plat::PaperKind::kContinuous, 100, {{0, 6, 0}}},
-        {"continuous, 30 inches", PrinterModel::kEpson216, plat::PaperKind::kContinuous, 30 * 2160, {{0, 3600, 0}}},
-        {"24-pin on letter", PrinterModel::k24Pin, plat::PaperKind::kLetter, 23 * 2160,
+        {"continuous, 30 inches",
+         PrinterModel::kEpson216,
+         plat::PaperKind::kContinuous,
+         30 * 2160,
+         {{0, 3600, 0}}},
+        {"24-pin on letter",
+         PrinterModel::k24Pin,
+         plat::PaperKind::kLetter,
+         23 * 2160,
          {{0, 1980, 0}, {1980, 1980, 0}, {3960, 180, 0}}},
     };
     for (const Case& c : cases) {
@@ -186,7 +210,8 @@ TEST(PrintedPreview, WritesASheetsRowsOfThePicture) {
     for (uint32_t i = 0; i < 5 * width; ++i) pixels.push_back(i * 0x010203u);
     // Rows 1 to 3: the same file as those rows written as a picture of their own.
     ASSERT_TRUE(plat::writePreviewSheet(pixels, width, {1, 3, 0}, dir / "sheet.png"));
-    ASSERT_TRUE(plat::writePng(dir / "rows.png", std::vector<uint32_t>(pixels.begin() + 3, pixels.begin() + 12), 3, 3));
+    ASSERT_TRUE(
+        plat::writePng(dir / "rows.png", std::vector<uint32_t>(pixels.begin() + 3, pixels.begin() + 12), 3, 3));
     EXPECT_EQ(zxtest::readBytes(dir / "sheet.png"), zxtest::readBytes(dir / "rows.png"));
     // A sheet without rows is one white row.
     ASSERT_TRUE(plat::writePreviewSheet(pixels, width, {5, 0, 0}, dir / "empty.png"));

@@ -17,7 +17,8 @@ struct Delivered {
 };
 Delivered delivered;
 
-bool deliver(const plat::PageJob& job, const std::vector<uint8_t>& bytes, std::string& jobId, std::string& error) {
+bool deliver(const plat::PageJob& job, const std::vector<uint8_t>& bytes, std::string& jobId,
+             std::string& error) {
     ++delivered.calls;
     delivered.job = job;
     delivered.bytes = bytes;
@@ -76,7 +77,8 @@ TEST(PrinterPages, AFailedDeliveryIsAFailedClose) {
     EXPECT_EQ(without.pageFailure(), "this program cannot make pages");
     // Other destinations are no page destinations.
     for (const char* d : {"pdf:a.pdf", "cups:", "cups:q"}) EXPECT_TRUE(plat::isPageDestination(d)) << d;
-    for (const char* d : {"printer.prn", "|lp", "/dev/usb/lp0", "pdf", "./pdf:a"}) EXPECT_FALSE(plat::isPageDestination(d)) << d;
+    for (const char* d : {"printer.prn", "|lp", "/dev/usb/lp0", "pdf", "./pdf:a"})
+        EXPECT_FALSE(plat::isPageDestination(d)) << d;
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ TEST(PrinterFailure, DestinationsThatCannotBeOpened) {
     TempDir t;
     fs::create_directory(t / "dir");
     ASSERT_EQ(mkfifo((t / "fifo").c_str(), 0600), 0);
-    for (std::string dest : {t / "no/such/dir/out.prn", t / "dir", std::string(), std::string("|"),
-                             t / "fifo"}) {
+    for (std::string dest :
+         {t / "no/such/dir/out.prn", t / "dir", std::string(), std::string("|"), t / "fifo"}) {
         plat::Printer p(dest);
         EXPECT_FALSE(p.write("x", 1)) << dest;
         EXPECT_TRUE(failed(p.printByte(0x55))) << dest;
@@ -266,7 +266,8 @@ TEST(PrinterBytes, RunsOfBytesAsByteByByte) {
     {
         plat::Printer p(out);
         size_t at = 0;
-        for (size_t run : {size_t{1}, size_t{4095}, size_t{4096}, size_t{3}, size_t{20000}, size_t{8192}, size_t{7}}) {
+        for (size_t run :
+             {size_t{1}, size_t{4095}, size_t{4096}, size_t{3}, size_t{20000}, size_t{8192}, size_t{7}}) {
             ASSERT_FALSE(failed(p.printBytes(bytes.data() + at, run))) << at;
             at += run;
             ASSERT_TRUE(p.write("|", 1));
@@ -276,7 +277,8 @@ TEST(PrinterBytes, RunsOfBytesAsByteByByte) {
     }
     std::string want;
     size_t at = 0;
-    for (size_t run : {size_t{1}, size_t{4095}, size_t{4096}, size_t{3}, size_t{20000}, size_t{8192}, size_t{7}}) {
+    for (size_t run :
+         {size_t{1}, size_t{4095}, size_t{4096}, size_t{3}, size_t{20000}, size_t{8192}, size_t{7}}) {
         want += bytes.substr(at, run) + "|";
         at += run;
     }

@@ -82,8 +82,9 @@ TEST(ShellOnPty, OutputStartsBelowWhatTheScreenHeld) {
 }
 
 TEST(ShellOnPty, ColoursTheTerminalSizeAndTheCursor) {
-    ShellRun r("printf<Space>'\\033[1;33;44mWARN\\033[0m<Space>%s\\n'<Space>\"$TERM\" <Enter> "
-               "stty<Space>size <Enter> exit <Enter>");
+    ShellRun r(
+        "printf<Space>'\\033[1;33;44mWARN\\033[0m<Space>%s\\n'<Space>\"$TERM\" <Enter> "
+        "stty<Space>size <Enter> exit <Enter>");
     ASSERT_EQ(r.result, 0);
     EXPECT_EQ(row(r.screen, 2), "WARN xterm");
     for (int col = 1; col <= 4; ++col)
@@ -105,7 +106,8 @@ TEST(ShellOnPty, ColoursTheTerminalSizeAndTheCursor) {
 
 TEST(ShellOnPty, BackspaceAndCtrlCWorkAsInATerminal) {
     // Ctrl-C ends the foreground sleep, not the shell; the shell then goes on.
-    ShellRun r("echp<Bksp>o<Space>ok <Enter> sleep<Space>30 <Enter> <Code 3> echo<Space>back <Enter> exit <Enter>");
+    ShellRun r(
+        "echp<Bksp>o<Space>ok <Enter> sleep<Space>30 <Enter> <Code 3> echo<Space>back <Enter> exit <Enter>");
     ASSERT_EQ(r.result, 0);
     EXPECT_EQ(row(r.screen, 2), "ok");
     bool back = false;

@@ -1,8 +1,8 @@
 // A key script read as it arrives (standard input through a pipe): tokens are handed out as
 // soon as they are whole, a faulty piece fails with its line, the stream's end ends the
 // script, and a termination signal ends every wait. Also the <close> token.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -26,7 +26,9 @@ struct Pipe {
         closeWriter();
         if (fds[0] >= 0) close(fds[0]);
     }
-    void send(const std::string& s) { ASSERT_EQ(write(fds[1], s.data(), s.size()), static_cast<ssize_t>(s.size())); }
+    void send(const std::string& s) {
+        ASSERT_EQ(write(fds[1], s.data(), s.size()), static_cast<ssize_t>(s.size()));
+    }
     void closeWriter() {
         if (fds[1] >= 0) close(fds[1]);
         fds[1] = -1;

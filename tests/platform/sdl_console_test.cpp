@@ -23,10 +23,10 @@ uint32_t middleOfWindow() {
     SDL_Surface* s = SDL_GetWindowSurface(window);
     if (s == nullptr) return 0xFFFFFFFFu;
     uint32_t pixel = 0;
-    SDL_ConvertPixels(1, 1, s->format->format,
-                      static_cast<const uint8_t*>(s->pixels) + (s->h / 2) * s->pitch +
-                          (s->w / 2) * s->format->BytesPerPixel,
-                      s->pitch, SDL_PIXELFORMAT_RGB888, &pixel, 4);
+    SDL_ConvertPixels(
+        1, 1, s->format->format,
+        static_cast<const uint8_t*>(s->pixels) + (s->h / 2) * s->pitch + (s->w / 2) * s->format->BytesPerPixel,
+        s->pitch, SDL_PIXELFORMAT_RGB888, &pixel, 4);
     return pixel & 0xFFFFFF;
 }
 

@@ -98,12 +98,12 @@ TEST_P(SharpScale, PixelsInsideOneSourcePixelKeepItsColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SharpScale,
-                         ::testing::Values(Sizes{8, 6, 8, 6},      // unchanged
-                                           Sizes{8, 6, 24, 12},    // whole factors 3 and 2
-                                           Sizes{8, 6, 13, 11},    // factor 1, then linear
-                                           Sizes{16, 7, 27, 17},   // factor 1 and 2, then linear
-                                           Sizes{64, 35, 109, 82}, // the window's 640 by 350 in 1088 by 816
-                                           Sizes{10, 9, 7, 5}),    // smaller than the source
+                         ::testing::Values(Sizes{8, 6, 8, 6},       // unchanged
+                                           Sizes{8, 6, 24, 12},     // whole factors 3 and 2
+                                           Sizes{8, 6, 13, 11},     // factor 1, then linear
+                                           Sizes{16, 7, 27, 17},    // factor 1 and 2, then linear
+                                           Sizes{64, 35, 109, 82},  // the window's 640 by 350 in 1088 by 816
+                                           Sizes{10, 9, 7, 5}),     // smaller than the source
                          [](const ::testing::TestParamInfo<Sizes>& p) {
                              const Sizes& s = p.param;
                              return std::to_string(s.sw) + "x" + std::to_string(s.sh) + "_to_" +

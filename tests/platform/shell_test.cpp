@@ -57,10 +57,8 @@ TEST(CommandInterpreter, ComspecThenShellThenBinSh) {
         std::optional<std::string> comspec, shell;
         std::string expected;
     } cases[] = {
-        {"/usr/bin/env", "/bin/bash", "/usr/bin/env"},
-        {"", "/bin/bash", "/bin/bash"},
-        {std::nullopt, "/bin/bash", "/bin/bash"},
-        {std::nullopt, "", "/bin/sh"},
+        {"/usr/bin/env", "/bin/bash", "/usr/bin/env"}, {"", "/bin/bash", "/bin/bash"},
+        {std::nullopt, "/bin/bash", "/bin/bash"},      {std::nullopt, "", "/bin/sh"},
         {std::nullopt, std::nullopt, "/bin/sh"},
     };
     for (const auto& c : cases) {
@@ -125,7 +123,8 @@ TEST(RunCommandInterpreter, ChildStartsWithDefaultSignalsAndParentGetsItsOwnBack
     zxtest::EnvVar comspec("COMSPEC", reporter.c_str());
 
     auto oldPipe = std::signal(SIGPIPE, SIG_IGN);
-    struct sigaction mine {}, beforeInt {}, beforeQuit {}, afterInt {}, afterQuit {};
+    struct sigaction mine {
+    }, beforeInt{}, beforeQuit{}, afterInt{}, afterQuit{};
     mine.sa_handler = [](int) {};
     sigemptyset(&mine.sa_mask);
     sigaction(SIGINT, &mine, &beforeInt);

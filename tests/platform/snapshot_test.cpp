@@ -114,7 +114,8 @@ TEST(Snapshot, TextRenderingDoublesRowsAndShowsTheCursor) {
     const uint8_t* a = plat::font8x8('A');
     for (int py = 0; py < 16; ++py)
         for (int x = 0; x < 8; ++x)
-            EXPECT_EQ(px[static_cast<size_t>(py) * w + x], (a[py / 2] & (0x80 >> x)) ? 0xAAAAAAu : 0u) << py << "," << x;
+            EXPECT_EQ(px[static_cast<size_t>(py) * w + x], (a[py / 2] & (0x80 >> x)) ? 0xAAAAAAu : 0u)
+                << py << "," << x;
     // The underline cursor in the second cell's bottom rows, nothing above it.
     EXPECT_EQ(px[15u * w + 8], 0xAAAAAAu);
     EXPECT_EQ(px[15u * w + 15], 0xAAAAAAu);
@@ -181,7 +182,9 @@ TEST(Snapshot, AFailedWriteReportsAndNeverRemovesThePath) {
         bool (*write)(const std::string&, const std::vector<uint32_t>&, const std::string&);
     } cases[] = {
         {"a picture", t / "shot.png",
-         [](const std::string& p, const std::vector<uint32_t>& px, const std::string&) { return plat::writePng(p, px, 64, 64); }},
+         [](const std::string& p, const std::vector<uint32_t>& px, const std::string&) {
+             return plat::writePng(p, px, 64, 64);
+         }},
         {"a text", t / "text.txt",
          [](const std::string& p, const std::vector<uint32_t>&, const std::string& s) {
              return plat::writeToPath(p, s.data(), s.size(), false);

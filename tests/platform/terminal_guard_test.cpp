@@ -14,7 +14,8 @@ std::string guarded(const std::string& in, size_t piece = 0) {
     if (piece == 0) {
         guard.filter(in.data(), in.size(), out);
     } else {
-        for (size_t i = 0; i < in.size(); i += piece) guard.filter(in.data() + i, std::min(piece, in.size() - i), out);
+        for (size_t i = 0; i < in.size(); i += piece)
+            guard.filter(in.data() + i, std::min(piece, in.size() - i), out);
     }
     return out;
 }
@@ -43,7 +44,15 @@ TEST(TerminalGuard, PassesWhatTheLibraryHandlesAndMendsTheRest) {
         {"a control inside a sequence takes effect first", "\x1b[1\n2H", "\n\x1b[12H"},
         {"CAN ends a sequence unfinished", "\x1b[12\x18X", "X"},
         {"ESC starts again", "\x1b[12\x1b[3mX", "\x1b[3mX"},
-        {"escape sequences with their intermediates", "\x1b(B\x1b#8\x1b" "7\x1b" "8\x1b" "c", "\x1b(B\x1b#8\x1b" "7\x1b" "8\x1b" "c"},
+        {"escape sequences with their intermediates",
+         "\x1b(B\x1b#8\x1b"
+         "7\x1b"
+         "8\x1b"
+         "c",
+         "\x1b(B\x1b#8\x1b"
+         "7\x1b"
+         "8\x1b"
+         "c"},
         {"an escape with two intermediates", "\x1b((B.", "."},
         {"an intermediate before a sequence's introducer: dropped, what follows is text",
          "a\x1b-[80b\x1b ]0;t\x07", "a80b0;t\x07"},
@@ -56,7 +65,8 @@ TEST(TerminalGuard, PassesWhatTheLibraryHandlesAndMendsTheRest) {
         {"REP with a private marker is no REP", "a\x1b[?2b", "a\x1b[?2b"},
         {"a title", "\x1b]0;my title\x07", "\x1b]0;my title\x1b\\"},
         {"a title ended by ST", "\x1b]2;t\x1b\\x", "\x1b]2;t\x1b\\x"},
-        {"a title past the limit: dropped", "\x1b]0;" + std::string(plat::TerminalGuard::kMaxString, 't') + "\x07x", "x"},
+        {"a title past the limit: dropped",
+         "\x1b]0;" + std::string(plat::TerminalGuard::kMaxString, 't') + "\x07x", "x"},
         {"a string broken by another escape", "\x1b]0;t\x1b[1mx", "\x1b[1mx"},
         {"a status request", "\x1bP$qm\x1b\\", "\x1bP$qm\x1b\\"},
         {"the status requests the library knows", "\x1bP$qr\x1b\\\x1bP$q q\x1b\\\x1bP$q\"q\x1b\\",
@@ -69,8 +79,14 @@ TEST(TerminalGuard, PassesWhatTheLibraryHandlesAndMendsTheRest) {
         {"a stray byte becomes U+FFFD", "\x80\xff", "\xef\xbf\xbd\xef\xbf\xbd"},
         {"overlong forms and a surrogate", "\xc0\xaf\xe0\x80\xaf\xed\xa0\x80",
          "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
-        {"C1 controls written in UTF-8: dropped", "\xc2\x9b" "2J\xc2\x85x", "2Jx"},
-        {"DEL dropped", "a\x7f" "b", "ab"},
+        {"C1 controls written in UTF-8: dropped",
+         "\xc2\x9b"
+         "2J\xc2\x85x",
+         "2Jx"},
+        {"DEL dropped",
+         "a\x7f"
+         "b",
+         "ab"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(guarded(c.in), c.out) << c.what;

@@ -207,10 +207,10 @@ TEST(TerminalConsole, TurnsTypedBytesAndEscapeSequencesIntoKeys) {
         {"\x1b[1;5A\x1b[3;2~", {0, 72, 0, 83}},
         {"\x1b[99~\x1b[24~z", {'z'}},  // keys a DOS keyboard lacks give nothing
         {"\x1bx", {27, 'x'}},
-        {"\x1b", {27}},  // alone: Esc once no more bytes follow
-        {"\xe9", {0xe9}},             // a Latin-1 terminal's byte as it is
+        {"\x1b", {27}},                      // alone: Esc once no more bytes follow
+        {"\xe9", {0xe9}},                    // a Latin-1 terminal's byte as it is
         {"\xc3\xa9\xc3\x9f", {0xe9, 0xdf}},  // a UTF-8 terminal's characters as their codes
-        {"\xe2\x82\xacz", {'z'}},       // a character with no code gives none
+        {"\xe2\x82\xacz", {'z'}},            // a character with no code gives none
     };
     for (const auto& c : cases) {
         child.send(c.bytes);
@@ -264,11 +264,10 @@ TEST(TerminalConsole, SignalsAndCtrlCRestoreTheTerminalThenEndTheProgram) {
     const struct {
         int signal;
         bool typed;  // Ctrl-C typed at the terminal rather than a signal sent
-    } cases[] = {{SIGINT, true},     {SIGTERM, false},    {SIGHUP, false},   {SIGINT, false},
-                 {SIGQUIT, false},   {SIGABRT, false},    {SIGUSR1, false},  {SIGUSR2, false},
-                 {SIGALRM, false},   {SIGSEGV, false},    {SIGBUS, false},   {SIGFPE, false},
-                 {SIGXCPU, false},   {SIGVTALRM, false},  {SIGPROF, false},  {SIGSYS, false},
-                 {SIGRTMIN + 2, false}, {SIGRTMAX, false}};
+    } cases[] = {{SIGINT, true},   {SIGTERM, false},      {SIGHUP, false},  {SIGINT, false},    {SIGQUIT, false},
+                 {SIGABRT, false}, {SIGUSR1, false},      {SIGUSR2, false}, {SIGALRM, false},   {SIGSEGV, false},
+                 {SIGBUS, false},  {SIGFPE, false},       {SIGXCPU, false}, {SIGVTALRM, false}, {SIGPROF, false},
+                 {SIGSYS, false},  {SIGRTMIN + 2, false}, {SIGRTMAX, false}};
     for (const auto& c : cases) {
         PtyChild child([](int report) {
             prctl(PR_SET_DUMPABLE, 0);  // no core files from the signals that would leave one

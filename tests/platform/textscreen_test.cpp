@@ -75,7 +75,10 @@ TEST(TextScreen, RunsEndingAtTheEdge) {
         {76, "abcd", "abcd", "", 80, 3},   // the last character in column 79
         {76, "abcde", "abcde", "", 1, 4},  // in column 80: the cursor wraps
         {77, "ab\tc", "ab", "c", 2, 4},    // a tab to column 81
-        {10, "a\x01" "b", "ab", "", 12, 3},  // a control character shows nothing
+        {10,
+         "a\x01"
+         "b",
+         "ab", "", 12, 3},  // a control character shows nothing
     };
     for (const auto& c : cases) {
         Text s;
@@ -112,7 +115,10 @@ TEST(TextScreen, GotoClampsAndClearToEndOfLine) {
     EXPECT_EQ(s.rowTrimmed(1), "0123");
     EXPECT_EQ(s.t.whereX(), 5);
     const std::pair<int, int> cases[][2] = {
-        {{0, 0}, {1, 1}}, {{100, 30}, {80, 25}}, {{-5, 12}, {1, 12}}, {{40, 26}, {40, 25}},
+        {{0, 0}, {1, 1}},
+        {{100, 30}, {80, 25}},
+        {{-5, 12}, {1, 12}},
+        {{40, 26}, {40, 25}},
     };
     for (const auto& c : cases) {
         s.t.gotoXY(c[0].first, c[0].second);
@@ -136,8 +142,8 @@ TEST(TextScreen, ClearBlanksEverythingAndHomes) {
 TEST(TextScreen, EveryChangeIsSignalled) {
     Text s;
     const std::vector<std::function<void()>> changes = {
-        [&] { s.t.write("a"); },   [&] { s.t.gotoXY(3, 3); }, [&] { s.t.clearToEol(); },
-        [&] { s.t.newLine(); },    [&] { s.t.backspace(); },  [&] { s.t.showCursor(false); },
+        [&] { s.t.write("a"); }, [&] { s.t.gotoXY(3, 3); }, [&] { s.t.clearToEol(); },
+        [&] { s.t.newLine(); },  [&] { s.t.backspace(); },  [&] { s.t.showCursor(false); },
         [&] { s.t.clear(); },
     };
     for (size_t i = 0; i < changes.size(); ++i) {

@@ -51,8 +51,8 @@ TEST(UserDirs, DirectoriesDownToAPathFromTheTop) {
         {"a/b", {"a", "a/b"}},
         {"a", {"a"}},
         {"/", {"/"}},
-        {"/home/u/.local/state/zeltorix", {"/home", "/home/u", "/home/u/.local", "/home/u/.local/state",
-                                           "/home/u/.local/state/zeltorix"}},
+        {"/home/u/.local/state/zeltorix",
+         {"/home", "/home/u", "/home/u/.local", "/home/u/.local/state", "/home/u/.local/state/zeltorix"}},
         {"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(plat::directoriesDownTo(c.path), c.dirs) << c.path;

@@ -42,8 +42,8 @@ std::vector<std::string> linesInBlocks(const std::string& path) {
 // or nothing at the very end, with NUL bytes and blanks among them.
 std::string awkwardText(unsigned seed, size_t size) {
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> lengthKind(0, 9), shortLength(0, 20), nearCut(250, 262),
-        anyByte(0, 255), end(0, 3);
+    std::uniform_int_distribution<int> lengthKind(0, 9), shortLength(0, 20), nearCut(250, 262), anyByte(0, 255),
+        end(0, 3);
     std::string text;
     while (text.size() < size) {
         int length = 0;
@@ -81,8 +81,7 @@ TEST(PlotReaderLines, SameLinesAsATextFileReadsThem) {
         {"256 ending in CR, no LF", std::string(255, 'a') + "\r"},
         {"line end on the block edge", std::string(tav::kPlotBlockSize - 1, 'x') + "\nPD 1,2;\n"},
         {"CR on the block edge", std::string(tav::kPlotBlockSize - 1, 'x') + "\r\nPD 1,2;\n"},
-        {"short line across the block edge",
-         std::string(tav::kPlotBlockSize - 5, '\n') + "PD 100,200;\r\n"},
+        {"short line across the block edge", std::string(tav::kPlotBlockSize - 5, '\n') + "PD 100,200;\r\n"},
         {"whole block exactly", std::string(tav::kPlotBlockSize - 1, 'y') + "\n"},
     };
     for (unsigned seed = 1; seed <= 4; ++seed)
@@ -102,8 +101,8 @@ std::string recordText(unsigned seed, int count) {
     std::mt19937 rng(seed);
     const std::vector<std::string> starts = {"PU", "PD", "PD ", "PU  ", "pd ", "PA ", "P", "PD\t", " PD "};
     const std::vector<std::string> signs = {"", "", "", "-", "+", "--", " -"};
-    const std::vector<std::string> ends = {";\r\n", ";\n", ";\r\n", "\r\n", ";;\n", "; SP;\r\n", " ;\n",
-                                           ";\r\r\n", "\n", ";"};
+    const std::vector<std::string> ends = {";\r\n",     ";\n",  ";\r\n",   "\r\n", ";;\n",
+                                           "; SP;\r\n", " ;\n", ";\r\r\n", "\n",   ";"};
     std::uniform_int_distribution<size_t> pick(0, 1000);
     std::uniform_int_distribution<int> digits(0, 7), digit(0, 9), blanks(0, 3), flaw(0, 12);
     auto number = [&] {
@@ -161,10 +160,11 @@ TEST(PlotReaderRecords, SameRecordsAsParsingEveryLine) {
 // with signs and blanks in odd places it must read just as the plain parser reads the line.
 TEST(PlotReaderRecords, FastPathAgreesWithThePlainParserAtTheLimits) {
     const std::vector<std::string> numbers = {
-        "32767", "32768", "+32767", "+32768", "-32767", "-32768", "-32769", "000032767", "000032768",
-        "-000032768", "-000032769", "+000032767", "99999", "100000", "65535", "65536", "0", "-0", "+0",
-        "00000", "0000000000", "- 5", "+ 5", " -5", "  +5", "-", "+", "--5", "+-5", " ", "", "5 ", "-5 ",
-        " 32767", " -32768", " +32768"};
+        "32767",     "32768",      "+32767",     "+32768",     "-32767",     "-32768", "-32769", "000032767",
+        "000032768", "-000032768", "-000032769", "+000032767", "99999",      "100000", "65535",  "65536",
+        "0",         "-0",         "+0",         "00000",      "0000000000", "- 5",    "+ 5",    " -5",
+        "  +5",      "-",          "+",          "--5",        "+-5",        " ",      "",       "5 ",
+        "-5 ",       " 32767",     " -32768",    " +32768"};
     std::string text;
     std::vector<std::string> lines;
     for (const std::string& a : numbers) {
@@ -196,9 +196,9 @@ TEST(PlotReaderRecords, FastPathAgreesWithThePlainParserAtTheLimits) {
     // What the plain parser makes of them: the range is -32768 to 32767 whatever the zeros in
     // front, a sign needs its digits right after it, and a blank after the number spoils it.
     const std::pair<std::string, int16_t> values[] = {
-        {"32767", 32767},  {"32768", 0},      {"+32768", 0},   {"-32768", -32768},    {"-32769", 0},
-        {"000032768", 0},  {"000032767", 32767}, {"- 5", 0},   {" -5", -5},           {"5 ", 0},
-        {"-000032768", -32768},
+        {"32767", 32767}, {"32768", 0},     {"+32768", 0},          {"-32768", -32768},
+        {"-32769", 0},    {"000032768", 0}, {"000032767", 32767},   {"- 5", 0},
+        {" -5", -5},      {"5 ", 0},        {"-000032768", -32768},
     };
     for (const auto& [number, value] : values)
         EXPECT_EQ(tav::parsePlotRecord("PD 1," + number + ";").second, value) << number;

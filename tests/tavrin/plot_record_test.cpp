@@ -42,39 +42,37 @@ TEST_P(PlotRecordParse, GivesKindAndNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, PlotRecordParse,
-    ::testing::Values(
-        RecordCase{"PU 120,45;", RecordKind::kPenUp, 120, 45},
-        RecordCase{"PD 2500,0;", RecordKind::kPenDown, 2500, 0},
-        RecordCase{"PD100,45;", RecordKind::kPenDown, 100, 45},         // no blank after letters
-        RecordCase{"PD 100,45", RecordKind::kPenDown, 100, 4},          // no ";": last digit lost
-        RecordCase{"PD 100,4", RecordKind::kPenDown, 100, 0},           // nothing left: empty
-        RecordCase{"pd 100,45;", RecordKind::kSkip, 0, 0},              // lower case skipped
-        RecordCase{"Pd 100,45;", RecordKind::kSkip, 0, 0},
-        RecordCase{" PD 100,45;", RecordKind::kSkip, 0, 0},             // must start the line
-        RecordCase{"IN SP 1;", RecordKind::kSkip, 0, 0},
-        RecordCase{"PA 1,2;", RecordKind::kSkip, 0, 0},
-        RecordCase{"P", RecordKind::kSkip, 0, 0},
-        RecordCase{"", RecordKind::kSkip, 0, 0},
-        RecordCase{"PU 0,0; SP;", RecordKind::kPenUp, 0, 0},            // the trailer
-        RecordCase{"PU 7,8; SP;", RecordKind::kPenUp, 7, 0},            // second field not a number
-        RecordCase{"PD", RecordKind::kPenDown, 0, 0},                   // nothing after letters
-        RecordCase{"PD 77;", RecordKind::kPenDown, 0, 77},              // no comma: all is second
-        RecordCase{"PD 100,", RecordKind::kPenDown, 100, 0},            // comma last
-        RecordCase{"PD ,5;", RecordKind::kPenDown, 0, 5},               // empty first
-        RecordCase{"PD 1,2,3;", RecordKind::kPenDown, 1, 0},            // split at first comma
-        RecordCase{"PD 100 ,45;", RecordKind::kPenDown, 0, 45},         // trailing blank: 0
-        RecordCase{"PD 100,45 ;", RecordKind::kPenDown, 100, 0},
-        RecordCase{"PD 100,  45;", RecordKind::kPenDown, 100, 45},      // leading blanks allowed
-        RecordCase{"PD -300,-7;", RecordKind::kPenDown, -300, -7},
-        RecordCase{"PD +300,+7;", RecordKind::kPenDown, 300, 7},
-        RecordCase{"PD 32767,-32768;", RecordKind::kPenDown, 32767, -32768},
-        RecordCase{"PD 32768,-32769;", RecordKind::kPenDown, 0, 0},     // outside 16 bits
-        RecordCase{"PD 99999999999999999999,1;", RecordKind::kPenDown, 0, 1},
-        RecordCase{"PD 1.5,2;", RecordKind::kPenDown, 0, 2},
-        RecordCase{"PD 1,2x;", RecordKind::kPenDown, 1, 0},
-        RecordCase{"PD 0x10,$10;", RecordKind::kPenDown, 0, 0},
-        RecordCase{"PD 100,45;\r", RecordKind::kPenDown, 100, 0},       // a stray CR is the last char
-        RecordCase{std::string("PD 5\0,6;", 8), RecordKind::kPenDown, 0, 6}));
+    ::testing::Values(RecordCase{"PU 120,45;", RecordKind::kPenUp, 120, 45},
+                      RecordCase{"PD 2500,0;", RecordKind::kPenDown, 2500, 0},
+                      RecordCase{"PD100,45;", RecordKind::kPenDown, 100, 45},  // no blank after letters
+                      RecordCase{"PD 100,45", RecordKind::kPenDown, 100, 4},   // no ";": last digit lost
+                      RecordCase{"PD 100,4", RecordKind::kPenDown, 100, 0},    // nothing left: empty
+                      RecordCase{"pd 100,45;", RecordKind::kSkip, 0, 0},       // lower case skipped
+                      RecordCase{"Pd 100,45;", RecordKind::kSkip, 0, 0},
+                      RecordCase{" PD 100,45;", RecordKind::kSkip, 0, 0},  // must start the line
+                      RecordCase{"IN SP 1;", RecordKind::kSkip, 0, 0},
+                      RecordCase{"PA 1,2;", RecordKind::kSkip, 0, 0}, RecordCase{"P", RecordKind::kSkip, 0, 0},
+                      RecordCase{"", RecordKind::kSkip, 0, 0},
+                      RecordCase{"PU 0,0; SP;", RecordKind::kPenUp, 0, 0},     // the trailer
+                      RecordCase{"PU 7,8; SP;", RecordKind::kPenUp, 7, 0},     // second field not a number
+                      RecordCase{"PD", RecordKind::kPenDown, 0, 0},            // nothing after letters
+                      RecordCase{"PD 77;", RecordKind::kPenDown, 0, 77},       // no comma: all is second
+                      RecordCase{"PD 100,", RecordKind::kPenDown, 100, 0},     // comma last
+                      RecordCase{"PD ,5;", RecordKind::kPenDown, 0, 5},        // empty first
+                      RecordCase{"PD 1,2,3;", RecordKind::kPenDown, 1, 0},     // split at first comma
+                      RecordCase{"PD 100 ,45;", RecordKind::kPenDown, 0, 45},  // trailing blank: 0
+                      RecordCase{"PD 100,45 ;", RecordKind::kPenDown, 100, 0},
+                      RecordCase{"PD 100,  45;", RecordKind::kPenDown, 100, 45},  // leading blanks allowed
+                      RecordCase{"PD -300,-7;", RecordKind::kPenDown, -300, -7},
+                      RecordCase{"PD +300,+7;", RecordKind::kPenDown, 300, 7},
+                      RecordCase{"PD 32767,-32768;", RecordKind::kPenDown, 32767, -32768},
+                      RecordCase{"PD 32768,-32769;", RecordKind::kPenDown, 0, 0},  // outside 16 bits
+                      RecordCase{"PD 99999999999999999999,1;", RecordKind::kPenDown, 0, 1},
+                      RecordCase{"PD 1.5,2;", RecordKind::kPenDown, 0, 2},
+                      RecordCase{"PD 1,2x;", RecordKind::kPenDown, 1, 0},
+                      RecordCase{"PD 0x10,$10;", RecordKind::kPenDown, 0, 0},
+                      RecordCase{"PD 100,45;\r", RecordKind::kPenDown, 100, 0},  // a stray CR is the last char
+                      RecordCase{std::string("PD 5\0,6;", 8), RecordKind::kPenDown, 0, 6}));
 
 struct DotCase {
     int v;
@@ -89,19 +87,18 @@ TEST_P(DotMapping, RoundsFileUnitsOverFiveFiftySix) {
     EXPECT_EQ(tav::dotPosition(static_cast<int16_t>(GetParam().v)), GetParam().dots) << GetParam().v;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, DotMapping,
-    ::testing::Values(DotCase{0, 0}, DotCase{2, 0},     // 0.36
-                      DotCase{3, 1},                    // 0.54: just past the half (2.78)
-                      DotCase{-2, 0}, DotCase{-3, -1},  // halves away from zero on both sides
-                      DotCase{278, 50},                 // exactly 50.0
-                      DotCase{5, 1}, DotCase{6, 1}, DotCase{8, 1}, DotCase{9, 2},
-                      DotCase{556, 100}, DotCase{-556, -100},
-                      DotCase{128, 23}, DotCase{133, 24}, DotCase{1996, 359}, DotCase{2002, 360},
-                      DotCase{7991, 1437},    // 8-inch width from the editor
-                      DotCase{8004, 1440},    // first column past the paper
-                      DotCase{19999, 3597},
-                      DotCase{32767, 5893}, DotCase{-32768, -5894}));
+INSTANTIATE_TEST_SUITE_P(Values, DotMapping,
+                         ::testing::Values(DotCase{0, 0}, DotCase{2, 0},  // 0.36
+                                           DotCase{3, 1},                 // 0.54: just past the half (2.78)
+                                           DotCase{-2, 0},
+                                           DotCase{-3, -1},   // halves away from zero on both sides
+                                           DotCase{278, 50},  // exactly 50.0
+                                           DotCase{5, 1}, DotCase{6, 1}, DotCase{8, 1}, DotCase{9, 2},
+                                           DotCase{556, 100}, DotCase{-556, -100}, DotCase{128, 23},
+                                           DotCase{133, 24}, DotCase{1996, 359}, DotCase{2002, 360},
+                                           DotCase{7991, 1437},  // 8-inch width from the editor
+                                           DotCase{8004, 1440},  // first column past the paper
+                                           DotCase{19999, 3597}, DotCase{32767, 5893}, DotCase{-32768, -5894}));
 
 // Every v compared with the decimal quotient worked out on the digits: 100 v / 556 with the
 // remainder deciding the rounding, no division that could be inexact.

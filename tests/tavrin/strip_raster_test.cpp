@@ -46,7 +46,8 @@ TEST(BandLayout, RowAndColumnGoToTheirBitAndBand) {
         ASSERT_EQ(band.bytes.size(), 65001u);
         tav::setDot(band, c.row, c.column);
         for (size_t i = 0; i < band.bytes.size(); ++i) {
-            ASSERT_EQ(band.bytes[i], i == c.byteIndex ? c.mask : 0) << "dot " << c.row << "," << c.column << " byte " << i;
+            ASSERT_EQ(band.bytes[i], i == c.byteIndex ? c.mask : 0)
+                << "dot " << c.row << "," << c.column << " byte " << i;
         }
         EXPECT_EQ(tav::bandByte(band, c.band, c.plane, c.column), c.mask);
         // The print head's pins top to bottom: the row within the band is plane * 8 + bit.
@@ -67,8 +68,8 @@ TEST(BandLayout, DotsOutsideTheStripAreLeftAlone) {
 struct EdgeCase {
     std::string name;
     int r1, c1, r2, c2;
-    int count;                              // dots set in the strip
-    std::vector<std::pair<int, int>> set;   // some of them
+    int count;                             // dots set in the strip
+    std::vector<std::pair<int, int>> set;  // some of them
 };
 
 TEST(StripRaster, LinesAtTheStripEdges) {
@@ -122,13 +123,13 @@ TEST(StripRaster, SameDotsAsWalkingEveryStep) {
         int reach = 0;  // the second end at most this far from the first along each axis (0: anywhere)
     };
     const Range ranges[] = {
-        {-6000, 6000, -6000, 6000},   // the whole range that file coordinates map to
-        {-60, 420, -60, 1500},        // around the strip's edges
-        {-2000, 2360, 1300, 1600},    // steep lines near the right edge
-        {-3, 3, -5000, 5000},         // shallow lines at the top edge
-        {355, 365, -5000, 5000},      // and at the bottom edge
-        {-70, 430, -70, 1510, 70},    // short lines, inside the strip and across its edges
-        {0, 359, 0, 1439, 66},        // around the longest line drawn without the edge tests
+        {-6000, 6000, -6000, 6000},  // the whole range that file coordinates map to
+        {-60, 420, -60, 1500},       // around the strip's edges
+        {-2000, 2360, 1300, 1600},   // steep lines near the right edge
+        {-3, 3, -5000, 5000},        // shallow lines at the top edge
+        {355, 365, -5000, 5000},     // and at the bottom edge
+        {-70, 430, -70, 1510, 70},   // short lines, inside the strip and across its edges
+        {0, 359, 0, 1439, 66},       // around the longest line drawn without the edge tests
     };
     for (const Range& range : ranges) {
         std::uniform_int_distribution<int> row(range.rowLo, range.rowHi);
@@ -186,8 +187,8 @@ TEST(StripRaster, FollowsTheIdealLine) {
         const int r1 = row(rng), c1 = col(rng), r2 = row(rng), c2 = col(rng);
         tav::clearBand(band);
         tav::rasterSegment(band, r1, c1, r2, c2);
-        const std::string what = std::to_string(r1) + "," + std::to_string(c1) + " to " +
-                                 std::to_string(r2) + "," + std::to_string(c2);
+        const std::string what = std::to_string(r1) + "," + std::to_string(c1) + " to " + std::to_string(r2) +
+                                 "," + std::to_string(c2);
         for (int r = 0; r < tav::kStripRows; ++r) {
             for (int c = 0; c < tav::kStripColumns; ++c) {
                 if (!tav::dotSet(band, r, c)) continue;

@@ -12,11 +12,11 @@
 
 #include "platform/headless/headless_console.h"
 #include "platform/keyscript.h"
+#include "platform/printed_page.h"
+#include "platform/printed_preview.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/textscreen.h"
-#include "platform/printed_page.h"
-#include "platform/printed_preview.h"
 #include "plotprint/printer_port.h"
 #include "plotprint/tavrin.h"
 #include "testutil.h"
@@ -77,11 +77,11 @@ private:
 };
 
 struct RunSetup {
-    std::string plot;                           // contents of DRAWING.PLT, unless no file
+    std::string plot;  // contents of DRAWING.PLT, unless no file
     bool withFile = true;
-    std::string keys = "x";                      // the key script
+    std::string keys = "x";  // the key script
     std::optional<std::string> argument = "drawing";
-    std::string destination;                     // empty: out.prn in the scratch directory
+    std::string destination;  // empty: out.prn in the scratch directory
     bool preview = false;
     // The file's contents last changed an hour ago, so that its stamp is trusted.
     bool settled = false;
@@ -91,7 +91,8 @@ struct RunSetup {
 
 // Sets a file's time of last change of contents an hour back.
 inline void settle(const std::string& path) {
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    std::filesystem::last_write_time(path,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
 struct RunResult {
@@ -149,7 +150,8 @@ inline RunResult runTavrinOn(const RunSetup& setup) {
         int width = 0;
         plat::renderPrintPreview(preview, pixels, width, result.page.rows);
         for (size_t i = 0; i < pixels.size(); ++i)
-            if (pixels[i] == 0) result.page.dots.insert({static_cast<int>(i) / width, static_cast<int>(i) % width});
+            if (pixels[i] == 0)
+                result.page.dots.insert({static_cast<int>(i) / width, static_cast<int>(i) % width});
     }
     result.keyScreens = console.keyScreens;
     result.progress = console.progress;

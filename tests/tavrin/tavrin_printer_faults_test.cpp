@@ -135,6 +135,8 @@ TEST_P(TavrinPrinterFaultsInStrip, AtAndAroundEverySendPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Strips, TavrinPrinterFaultsInStrip, ::testing::Range(0, 9),
-                         [](const ::testing::TestParamInfo<int>& p) { return "strip" + std::to_string(p.param + 1); });
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return "strip" + std::to_string(p.param + 1);
+                         });
 
 }  // namespace

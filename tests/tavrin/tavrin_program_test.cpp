@@ -49,13 +49,12 @@ TEST(TavrinProgram, RunsFromTheCommandLine) {
     const Case cases[] = {
         {"name given", "x", "drawing", 0, "Printed 1 line in 5 bands to printer.prn\n", 5},
         {"name typed", "drawing<Enter> x", "", 0, "Printed 1 line in 5 bands to printer.prn\n", 5},
-        {"other destination", "x", "drawing --printer=other.prn", 0, "Printed 1 line in 5 bands to other.prn\n", 5,
-         "other.prn"},
+        {"other destination", "x", "drawing --printer=other.prn", 0, "Printed 1 line in 5 bands to other.prn\n",
+         5, "other.prn"},
         {"stopped with Esc", "{ x <Esc> }", "drawing", 0,
          "Printed 1 of 5 bands of 1 line to printer.prn, stopped with Esc\n", 1},
         {"two strips", "x", "two", 0, "Printed 2 lines in 19 bands to printer.prn\n", 19},
-        {"missing file", "x", "nothing", 1,
-         std::string(36, ' ') + "TAVRIN\n\n\n\nUnable to read file\n", 0},
+        {"missing file", "x", "nothing", 1, std::string(36, ' ') + "TAVRIN\n\n\n\nUnable to read file\n", 0},
         {"printer error", "x y", "drawing --printer=/dev/full", 1, "", 0},
         {"key script used up", "", "drawing", 2,
          std::string(36, ' ') + "TAVRIN\n\n\n\nHit any key to start printing\n", 0},
@@ -63,12 +62,13 @@ TEST(TavrinProgram, RunsFromTheCommandLine) {
     for (const Case& c : cases) {
         zxtest::TempDir dir("tavrin");
         zxtest::writeText(dir / "Drawing.plt", tavtest::plotText({"IN SP 1;", "PD 556,556;", "PU 0,0; SP;"}));
-        zxtest::writeText(dir / "Two.plt",
-                          tavtest::plotText({"IN SP 1;", "PD 556,556;", "PU 0,0;", "PD 2500,100;", "PU 0,0; SP;"}));
+        zxtest::writeText(dir / "Two.plt", tavtest::plotText({"IN SP 1;", "PD 556,556;", "PU 0,0;",
+                                                              "PD 2500,100;", "PU 0,0; SP;"}));
         const ProgramRun run = runProgram(dir, c.keys, c.args);
         EXPECT_EQ(run.code, c.code) << c.name;
         EXPECT_EQ(run.out, c.out) << c.name;
-        EXPECT_EQ(countKind(tavtest::splitCommands(zxtest::readBytes(dir / c.printerFile)), tavtest::PrinterCommand::kImage),
+        EXPECT_EQ(countKind(tavtest::splitCommands(zxtest::readBytes(dir / c.printerFile)),
+                            tavtest::PrinterCommand::kImage),
                   c.images)
             << c.name;
     }
@@ -146,7 +146,8 @@ public:
     bool readUntil(const std::string& text, int timeoutMs, size_t from = 0) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (output.find(text, from) == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
             if (left.count() <= 0 || !readSome(static_cast<int>(left.count()))) return false;
         }
         return true;

@@ -3,8 +3,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -56,8 +56,8 @@ std::vector<PrinterCommand::Kind> kinds(const std::vector<PrinterCommand>& cmds)
 TEST(TavrinRun, HeaderAndTrailerOnlyPrintOneBlankBandOfOneColumn) {
     const RunResult r = runOn(plotFile({}));
     EXPECT_EQ(r.code, 0);
-    const std::vector<uint8_t> want = {0x1B, 0x40, 0x1B, 0x2A, 39, 1, 0, 0, 0, 0,
-                                       0x1B, 0x4A, 24, 0x0D, 0x1B, 0x40};
+    const std::vector<uint8_t> want = {0x1B, 0x40, 0x1B, 0x2A, 39, 1,    0,    0,
+                                       0,    0,    0x1B, 0x4A, 24, 0x0D, 0x1B, 0x40};
     EXPECT_EQ(r.bytes, want);
     EXPECT_EQ(r.passes, 1);
     // The start screen, and a clear screen at the end.
@@ -73,9 +73,8 @@ TEST(TavrinRun, BandsAndPassesFollowTheLargestRow) {
         int maxRow, bands, passes;
     };
     const Case cases[] = {
-        {128, 23, 1, 1},   {133, 24, 2, 1},   {1996, 359, 15, 1},
-        {2002, 360, 16, 2}, {4000, 719, 30, 2}, {4004, 720, 31, 3},
-        {-5000, 0, 1, 1},  // rows above the paper leave maxRow at 0
+        {128, 23, 1, 1},    {133, 24, 2, 1},    {1996, 359, 15, 1}, {2002, 360, 16, 2},
+        {4000, 719, 30, 2}, {4004, 720, 31, 3}, {-5000, 0, 1, 1},  // rows above the paper leave maxRow at 0
     };
     for (const Case& c : cases) {
         const RunResult r = runOn(plotFile({"PU " + std::to_string(c.along) + ",0;"}));
@@ -98,11 +97,10 @@ TEST(TavrinRun, ColumnsAreCutAtTheRightEdgeInEveryStrip) {
         int columns;
     };
     const Case cases[] = {
-        {"PU 2500,7991;", 1438},   // the editor's 8-inch width fits
-        {"PU 2500,8001;", 1440},   // column 1439
-        {"PU 2500,8004;", 1440},   // column 1440 is cut
-        {"PU 2500,30000;", 1440},
-        {"PU 2500,-500;", 1},      // columns left of the paper count as 0
+        {"PU 2500,7991;", 1438},                         // the editor's 8-inch width fits
+        {"PU 2500,8001;", 1440},                         // column 1439
+        {"PU 2500,8004;", 1440},                         // column 1440 is cut
+        {"PU 2500,30000;", 1440}, {"PU 2500,-500;", 1},  // columns left of the paper count as 0
     };
     for (const Case& c : cases) {
         const RunResult r = runOn(plotFile({c.record}));
@@ -216,13 +214,14 @@ std::set<std::pair<int, int>> pageDots(const RunResult::Page& page, int fromRow,
 // settled file) or its bytes were compared. Rewritten with the same bytes, the later strips
 // still draw from the lines kept.
 TEST(TavrinRun, LaterStripsReadTheFileAsItIsThen) {
-    const std::string before = plotFile({"PD 2500,0;"});   // rows 0 to 450, column 0
+    const std::string before = plotFile({"PD 2500,0;"});    // rows 0 to 450, column 0
     const std::string sameSize = plotFile({"PD 2500,9;"});  // to column 2
     const std::string longer = plotFile({"PU 0,1000;", "PD 2500,1000;"});
     for (const bool settled : {false, true}) {
         for (const std::string& after : {sameSize, longer, before}) {
-            SCOPED_TRACE(std::string(settled ? "settled, " : "fresh, ") +
-                         (after == before ? "same bytes" : after == sameSize ? "same size" : "longer"));
+            SCOPED_TRACE(std::string(settled ? "settled, " : "fresh, ") + (after == before     ? "same bytes"
+                                                                           : after == sameSize ? "same size"
+                                                                                               : "longer"));
             RunSetup alone;
             alone.plot = after;
             alone.preview = true;
@@ -261,7 +260,7 @@ TEST(TavrinRun, KeysTypedAheadDuringPrinting) {
         EXPECT_EQ(r.code, 0);
         const auto cmds = tavtest::splitCommands(r.bytes);
         EXPECT_EQ(kinds(cmds), (std::vector<PrinterCommand::Kind>{PrinterCommand::kReset, PrinterCommand::kImage,
-                                                                   PrinterCommand::kReset}));
+                                                                  PrinterCommand::kReset}));
     }
     {
         SCOPED_TRACE("other keys are dropped and printing goes on");
@@ -311,7 +310,8 @@ TEST(TavrinRun, EveryPassCountsAfresh) {
     const RunResult r = tavtest::runTavrinOn(setup);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.passes, 2);
-    EXPECT_EQ(r.progress, (std::vector<std::string>{"Line:    12", "Line:    24", "Line:    12", "Line:    24"}));
+    EXPECT_EQ(r.progress,
+              (std::vector<std::string>{"Line:    12", "Line:    24", "Line:    12", "Line:    24"}));
     ASSERT_EQ(secondStrip.size(), 25u);
     EXPECT_EQ(secondStrip[4], "<ESC> to stop printer");
 }
@@ -348,7 +348,7 @@ TEST(TavrinRun, TheScreenIsPresentedBeforeEverySend) {
     EXPECT_EQ(changes[0].row5, "Hit any key to start printing");
     EXPECT_EQ(changes[0].printed, 0u);  // before the reset
     EXPECT_EQ(changes[1].row5, "<ESC> to stop printer");
-    EXPECT_EQ(changes[1].printed, 2u);  // the reset alone: no band yet
+    EXPECT_EQ(changes[1].printed, 2u);                    // the reset alone: no band yet
     EXPECT_EQ(changes[2].row5, "<ESC> to stop printer");  // after the second pass
     // The reset at the end and the flush come after a present too.
     EXPECT_LT(shown.back().printed, r.bytes.size());
@@ -548,8 +548,7 @@ TEST(TavrinRun, DamagedFilesRunToTheEnd) {
     };
     const Case cases[] = {
         {"binary garbage with NUL bytes", garbage, -1, -1},
-        {"a line of a megabyte, then records",
-         std::string(1 << 20, 'P') + "\r\nPD 1112,278;\r\n", 200, 50},
+        {"a line of a megabyte, then records", std::string(1 << 20, 'P') + "\r\nPD 1112,278;\r\n", 200, 50},
         {"a record cut at 255 characters loses its end",
          "PU 556," + std::string(250, '0') + "556;\r\nPD 1112,278;\r\n", 200, 50},
         {"the rest of a cut line is dropped, even when it looks like a record",
@@ -617,7 +616,8 @@ TEST(TavrinRun, NameTypedAtThePrompt) {
         setup.keys = c.keys;
         const RunResult r = tavtest::runTavrinOn(setup);
         EXPECT_EQ(r.code, c.code) << c.name;
-        EXPECT_EQ(countKind(tavtest::splitCommands(r.bytes), PrinterCommand::kImage), c.printed ? 1 : 0) << c.name;
+        EXPECT_EQ(countKind(tavtest::splitCommands(r.bytes), PrinterCommand::kImage), c.printed ? 1 : 0)
+            << c.name;
         ASSERT_FALSE(r.keyScreens.empty()) << c.name;
         EXPECT_EQ(r.keyScreens[0][2], "File (no ext.):") << c.name;
     }

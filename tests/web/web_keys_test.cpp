@@ -58,7 +58,7 @@ TEST(WebKeys, EventsGiveTheDosCodes) {
         {"\xE2\x82\xAC", none, {}},  // the euro sign has no Latin-1 code
         {"ab", none, {}},
         {"", none, {}},
-        {"\xC3", none, {}},          // a cut UTF-8 sequence
+        {"\xC3", none, {}},  // a cut UTF-8 sequence
     };
     for (const Case& c : cases) EXPECT_EQ(plat::webKeyCodes(c.key, c.mods), c.codes) << "key " << c.key;
 }
