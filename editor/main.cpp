@@ -8,7 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless_console.h"
 #include "platform/options.h"
-#include "platform/pages/page_delivery.h"
+#include "platform/pages_loader.h"
 #include "platform/printable_name.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     plat::Screen screen;
     plat::Graphics gfx(screen);
     plat::TextScreen text(screen);
-    plat::Printer printer(opt.printer, plat::kPrinterStallMs, plat::deliverPrintedPages);
+    plat::Printer printer(opt.printer, plat::kPrinterStallMs, plat::deliverPagesFromModule);
     printer.setPaper(plat::paperChosen(opt));
 
     std::unique_ptr<plat::Console> console;

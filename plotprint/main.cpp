@@ -10,7 +10,7 @@
 #include "platform/console.h"
 #include "platform/headless/headless_console.h"
 #include "platform/options.h"
-#include "platform/pages/page_delivery.h"
+#include "platform/pages_loader.h"
 #include "platform/printable_name.h"
 #include "platform/printed_preview.h"
 #include "platform/printer.h"
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     }
 
     plat::TextScreen text(screen);
-    plat::Printer printer(opts.printer, plat::kPrinterStallMs, plat::deliverPrintedPages);
+    plat::Printer printer(opts.printer, plat::kPrinterStallMs, plat::deliverPagesFromModule);
     printer.setModel(plat::PrinterModel::k24Pin);
     printer.setPaper(plat::paperChosen(opts));
     plat::PrintReader page(plat::PrinterModel::k24Pin);

@@ -19,7 +19,7 @@ menu_moves() {
 }
 
 cmake --install "$BUILD" --prefix "$PREFIX" > "$SCRATCH/install.log" || fail "cmake --install: $(cat "$SCRATCH/install.log")"
-for f in bin/zeltorix bin/tavrin bin/zeltorix-cli share/zeltorix/linechar.fon share/zeltorix/electron.sym \
+for f in bin/zeltorix bin/tavrin bin/zeltorix-cli lib/zeltorix/libzeltorix-pages.so share/zeltorix/linechar.fon share/zeltorix/electron.sym \
          share/zeltorix/examples/amplifier.PIC \
          share/man/man1/zeltorix.1 share/man/man1/tavrin.1 share/man/man1/zeltorix-cli.1 \
          share/applications/zeltorix.desktop share/icons/hicolor/scalable/apps/zeltorix.svg; do
@@ -69,6 +69,10 @@ run_programs() {
         fail "zeltorix-cli plot"
     printf 'x' | "$prefix/bin/tavrin" --printer=wire.prn WIRE > /dev/null || fail "tavrin of the plot file"
     [ -s wire.prn ] || fail "tavrin printed nothing"
+    # A print to pdf: loads the page module from the prefix's lib/zeltorix.
+    printf 'x' | "$prefix/bin/tavrin" --printer=pdf:wire.pdf WIRE > /dev/null 2> tavrin.err ||
+        fail "tavrin to pdf: $(cat tavrin.err)"
+    head -c 5 wire.pdf | grep -q '^%PDF-' || fail "tavrin to pdf: wrote no PDF"
     "$prefix/bin/zeltorix-cli" dump WIRE.PIC -o WIRE.PIC.txt && rm WIRE.PIC
     "$prefix/bin/zeltorix-cli" load WIRE.PIC.txt && [ -s WIRE.PIC ] || fail "zeltorix-cli load"
     cd /
@@ -88,4 +92,16 @@ mv "$SCRATCH/aside/linechar.fon" "$PREFIX/share/zeltorix/"
 # A moved installation finds its data beside its new bin/.
 mv "$PREFIX" "$SCRATCH/moved"
 run_programs "$SCRATCH/moved"
+# Without the page module a print to pdf: is a printer error that names it; other prints work.
+rm "$SCRATCH/moved/lib/zeltorix/libzeltorix-pages.so"
+work=$(mktemp -d "$SCRATCH/work.XXXXXX")
+cp "$SCRATCH"/moved/bin/../share/zeltorix/examples/amplifier.PIC "$work/"
+(cd "$work" && "$SCRATCH/moved/bin/zeltorix-cli" plot amplifier.PIC --device hpgl --orientation v --width 4 -o AMP.PLT) ||
+    fail "zeltorix-cli plot without the page module"
+set +e
+(cd "$work" && printf 'xx' | "$SCRATCH/moved/bin/tavrin" --printer=pdf:amp.pdf AMP > /dev/null 2> tavrin.err)
+rc=$?
+set -e
+[ "$rc" -eq 1 ] && grep -q "page printing module cannot be loaded" "$work/tavrin.err" && [ ! -e "$work/amp.pdf" ] ||
+    fail "tavrin to pdf: without the page module ended with $rc: $(cat "$work/tavrin.err")"
 echo "install_test: installed, run from elsewhere, and moved: all well"
