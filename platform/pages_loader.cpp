@@ -38,7 +38,8 @@ bool deliverPagesFromModule(const PageJob& job, const std::vector<uint8_t>& byte
             dlclose(module);
         }
         if (entry == nullptr) {
-            error = "the page printing module cannot be loaded (" + (tried.empty() ? std::string(kModule) : tried) + ")";
+            error = "the page printing module cannot be loaded (" +
+                    (tried.empty() ? std::string(kModule) : tried) + ")";
             return false;
         }
     }

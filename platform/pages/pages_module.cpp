@@ -3,9 +3,7 @@
 // libcups and the fifty libraries behind them.
 #include "platform/pages/page_delivery.h"
 
-extern "C" __attribute__((visibility("default"))) bool zeltorixDeliverPrintedPages(const plat::PageJob& job,
-                                                                                  const std::vector<uint8_t>& bytes,
-                                                                                  std::string& jobId,
-                                                                                  std::string& error) {
+extern "C" __attribute__((visibility("default"))) bool zeltorixDeliverPrintedPages(
+    const plat::PageJob& job, const std::vector<uint8_t>& bytes, std::string& jobId, std::string& error) {
     return plat::deliverPrintedPages(job, bytes, jobId, error);
 }
