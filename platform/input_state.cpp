@@ -23,6 +23,12 @@ void KeyBuffer::pop_front() {
     if (--first.times < 1) runs_.pop_front();
 }
 
+uint8_t KeyBuffer::take() {
+    const uint8_t code = front();
+    pop_front();
+    return code;
+}
+
 void KeyBuffer::push_back(uint8_t code) {
     // A code typed once joins the last run when that one is typed once too (and so is not
     // being counted down).

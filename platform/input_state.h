@@ -16,6 +16,8 @@ public:
     bool empty() const { return runs_.empty(); }
     uint8_t front() const { return runs_.front().codes[pos_]; }
     void pop_front();
+    // The oldest code, taken out of the buffer (which must not be empty).
+    uint8_t take();
     void push_back(uint8_t code);
     void type(const KeyRun& run);
     void clear();
