@@ -77,6 +77,7 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error, unsig
                 return false;
             }
             opt.pointer = value;
+            opt.pointerGiven = true;
             continue;
         }
         if ((accepted & kOptPaper) != 0 && valueOf(arg, "--paper", value)) {
