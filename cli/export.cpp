@@ -2,7 +2,6 @@
 #include <sched.h>
 
 #include <cctype>
-#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -184,18 +183,15 @@ int exportCommand(const std::vector<std::string>& args) {
     double widthInches = 8;
     if (a.has("width") && !parseLength(a.value("width"), widthInches, error)) return usageError("export", error);
     if (a.has("dpi")) {
-        char* end = nullptr;
         const std::string d = a.value("dpi");
-        spec.dpi = std::strtod(d.c_str(), &end);
-        if (d.empty() || end != d.c_str() + d.size() || !std::isfinite(spec.dpi) || spec.dpi <= 0)
+        if (!plat::readDecimal(d, spec.dpi) || spec.dpi <= 0)
             return usageError("export", "--dpi needs a positive number, not '" + d + "'");
     }
     int longerSide = 0;  // --size; 0: from --width and --dpi
     if (a.has("size")) {
         const std::string v = a.value("size");
-        char* end = nullptr;
-        const long n = std::strtol(v.c_str(), &end, 10);
-        if (v.empty() || end != v.c_str() + v.size() || n < 1 || n > kMaxPngSide)
+        long n = 0;
+        if (!plat::readWhole(v, n) || n < 1 || n > kMaxPngSide)
             return usageError("export",
                               "--size needs a whole number of pixels from 1 to 32767, not '" + v + "'");
         if (a.has("width") || a.has("dpi"))

@@ -95,7 +95,7 @@ void runInOrder(const std::vector<std::vector<size_t>>& tasks, unsigned workers,
     std::fflush(nullptr);
     std::vector<Worker> pool;
     for (unsigned w = 0; w < workers; ++w) {
-        int fds[2];
+        int fds[2] = {-1, -1};  // as they stay when pipe fails
         const pid_t pid = ::pipe(fds) == 0 ? ::fork() : -1;
         if (pid == 0) {
             ::close(fds[0]);

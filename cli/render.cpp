@@ -5,6 +5,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/io.h"
+#include "platform/ascii.h"
 #include "platform/numbers.h"
 #include "platform/pages/printed_sheets.h"
 #include "platform/paper.h"
@@ -30,13 +31,6 @@ const char* const kHelp =
     "offset, and nothing is written.\n"
     "Exit codes: 0 done, 1 the stream is damaged or cannot be read, or OUT cannot be\n"
     "written; 2 usage error.\n";
-
-bool endsWith(const std::string& s, const std::string& tail) {
-    if (s.size() < tail.size()) return false;
-    std::string end = s.substr(s.size() - tail.size());
-    for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return end == tail;
-}
 
 // OUT for one sheet, "OUT-n.png" for sheet n of several.
 std::string sheetFile(const std::string& out, int n, int sheets) {
@@ -70,8 +64,9 @@ int renderCommand(const std::vector<std::string>& args) {
     if (a.has("dpi") && (!plat::readWhole(a.value("dpi"), dpi) || dpi < 10 || dpi > 1200))
         return usageError("render", "--dpi needs a whole number from 10 to 1200, not '" + a.value("dpi") + "'");
     const std::string out = a.value("output");
-    const bool pdf = endsWith(out, ".pdf");
-    if (!pdf && !endsWith(out, ".png")) return usageError("render", "the output is a .pdf or a .png file");
+    const bool pdf = plat::endsWithIgnoringCase(out, ".pdf");
+    if (!pdf && !plat::endsWithIgnoringCase(out, ".png"))
+        return usageError("render", "the output is a .pdf or a .png file");
 
     const std::string& in = a.positional.front();
     std::vector<uint8_t> bytes;

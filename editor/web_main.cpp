@@ -80,9 +80,7 @@ int main(int argc, char** argv) {
     plat::TextScreen text(screen);
     plat::Printer printer(opt.printer);
     // Follow is the page's default: a page holds the pointer only after asking the user.
-    bool pointerGiven = false;
-    for (int i = 1; i < argc; ++i) pointerGiven = pointerGiven || std::strncmp(argv[i], "--pointer", 9) == 0;
-    const bool follows = !pointerGiven || opt.pointer == "follow";
+    const bool follows = !opt.pointerGiven || opt.pointer == "follow";
     // clang-format off
     const bool unscaled = EM_ASM_INT({ return Module.zxUnscaled ? 1 : 0; }) != 0;
     // clang-format on

@@ -2,6 +2,7 @@
 #include "platform/input_state.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace plat {
 
@@ -21,6 +22,12 @@ void KeyBuffer::pop_front() {
     if (++pos_ < first.codes.size()) return;
     pos_ = 0;
     if (--first.times < 1) runs_.pop_front();
+}
+
+uint8_t KeyBuffer::take() {
+    const uint8_t code = front();
+    pop_front();
+    return code;
 }
 
 void KeyBuffer::push_back(uint8_t code) {
@@ -76,6 +83,19 @@ void InputState::apply(const ScriptToken& token, bool mousePresent) {
 void InputState::moveMouse(long long dx, long long dy) {
     mouseX = addClamped(mouseX, dx);
     mouseY = addClamped(mouseY, dy);
+}
+
+void InputState::moveMouseOver(double dx, double dy, double shownWidth, double shownHeight,
+                               const Screen& screen) {
+    if (!(shownWidth > 0) || !(shownHeight > 0)) return;
+    const int unitsX = screen.textMode ? 640 : screen.fb.width;
+    const int unitsY = screen.textMode ? 200 : screen.fb.height;
+    unitPartX += dx * unitsX / shownWidth;
+    unitPartY += dy * unitsY / shownHeight;
+    const double wholeX = std::trunc(unitPartX), wholeY = std::trunc(unitPartY);
+    moveMouse(static_cast<long long>(wholeX), static_cast<long long>(wholeY));
+    unitPartX -= wholeX;
+    unitPartY -= wholeY;
 }
 
 int InputState::takeReleases(MouseButton button) {

@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/keyscript.h"
+#include "platform/screen.h"
 
 namespace plat {
 
@@ -16,6 +17,8 @@ public:
     bool empty() const { return runs_.empty(); }
     uint8_t front() const { return runs_.front().codes[pos_]; }
     void pop_front();
+    // The oldest code, taken out of the buffer (which must not be empty).
+    uint8_t take();
     void push_back(uint8_t code);
     void type(const KeyRun& run);
     void clear();
@@ -33,6 +36,7 @@ struct InputState {
     // it moved since the last asking.
     int pointerX = 0, pointerY = 0;
     bool pointerMoved = false;
+    double unitPartX = 0, unitPartY = 0;  // of the driver units moveMouseOver has not given yet
 
     // A key token types its codes; mouse and pointer tokens move or click only when a mouse
     // is present.
@@ -41,6 +45,11 @@ struct InputState {
 
     // Moves the mouse, its position kept within a range where no sum can overflow.
     void moveMouse(long long dx, long long dy);
+    // Motion over the picture as it is shown, shownWidth by shownHeight in the units of dx
+    // and dy, becomes driver units: one per pixel of the screen's picture, as a DOS mouse
+    // driver counts on its virtual screen (640 by 200 in text mode). What falls short of a
+    // whole unit is kept for the next motion. Nothing moves on a picture of no size.
+    void moveMouseOver(double dx, double dy, double shownWidth, double shownHeight, const Screen& screen);
 
     // The releases of a button since the last call.
     int takeReleases(MouseButton button);

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <utility>
 
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/keycodes.h"
 #include "platform/printable_name.h"
@@ -38,11 +38,6 @@ const std::vector<NamedKey>& namedKeys() {
         {"f10", {0, kF10}},     {"lt", {'<'}},        {"lbrace", {'{'}},      {"rbrace", {'}'}},
     };
     return keys;
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -165,7 +160,7 @@ private:
 
         std::vector<std::string> w = words(inside);
         if (w.empty()) return fail("empty key name " + whole);
-        const std::string name = lower(w[0]);
+        const std::string name = asciiLower(w[0]);
 
         if (name == "code") {
             long code = 0;

@@ -22,22 +22,44 @@ bool valueOf(const std::string& arg, const std::string& name, std::string& value
     return true;
 }
 
-}  // namespace
+bool videoBackend(const std::string& value, std::string& error) {
+    if (value == "sdl" || value == "headless") return true;
+    error = "unknown video backend '" + value + "' (sdl or headless)";
+    return false;
+}
 
-namespace {
+bool pointerModel(const std::string& value, std::string& error) {
+    if (value == "dos" || value == "follow") return true;
+    error = "unknown pointer model '" + value + "' (dos or follow)";
+    return false;
+}
 
-// The options that take a value, and what is said when the value is empty.
+bool paperName(const std::string& value, std::string& error) {
+    PaperKind kind;
+    if (paperNamed(value, kind)) return true;
+    error = "unknown paper '" + value + "' (letter, a4 or continuous)";
+    return false;
+}
+
+// The options that take a value: where it goes, whether it was given, and what a value must
+// be (checked by `valid`) or, without a check, what is said when it is empty.
 struct ValueOption {
     const char* name;
     unsigned bit;
     std::string Options::*field;
+    bool Options::*given;
+    bool (*valid)(const std::string& value, std::string& error);
     const char* emptyMessage;
 };
 const ValueOption kValueOptions[] = {
-    {"--keys", kOptKeys, &Options::keysFile, "--keys needs a file name ('-' for standard input)"},
-    {"--screenshot", kOptScreenshot, &Options::screenshot, "--screenshot needs a file name"},
-    {"--printer", kOptPrinter, &Options::printer, "--printer needs a destination"},
-    {"--preview", kOptPreview, &Options::preview, "--preview needs a file name"},
+    {"--video", kOptVideo, &Options::video, nullptr, videoBackend, nullptr},
+    {"--pointer", kOptPointer, &Options::pointer, &Options::pointerGiven, pointerModel, nullptr},
+    {"--paper", kOptPaper, &Options::paper, nullptr, paperName, nullptr},
+    {"--keys", kOptKeys, &Options::keysFile, &Options::keysGiven, nullptr,
+     "--keys needs a file name ('-' for standard input)"},
+    {"--screenshot", kOptScreenshot, &Options::screenshot, nullptr, nullptr, "--screenshot needs a file name"},
+    {"--printer", kOptPrinter, &Options::printer, nullptr, nullptr, "--printer needs a destination"},
+    {"--preview", kOptPreview, &Options::preview, nullptr, nullptr, "--preview needs a file name"},
 };
 
 }  // namespace
@@ -63,48 +85,23 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error, unsig
             opt.rubberBand = true;
             continue;
         }
-        if ((accepted & kOptVideo) != 0 && valueOf(arg, "--video", value)) {
-            if (value != "sdl" && value != "headless") {
-                error = "unknown video backend '" + value + "' (sdl or headless)";
-                return false;
-            }
-            opt.video = value;
-            continue;
-        }
-        if ((accepted & kOptPointer) != 0 && valueOf(arg, "--pointer", value)) {
-            if (value != "dos" && value != "follow") {
-                error = "unknown pointer model '" + value + "' (dos or follow)";
-                return false;
-            }
-            opt.pointer = value;
-            continue;
-        }
-        if ((accepted & kOptPaper) != 0 && valueOf(arg, "--paper", value)) {
-            PaperKind kind;
-            if (!paperNamed(value, kind)) {
-                error = "unknown paper '" + value + "' (letter, a4 or continuous)";
-                return false;
-            }
-            opt.paper = value;
-            continue;
-        }
         const ValueOption* given = nullptr;
         for (const ValueOption& o : kValueOptions)
             if ((accepted & o.bit) != 0 && valueOf(arg, o.name, value)) given = &o;
         if (given != nullptr) {
-            if (value.empty()) {
+            if (given->valid != nullptr) {
+                if (!given->valid(value, error)) return false;
+            } else if (value.empty()) {
                 error = given->emptyMessage;
                 return false;
             }
             opt.*(given->field) = value;
-            if (given->field == &Options::keysFile) opt.keysGiven = true;
+            if (given->given != nullptr) opt.*(given->given) = true;
             continue;
         }
         if (arg.compare(0, 2, "--") == 0) {
             const std::string name = arg.substr(0, arg.find('='));
-            bool takesValue = (name == "--video" && (accepted & kOptVideo) != 0) ||
-                              (name == "--pointer" && (accepted & kOptPointer) != 0) ||
-                              (name == "--paper" && (accepted & kOptPaper) != 0);
+            bool takesValue = false;
             for (const ValueOption& o : kValueOptions)
                 takesValue = takesValue || (name == o.name && (accepted & o.bit) != 0);
             if (takesValue)

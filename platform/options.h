@@ -37,6 +37,7 @@ struct Options {
     std::string keysFile;
     bool mouse = false;                   // --mouse (headless: a mouse is present)
     std::string pointer = "dos";          // --pointer=dos|follow
+    bool pointerGiven = false;            // whether --pointer was given (the page's default differs)
     bool rubberBand = false;              // --rubber-band
     std::string screenshot;               // --screenshot=FILE.png when the script is used up
     std::string printer = "printer.prn";  // --printer=DEST

@@ -3,13 +3,13 @@
 #include <langinfo.h>
 
 #include <algorithm>
-#include <cctype>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "platform/ascii.h"
 #include "platform/printed_page.h"
 
 namespace plat {
@@ -17,12 +17,6 @@ namespace {
 
 constexpr double kPointsPerInch = 72;
 constexpr double kMmPerInch = 25.4;
-
-std::string lowered(const std::string& s) {
-    std::string out;
-    for (char c : s) out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    return out;
-}
 
 // The first word of /etc/papersize that is not in a comment.
 std::string papersizeName(const std::string& text) {
@@ -33,7 +27,7 @@ std::string papersizeName(const std::string& text) {
         if (hash != std::string::npos) line.resize(hash);
         std::istringstream words(line);
         std::string word;
-        if (words >> word) return lowered(word);
+        if (words >> word) return asciiLower(word);
     }
     return "";
 }
@@ -41,7 +35,7 @@ std::string papersizeName(const std::string& text) {
 }  // namespace
 
 bool paperNamed(const std::string& name, PaperKind& kind) {
-    const std::string n = lowered(name);
+    const std::string n = asciiLower(name);
     if (n == "letter")
         kind = PaperKind::kLetter;
     else if (n == "a4")

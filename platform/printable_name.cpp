@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/latin1.h"
+
 namespace plat {
 
 namespace {
@@ -16,26 +18,10 @@ void escapeByte(std::string& out, uint8_t b) {
 
 // The length of the valid UTF-8 character of more than one byte at name[i], or 0.
 size_t utf8Length(const std::string& name, size_t i) {
-    const auto b = static_cast<uint8_t>(name[i]);
-    size_t n;
-    uint32_t cp, least;
-    if (b >= 0xC2 && b <= 0xDF) {
-        n = 2, cp = b & 0x1F, least = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        n = 3, cp = b & 0x0F, least = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        n = 4, cp = b & 0x07, least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + n > name.size()) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        const auto c = static_cast<uint8_t>(name[i + k]);
-        if ((c & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
+    const int n = utf8SequenceLength(static_cast<uint8_t>(name[i]));
+    if (n < 2 || i + n > name.size()) return 0;
+    uint32_t cp;
+    return decodeUtf8(reinterpret_cast<const uint8_t*>(name.data() + i), n, cp) ? n : 0;
 }
 
 }  // namespace

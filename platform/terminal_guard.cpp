@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/latin1.h"
+
 namespace plat {
 
 namespace {
@@ -44,11 +46,10 @@ void TerminalGuard::ground(uint8_t c, std::string& out) {
     if (pendingLeft_ > 0) {
         if (c >= 0x80 && c <= 0xBF) {
             pending_.push_back(static_cast<char>(c));
-            pendingCode_ = (pendingCode_ << 6) | (c & 0x3F);
             if (--pendingLeft_ > 0) return;
-            const uint32_t cp = pendingCode_;
-            const bool valid = cp >= pendingMin_ && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-            if (!valid) {
+            uint32_t cp = 0;
+            if (!decodeUtf8(reinterpret_cast<const uint8_t*>(pending_.data()), static_cast<int>(pending_.size()),
+                            cp)) {
                 out += kReplacement;
                 lastCharacter_ = kReplacement;
             } else if (cp >= 0x80 && cp < 0xA0) {
@@ -77,23 +78,14 @@ void TerminalGuard::ground(uint8_t c, std::string& out) {
         return;
     }
     if (c == kDel) return;
-    int more = 0;
-    uint32_t bits = 0, least = 0;
-    if (c >= 0xC2 && c <= 0xDF) {
-        more = 1, bits = c & 0x1F, least = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        more = 2, bits = c & 0x0F, least = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        more = 3, bits = c & 0x07, least = 0x10000;
-    } else {
+    const int length = utf8SequenceLength(c);
+    if (length < 2) {
         out += kReplacement;  // a stray continuation byte, or one that never starts a character
         lastCharacter_ = kReplacement;
         return;
     }
     pending_.assign(1, static_cast<char>(c));
-    pendingLeft_ = more;
-    pendingCode_ = bits;
-    pendingMin_ = least;
+    pendingLeft_ = length - 1;
 }
 
 void TerminalGuard::startEscape() {

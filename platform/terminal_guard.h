@@ -54,8 +54,6 @@ private:
     // by REP).
     std::string pending_;
     int pendingLeft_ = 0;
-    uint32_t pendingCode_ = 0;
-    uint32_t pendingMin_ = 0;
     std::string lastCharacter_;
 
     // An escape or control sequence being read.

@@ -55,7 +55,7 @@ void fillColumn(uint8_t* bytes, int top, int bottom, int column) {
 constexpr int kMagicShift = 52;
 constexpr int64_t kDirectSteps = int64_t{1} << 20;
 
-uint64_t divisionMagic(int64_t steps) {
+constexpr uint64_t divisionMagic(int64_t steps) {
     return ((uint64_t{1} << kMagicShift) + static_cast<uint64_t>(steps) - 1) / static_cast<uint64_t>(steps);
 }
 
@@ -215,7 +215,7 @@ constexpr int kShortSteps = 64;
 struct ShortMagic {
     uint64_t of[kShortSteps + 1] = {};
     constexpr ShortMagic() {
-        for (int s = 1; s <= kShortSteps; ++s) of[s] = ((uint64_t{1} << kMagicShift) + s - 1) / s;
+        for (int s = 1; s <= kShortSteps; ++s) of[s] = divisionMagic(s);
     }
 };
 constexpr ShortMagic kShortMagic;

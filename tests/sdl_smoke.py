@@ -48,7 +48,9 @@ import zlib
 from concurrent.futures import ProcessPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import waiting  # noqa: E402
 from menu_items import MENU, menu_moves  # noqa: E402
+from waiting import Fail  # noqa: E402
 
 ZX = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ""
 SCREEN = "1600x1200x24"   # the window's 4:3 area is then over twice 640 by 350 both ways
@@ -57,10 +59,6 @@ SCREEN = "1600x1200x24"   # the window's 4:3 area is then over twice 640 by 350 
 # bench/window_exit_bench.sh.
 EXIT_LIMIT = 5.0
 WAIT = 20.0               # the longest any expected state may take to show
-
-
-class Fail(Exception):
-    pass
 
 
 # What the checks read of the editor's 640 by 350 EGA screen: the command menu's strip, one
@@ -82,14 +80,7 @@ PIC_COUNTS_AT = 22008
 
 
 def wait_until(what, test, limit=WAIT, every=0.01):
-    end = time.monotonic() + limit
-    while True:
-        got = test()
-        if got:
-            return got
-        if time.monotonic() > end:
-            raise Fail("%s: not within %.0f s" % (what, limit))
-        time.sleep(every)
+    return waiting.wait_until(what, test, limit, every)
 
 
 # ---------------------------------------------------------------- X11 through ctypes

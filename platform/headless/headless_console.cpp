@@ -19,9 +19,7 @@ bool HeadlessConsole::keyWaiting() { return !input_.keys.empty(); }
 
 uint8_t HeadlessConsole::readKey() {
     while (input_.keys.empty()) deliverNext();
-    const uint8_t code = input_.keys.front();
-    input_.keys.pop_front();
-    return code;
+    return input_.keys.take();
 }
 
 void HeadlessConsole::waitForInput() { deliverNext(); }

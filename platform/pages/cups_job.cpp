@@ -28,7 +28,7 @@ int keepWaiting(http_t* http, void* data) {
     return stall->reached ? 0 : 1;
 }
 
-bool failedIpp(ipp_status_t status);
+bool failedIpp(ipp_status_t status) { return status > IPP_STATUS_OK_CONFLICTING; }
 
 // ": " and libcups' reason for the last request's failure, or nothing when it names none.
 std::string lastError() {
@@ -37,15 +37,18 @@ std::string lastError() {
     return text != nullptr && *text != '\0' ? std::string(": ") + text : std::string();
 }
 
-bool failedIpp(ipp_status_t status) { return status > IPP_STATUS_OK_CONFLICTING; }
+// The URI of the queue on the server, as requests about it name it.
+void addPrinterUri(ipp_t* request, const char* queue) {
+    char uri[1024];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", queue);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+}
 
 // The state the server gives the job now, or 0 when it does not say.
 int jobState(http_t* http, const char* destName, int jobId) {
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    char uri[1024];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", destName);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    addPrinterUri(request, destName);
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ipp_t* response = cupsDoRequest(http, request, "/");
@@ -63,12 +66,7 @@ int jobState(http_t* http, const char* destName, int jobId) {
 bool findQueue(http_t* http, const std::string& server, const std::string& queue, std::string& name,
                std::string& error) {
     ipp_t* request = ippNewRequest(queue.empty() ? IPP_OP_CUPS_GET_DEFAULT : IPP_OP_GET_PRINTER_ATTRIBUTES);
-    if (!queue.empty()) {
-        char uri[1024];
-        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                         "/printers/%s", queue.c_str());
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    }
+    if (!queue.empty()) addPrinterUri(request, queue.c_str());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
     ipp_t* response = cupsDoRequest(http, request, "/");
     ipp_attribute_t* attr = response != nullptr ? ippFindAttribute(response, "printer-name", IPP_TAG_NAME)

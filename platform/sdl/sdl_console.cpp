@@ -120,9 +120,7 @@ public:
 
     uint8_t readKey() override {
         while (input_.keys.empty()) waitForInput();
-        const uint8_t code = input_.keys.front();
-        input_.keys.pop_front();
-        return code;
+        return input_.keys.take();
     }
 
     void waitForInput() override {
@@ -308,21 +306,12 @@ private:
         input_.pointerMoved = true;
     }
 
-    // Motion in window points becomes driver units: one unit per pixel of the picture as it
-    // is shown, as a DOS mouse driver counts on its virtual screen (640 by 200 in text mode).
+    // Motion in window points over the picture's 4:3 area.
     void moveMouse(int xrel, int yrel) {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
         const SDL_Rect area = fourByThree(ww, wh);
-        if (area.w <= 0 || area.h <= 0) return;
-        const int unitsX = screen_.textMode ? 640 : screen_.fb.width;
-        const int unitsY = screen_.textMode ? 200 : screen_.fb.height;
-        fracX_ += static_cast<double>(xrel) * unitsX / area.w;
-        fracY_ += static_cast<double>(yrel) * unitsY / area.h;
-        const double wholeX = std::trunc(fracX_), wholeY = std::trunc(fracY_);
-        input_.moveMouse(static_cast<long long>(wholeX), static_cast<long long>(wholeY));
-        fracX_ -= wholeX;
-        fracY_ -= wholeY;
+        input_.moveMouseOver(xrel, yrel, area.w, area.h, screen_);
     }
 
     // A click that gives the window the focus only brings it to the front: its release is
@@ -401,7 +390,6 @@ private:
     bool scriptMouse_ = true;
     bool follows_ = false;  // --pointer=follow
     InputState input_;
-    double fracX_ = 0, fracY_ = 0;
     int buttons_ = 0;
     bool pressedUnfocused_[2] = {false, false};
 

@@ -102,9 +102,7 @@ public:
 
     uint8_t readKey() override {
         while (input_.keys.empty()) waitForInput();
-        const uint8_t code = input_.keys.front();
-        input_.keys.pop_front();
-        return code;
+        return input_.keys.take();
     }
 
     void waitForInput() override {
@@ -200,16 +198,7 @@ private:
             self->input_.pointerY = static_cast<int>(std::floor(e->targetY * s.fb.height / h));
             self->input_.pointerMoved = true;
         } else {
-            // One driver unit per pixel of the picture as shown, as a DOS mouse driver counts
-            // on its virtual screen (640 by 200 in text mode).
-            const int unitsX = s.textMode ? 640 : s.fb.width;
-            const int unitsY = s.textMode ? 200 : s.fb.height;
-            self->fracX_ += e->movementX * unitsX / w;
-            self->fracY_ += e->movementY * unitsY / h;
-            const double wholeX = std::trunc(self->fracX_), wholeY = std::trunc(self->fracY_);
-            self->input_.moveMouse(static_cast<long long>(wholeX), static_cast<long long>(wholeY));
-            self->fracX_ -= wholeX;
-            self->fracY_ -= wholeY;
+            self->input_.moveMouseOver(e->movementX, e->movementY, w, h, s);
         }
         self->keyArrived();
         return EM_FALSE;
@@ -375,7 +364,6 @@ private:
     bool waiting_ = false;
 
     InputState input_;
-    double fracX_ = 0, fracY_ = 0;
     int buttons_ = 0;
     bool pressedUnfocused_[2] = {false, false};
 };

@@ -1,6 +1,8 @@
 // Work in several processes delivered in the order of its inputs, whatever order the workers
 // finish in, and inputs whose worker died reported failed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -63,6 +65,26 @@ TEST(RunInOrder, InputsOfAWorkerThatDiesAreFailed) {
                                            ": its worker process ended before it was done\n");
     }
     EXPECT_EQ(got[8].messages, "input 8 of task 6\n");
+}
+
+TEST(RunInOrder, WithoutPipesThisProcessDoesTheWork) {
+    // No descriptor left for a pipe: no worker starts, and every task runs here, in order,
+    // the descriptors this process holds left open.
+    const int spare = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(spare, 0);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit tight = old;
+    // Every descriptor below spare is open: room for one more, not for a pipe's two.
+    tight.rlim_cur = static_cast<rlim_t>(spare) + 1;
+    ::close(spare);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    std::vector<size_t> order;
+    cli::runInOrder(kTasks, 3, outcomesOf, [&](size_t input, const JobOutcome&) { order.push_back(input); });
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
+    ASSERT_EQ(order.size(), 11u);
+    for (size_t k = 0; k < order.size(); ++k) EXPECT_EQ(order[k], k);
+    for (int fd = 0; fd < spare; ++fd) EXPECT_NE(::fcntl(fd, F_GETFD), -1) << "descriptor " << fd << " closed";
 }
 
 }  // namespace

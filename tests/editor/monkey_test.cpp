@@ -237,9 +237,7 @@ public:
     bool keyWaiting() override { return !input_.keys.empty(); }
     uint8_t readKey() override {
         while (input_.keys.empty()) waitForInput();
-        const uint8_t code = input_.keys.front();
-        input_.keys.pop_front();
-        return code;
+        return input_.keys.take();
     }
     void waitForInput() override {
         const std::string fault = check_();

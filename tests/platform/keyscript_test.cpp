@@ -220,6 +220,7 @@ TEST(Options, ReadsEveryOptionAndKeepsPositionalsInOrder) {
     EXPECT_EQ(o.printer, "|lpr");
     EXPECT_EQ(o.preview, "p.png");
     EXPECT_EQ(o.pointer, "follow");
+    EXPECT_TRUE(o.pointerGiven);
     EXPECT_TRUE(o.rubberBand);
     EXPECT_FALSE(o.help);
     EXPECT_EQ(o.positional, (std::vector<std::string>{"font", "-", "lib", "-x", "3"}));
@@ -238,6 +239,7 @@ TEST(Options, DefaultsAndHelp) {
         EXPECT_FALSE(o.keysGiven);
         EXPECT_FALSE(o.mouse);
         EXPECT_EQ(o.pointer, "dos");
+        EXPECT_FALSE(o.pointerGiven);
         EXPECT_FALSE(o.rubberBand);
         EXPECT_EQ(o.printer, "printer.prn");
         EXPECT_TRUE(o.positional.empty());

@@ -16,11 +16,15 @@ import threading
 import time
 import zlib
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import waiting  # noqa: E402
+from waiting import Fail  # noqa: E402
+
+from selenium import webdriver  # noqa: E402
+from selenium.webdriver.chrome.service import Service  # noqa: E402
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 WAIT = 30.0  # the longest any expected state may take to show
 FOLDER = "/home/web_user/zeltorix"
@@ -34,19 +38,8 @@ NAMED_KEYS = {
 }
 
 
-class Fail(Exception):
-    pass
-
-
 def wait_until(what, test, limit=WAIT, every=0.02):
-    end = time.monotonic() + limit
-    while True:
-        got = test()
-        if got:
-            return got
-        if time.monotonic() > end:
-            raise Fail("waited %.0f s for %s" % (limit, what))
-        time.sleep(every)
+    return waiting.wait_until(what, test, limit, every)
 
 
 def script_keys(script):
