@@ -16,7 +16,7 @@ struct PictureSegment;
 // width times --dpi, and is bounded in size.
 enum class PictureKind { kVector, kRaster };
 
-// Draws the segments on the spec's background and returns the file's bytes in out; false
+// Draws the segments on the picture's background and returns the file's bytes in out; false
 // with the reason.
 using PictureWriter = bool (*)(const PictureSpec& spec, const std::vector<PictureSegment>& segments,
                                std::string& out, std::string& error);

@@ -29,7 +29,7 @@ struct PictureSpec {
 // The pixel size of a PNG for these picture settings: its width and height in inches times the dpi, rounded.
 void pngSize(const PictureSpec& spec, int& width, int& height);
 
-// Draws the segments on the background and returns the file's bytes in out, in the spec's
+// Draws the segments on the background and returns the file's bytes in out, in the picture's
 // format (through its writer).
 bool renderPicture(const PictureSpec& spec, const std::vector<PictureSegment>& segments, std::string& out,
                    std::string& error);
