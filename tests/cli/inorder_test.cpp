@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,6 +79,10 @@ TEST(RunInOrder, WithoutPipesThisProcessDoesTheWork) {
     // Every descriptor below spare is open: room for one more, not for a pipe's two.
     tight.rlim_cur = static_cast<rlim_t>(spare) + 1;
     ::close(spare);
+    // The streams runInOrder flushes, used once before: the undefined-behaviour sanitizer
+    // checks an object's type on its first use, and that check itself needs descriptors.
+    std::cout.flush();
+    std::cerr.flush();
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
     std::vector<size_t> order;
     cli::runInOrder(kTasks, 3, outcomesOf, [&](size_t input, const JobOutcome&) { order.push_back(input); });
