@@ -65,6 +65,26 @@ TEST(KeyScriptLimits, EndlessAndOversizedScriptsEndTheRunWithAMessage) {
     }
 }
 
+// Starts the program with its keys from the FIFO, in dir, its standard streams on /dev/null:
+// its process id, or -1.
+pid_t startOnFifo(const Program& p, const std::string& fifo, const std::string& dir) {
+    std::vector<std::string> args = p.argv;
+    args.push_back("--keys=" + fifo);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
+
 // A FIFO that a writer keeps open and full of keys, as `yes > FIFO` does: the keys are played
 // as they come, before the FIFO ends (it never does), and SIGTERM ends the run by that signal.
 TEST(KeyScriptLimits, AnEndlessFifoIsPlayedAsItComesAndSigtermEndsIt) {
@@ -72,20 +92,8 @@ TEST(KeyScriptLimits, AnEndlessFifoIsPlayedAsItComesAndSigtermEndsIt) {
         TempDir dir;
         const std::string fifo = dir / "keys";
         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-        std::vector<std::string> args = p.argv;
-        args.push_back("--keys=" + fifo);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addchdir_np(&fa, dir.path().c_str());
-        pid_t pid = -1;
-        ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&fa);
+        const pid_t pid = startOnFifo(p, fifo, dir.path());
+        ASSERT_GT(pid, 0) << p.name;
 
         // Limits that only a hang reaches.
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -131,18 +139,8 @@ TEST(KeyScriptLimits, SigtermEndsTheWaitForAFifosWriter) {
         TempDir dir;
         const std::string fifo = dir / "keys";
         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-        std::vector<std::string> args = p.argv;
-        args.push_back("--keys=" + fifo);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&fa);
+        const pid_t pid = startOnFifo(p, fifo, dir.path());
+        ASSERT_GT(pid, 0) << p.name;
         // The kernel names the wait of an open for a FIFO's other end; a limit only a hang reaches.
         const std::string wchan = "/proc/" + std::to_string(pid) + "/wchan";
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
